@@ -1,0 +1,1 @@
+#include "support/Recorders.h"
