@@ -128,6 +128,7 @@ private:
     Model& m_;
     LineSource& in_;
     bool surplus_ = false;
+    std::int64_t surplusAtoms_ = 0;  // atom lines beyond MaxAtoms, whose thermal lines are skipped
 };
 
 void Reader::run() {
@@ -182,6 +183,7 @@ void Reader::readAtoms() {
         const bool addsAtom = line.find_first_of(",\t ") != std::string::npos;
         if (addsAtom && m_.AtomCount >= MaxAtoms) {
             surplus_ = true;
+            ++surplusAtoms_;
         } else if (line.find(',') == std::string::npos && line.find('\t') != std::string::npos) {
             // A tab-separated copy: the atom-line reader takes commas after
             // the name, so the tabs become commas.
@@ -213,12 +215,13 @@ void Reader::readThermalOrder(std::string_view header) {
 
 void Reader::readThermal() {
     bool viewHeaderRead = false;
-    for (std::int64_t n = 1; n <= m_.AtomCount; ++n) {
+    for (std::int64_t n = 1; n <= m_.AtomCount + surplusAtoms_; ++n) {
         const std::string& line = in_.read();
         if (StartsWithNoCase(line, "Orig")) {
             viewHeaderRead = true;
             break;
         }
+        if (n > m_.AtomCount) continue;  // the line of an atom that was not taken
         const auto f = SplitFixed<7>(line);
         if (Real(f.field[0]) > 0.0f) {
             for (std::size_t k = 0; k < 7; ++k) m_.AtomThermal(static_cast<std::int64_t>(k) + 1, n) = Real(f.field[k]);
