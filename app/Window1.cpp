@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -122,6 +123,7 @@ Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(DesignWidth, DesignHeight + menuBar()->sizeHint().height());
+    layout()->activate();  // the content area has its size before the first show
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.x() + std::max((area.width() - width()) / 2, 0), area.y() + std::max((area.height() - height()) / 2, 0));
