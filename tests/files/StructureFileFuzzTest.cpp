@@ -115,6 +115,7 @@ TEST(StructureFileFuzz, OversizedAndExtremeValues) {
     // surplus at every table.
     auto full = FreshModel();
     full->AtomCount = MaxAtoms;
+    full->AnisoOrder = "11 22 33 12 13 23 ";
     full->SymCount = MaxSymOps;
     full->ListCount = MaxListAtoms;
     full->BondInstrCount = MaxBondInstr;
