@@ -1,0 +1,60 @@
+// Numbers to text and text to numbers.
+//
+// The decimal point is always "." and no locale is consulted anywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ovalyx {
+
+// Formats `value` with a number pattern:
+//   "0"  a digit that is always shown;
+//   "#"  a digit shown only where the value needs it (0.9 under "##.0" is
+//        ".9"); a pattern whose digits are all "#" and that has no decimals
+//        shows "0" for a value that rounds to zero ("########" of 0 is "0");
+//   "."  the decimal point; the value is rounded half away from zero to the
+//        number of digit places after it;
+//   "-"  a minus sign for a negative value, nothing otherwise;
+//   "\"  makes the next character literal;
+//   ";"  separates the layouts for positive ; negative ; zero values;
+//   any other character (a blank, say) is copied unchanged.
+// Integer digits are never cut. The section is chosen by the value before
+// rounding, and -0.0 counts as zero. A negative value formatted with a
+// layout that has no "-" of its own (a pattern without a negative section)
+// gets a leading "-" (".0000" of -0.5 is "-.5000"). A float passed in is
+// widened exactly to double first. NaN formats as zero; an infinity as the
+// largest finite double of its sign.
+std::string FormatPattern(double value, std::string_view pattern);
+
+// The plain text of a 32-bit real: at most seven significant digits, with
+// trailing zeros after the point and a bare trailing point removed
+// (10 -> "10", 10.5 -> "10.5", 1.5382 -> "1.5382"). Very large or very small
+// magnitudes use an exponent ("1e+20", "1e-05"). It always reads back
+// through ReadNumber/ReadFloat. NaN gives "0"; infinities give the largest
+// float of their sign.
+std::string PlainNumberText(float value);
+
+// The decimal digits of an integer, with "-" for a negative one.
+std::string PlainIntegerText(std::int64_t value);
+
+// The lenient reader. Leading blanks and tabs are skipped, then the leading
+// number is taken: an optional sign, digits with an optional point, and an
+// optional exponent ("e" or "E", optional sign, digits). Anything after it
+// is ignored ("0.25(5)" reads 0.25). Text that does not begin with a number
+// reads 0; "inf", "nan" and hexadecimal are not numbers ("0x10" reads 0,
+// the leading "0"). A value too large saturates to +-DBL_MAX; one too small
+// becomes 0 with its sign.
+double ReadNumber(std::string_view text);
+
+// ReadNumber rounded to a 32-bit real, saturating to +-FLT_MAX.
+float ReadFloat(std::string_view text);
+
+// ReadNumber cut toward zero, saturating to the int64 range.
+std::int64_t ReadInteger(std::string_view text);
+
+// `value` cut toward zero, saturating to the int64 range; NaN gives 0.
+std::int64_t TruncToInt64(double value);
+
+}  // namespace ovalyx
