@@ -350,6 +350,31 @@ TEST_F(NeighborSearchTest, AtomNumbersOutsideTheAtomTableAreSkipped) {
     }
 }
 
+// A code holds the operation in two digits: operation 100 cannot be named,
+// and its images would come out as codes of another place.
+TEST_F(NeighborSearchTest, OperationWithoutACodeIsNotSearched) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    for (int s = 1; s <= 99; ++s) AddOperation(Identity);
+    AddOperation({{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0.5}});
+    ASSERT_EQ(m.SymCount, MaxSymOps);
+    AddAtom("O1", 0.0f, 0.0f, 0.0f);
+    Search("Choose", 1, 1, 1, 1, 5.5f);
+    EXPECT_EQ(m.ListCount, 0);
+}
+
+// Bare numbers too large to write in full form must not overflow.
+TEST_F(NeighborSearchTest, GrowOverTheWidestRun) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("O2", 0.6f, 0.5f, 0.5f);
+    List(155501);
+    Search("Grow", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), 1, 2,
+           1.5f);
+    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{155501, 255501}));
+    EXPECT_EQ(m.SearchRange(1), std::numeric_limits<std::int64_t>::min());
+}
+
 // ---- Choose, Remove and Grow by distance -----------------------------------------
 
 TEST_F(NeighborSearchTest, ChooseAndRemoveByDistance) {
