@@ -88,10 +88,18 @@ void RoundedDigits(double magnitude, int decimals, std::string& intDigits, std::
     // Otherwise the correctly rounded conversion already is what we want.
     const bool byHand = magnitude != 0.0 && FractionBits(magnitude) <= decimals + 1;
     const int precision = byHand ? decimals + 1 : decimals;
-    std::vector<char> buffer(static_cast<std::size_t>(precision) + 330);
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                      std::chars_format::fixed, precision);
-    std::string text(buffer.data(), result.ptr);
+    // Up to 309 integer digits, the point and the decimals. Short patterns
+    // need no heap buffer (codes are formatted while drawing).
+    const std::size_t needed = static_cast<std::size_t>(precision) + 330;
+    std::array<char, 400> local;
+    std::vector<char> large;
+    char* buffer = local.data();
+    if (needed > local.size()) {
+        large.resize(needed);
+        buffer = large.data();
+    }
+    const auto result = std::to_chars(buffer, buffer + needed, magnitude, std::chars_format::fixed, precision);
+    std::string text(buffer, result.ptr);
     if (byHand) {
         const bool up = text.back() >= '5';
         text.pop_back();
