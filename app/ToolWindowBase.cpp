@@ -20,7 +20,9 @@ ToolWindowBase::ToolWindowBase(App& app, ToolWindow id)
     setModal(false);
 }
 
-ToolWindowBase::~ToolWindowBase() { app_.registry().forget(this); }
+ToolWindowBase::~ToolWindowBase() {
+    if (!closing_) app_.registry().forget(this);  // a closed window was forgotten at its close
+}
 
 Model& ToolWindowBase::model() const { return app_.model(); }
 

@@ -99,7 +99,11 @@ WindowIntro::WindowIntro(App& app)
     }
 }
 
-WindowIntro::~WindowIntro() { app_.introClosed(this); }
+WindowIntro::~WindowIntro() {
+    // A closed intro was forgotten at its close; its deferred deletion may
+    // come after the application object is gone.
+    if (!closed_) app_.introClosed(this);
+}
 
 void WindowIntro::Event_Opening() {
     const Window1& main = app_.mainWindow();

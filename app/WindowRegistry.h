@@ -1,11 +1,13 @@
 // The registry of the sixteen tool windows: one factory per ToolWindow
 // value, at most one instance of each, their open flags in the model.
 //
-// A tool window plugs in with one line in its own .cpp:
+// A tool window plugs in with one line in its own .cpp, inside namespace
+// ovalyx, with the unqualified class name:
 //   OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::Graph, WindowGraph)
 // where WindowGraph derives from ToolWindowBase and has a constructor
-// WindowGraph(App&). Until a class is registered, showing its window does
-// nothing and reach() returns null.
+// WindowGraph(App&). The program links the GUI folders' libraries whole, so
+// the registration needs no reference from elsewhere. Until a class is
+// registered, showing its window does nothing and reach() returns null.
 #pragma once
 
 #include <QString>
