@@ -30,10 +30,12 @@ std::string FormatPattern(double value, std::string_view pattern);
 
 // The plain text of a 32-bit real: at most seven significant digits, with
 // trailing zeros after the point and a bare trailing point removed
-// (10 -> "10", 10.5 -> "10.5", 1.5382 -> "1.5382"). Very large or very small
-// magnitudes use an exponent ("1e+20", "1e-05"). It always reads back
-// through ReadNumber/ReadFloat. NaN gives "0"; infinities give the largest
-// float of their sign.
+// (10 -> "10", 10.5 -> "10.5", 1.5382 -> "1.5382"). Magnitudes from 1e7 up
+// or below 1e-4 use an exponent ("1.234568e+7", "1e-5"). The text always
+// reads back through ReadNumber/ReadFloat: exactly for any float that came
+// from a decimal of up to seven significant digits, otherwise within half a
+// unit of the seventh digit. Zero of either sign and NaN give "0";
+// infinities give the largest float of their sign.
 std::string PlainNumberText(float value);
 
 // The decimal digits of an integer, with "-" for a negative one.

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Text.h"
+
+using namespace ovalyx;
+
+namespace {
+
+const std::string Separators = std::string(",") + "\t" + " ";
+
+struct FindCase {
+    std::string text;
+    std::string set;
+    std::int64_t start;
+    std::int64_t expected;
+};
+
+}  // namespace
+
+TEST(Text, FindCharFromSetFollowsTheOrderOfTheSet) {
+    const std::vector<FindCase> cases = {
+        {"a b,c", Separators, 0, 3},        // the comma wins over the earlier blank
+        {"a b,c", Separators, 4, -1},
+        {"a\tb c", Separators, 0, 1},       // a tab before a blank
+        {"a b\tc", Separators, 0, 3},
+        {"a b c", Separators, 2, 3},
+        {"y+0.5", ".0123456789", 0, 3},     // the point before the '0' at 2
+        {"x+10", ".0123456789", 0, 3},      // the '0', not the '1'
+        {"-X", "+-xyz", 0, 0},
+        {"X", "+-xyz", 0, 0},               // letter case is ignored
+        {"x-y+z", "+-xyz", 0, 3},
+        {"C12(3)", "(1234567890", 0, 3},
+        {"C12", "(1234567890", 0, 1},
+        {"note", "ac", 0, -1},
+        {"COMMENT A", "ac", 0, 8},
+        {"abc", "", 0, -1},                 // empty set
+        {"", ",", 0, -1},                   // empty text
+        {"abc", "c", 3, -1},                // start at the end
+        {"abc", "c", 99, -1},               // start beyond the end
+        {"abc", "a", -1, 0},                // a negative start reads from the beginning
+        // Positions count characters: Å and ° are one character each.
+        {"\u00C5\u00B0x,y", ",", 0, 3},
+        {"\u00E5b", "\u00C5", 0, 0},        // Latin-1 letters ignore case too
+        {"\u00B0a", "\u00B0", 1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindCharFromSet(c.text, c.set, c.start), c.expected)
+            << "text '" << c.text << "' set '" << c.set << "' start " << c.start;
+    }
+}
+
+TEST(Text, ChainedFindRestartsAfterNotFound) {
+    // Callers pass the previous result plus 1: after -1 the search starts over at 0.
+    const std::string text = "a,b";
+    const std::int64_t first = FindCharFromSet(text, ";", 0);
+    ASSERT_EQ(first, -1);
+    EXPECT_EQ(FindCharFromSet(text, ",", first + 1), 1);
+}
+
+TEST(Text, CollapseSpaces) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"  a   b  ", "a b"},
+        {"   ", ""},
+        {"", ""},
+        {"a \t  b", "a \t b"},              // tabs inside stay, also next to blanks
+        {"\t\r\n x  y \r\n", "x y"},        // the trim takes tabs and line ends
+        {"\u00C5   \u00B0", "\u00C5 \u00B0"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(CollapseSpaces(in), out) << "'" << in << "'";
+}
+
+TEST(Text, RightJustify) {
+    struct Case {
+        std::string text;
+        float width;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"C1", 6, "    C1"},
+        {"", 6, "      "},
+        {"Carbon12", 6, "rbon12"},
+        {"5", 8, "      5"},                // never more than six blanks
+        {"C1", 6.9f, "    C1"},             // the width is cut toward zero
+        {"12", 2, "12"},
+        {"123", 2, "23"},
+        {"\r\n", 2, "\r\n"},                // the line-terminator test of the editors
+        {"ab", 0, ""},
+        {"ab", -3, ""},
+        {"\u00C5C1", 6, "   \u00C5C1"},      // Å is one column
+        {"O\u00B0\u00B0\u00B0\u00B0\u00B0\u00B0", 6, "\u00B0\u00B0\u00B0\u00B0\u00B0\u00B0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RightJustify(c.text, c.width), c.expected) << "'" << c.text << "' " << c.width;
+    }
+}
+
+TEST(Text, SubstringsCountCharactersAndStayInside) {
+    const std::string t = "\u00C5b\u00B0d";  // 4 characters, 6 bytes
+    EXPECT_EQ(CharLength(t), 4);
+    EXPECT_EQ(CharLength(""), 0);
+    EXPECT_EQ(Mid(t, 1, 2), "b\u00B0");
+    EXPECT_EQ(Mid(t, 2), "\u00B0d");
+    EXPECT_EQ(Mid(t, 3, 10), "d");
+    EXPECT_EQ(Mid(t, 4, 1), "");
+    EXPECT_EQ(Mid(t, 100, 1), "");
+    EXPECT_EQ(Mid(t, -2, 1), "\u00C5");
+    EXPECT_EQ(Mid(t, 0, 0), "");
+    EXPECT_EQ(Left(t, 1), "\u00C5");
+    EXPECT_EQ(Left(t, 9), t);
+    EXPECT_EQ(Left(t, -1), "");
+    EXPECT_EQ(Right(t, 2), "\u00B0d");
+    EXPECT_EQ(Right(t, 9), t);
+    EXPECT_EQ(Right(t, 0), "");
+
+    // Malformed UTF-8 counts one character per bad byte and is never read past.
+    const std::string bad = std::string("a\xC3") + "\xFF" + "\xE2\x82";
+    EXPECT_EQ(CharLength(bad), 5);
+    EXPECT_EQ(Mid(bad, 1, 1), "\xC3");
+    EXPECT_EQ(Right(bad, 1), "\x82");
+}
+
+TEST(Text, TrimAndCaseInsensitiveComparison) {
+    EXPECT_EQ(Trim(" \t\r\nab c\r\n"), "ab c");
+    EXPECT_EQ(Trim(" \t "), "");
+
+    EXPECT_TRUE(EqualsNoCase("Graph", "graph"));
+    EXPECT_TRUE(EqualsNoCase("Cell Parameters", "cell parameters"));
+    EXPECT_TRUE(EqualsNoCase("\u00C5ngstr\u00F6m", "\u00E5NGSTR\u00D6M"));
+    EXPECT_TRUE(EqualsNoCase("", ""));
+    EXPECT_FALSE(EqualsNoCase("Graph", "Graph "));
+    EXPECT_FALSE(EqualsNoCase("Grap", "Graph"));
+    EXPECT_FALSE(EqualsNoCase("\u00D7", "\u00F7"));  // × and ÷ are not letters
+    EXPECT_FALSE(EqualsNoCase("[", "{"));
+}
+
+TEST(Text, FindNoCase) {
+    struct Case {
+        std::string text, needle;
+        std::int64_t start, expected;
+    };
+    const std::vector<Case> cases = {
+        {"Atom THERMAL", "thermal", 0, 5},
+        {"xXx", "x", 1, 1},
+        {"xXx", "x", 3, -1},
+        {"abc", "cd", 0, -1},
+        {"abc", "", 1, 1},
+        {"abc", "", 3, 3},
+        {"abc", "", 4, -1},
+        {"\u00C5\u00C5 (100 pm)", "(100", 0, 3},
+        {"\u00E5\u00C5", "\u00E5", 1, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindNoCase(c.text, c.needle, c.start), c.expected)
+            << "'" << c.text << "' '" << c.needle << "' " << c.start;
+    }
+}
+
+TEST(Text, ReplaceAllIgnoresCase) {
+    struct Case {
+        std::string text, from, to, expected;
+    };
+    const std::vector<Case> cases = {
+        {"1,5, 2,25", ",", ".", "1.5. 2.25"},
+        {"Xx-x", "x", "y", "yy-y"},
+        {"aaa", "aa", "b", "ba"},           // left to right, no overlaps
+        {"abc", "", "z", "abc"},
+        {"abc", "b", "", "ac"},
+        {"\u00C5 and \u00E5", "\u00E5", "A", "A and A"},
+        {"", "a", "b", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.expected) << c.text;
+}
+
+TEST(Text, SplitLinesOnEveryLineEnd) {
+    using Lines = std::vector<std::string>;
+    const std::vector<std::pair<std::string, Lines>> cases = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},         // LF then CR is two line ends
+        {"\r\n", {""}},
+        {"", {}},
+        {" ", {" "}},
+    };
+    for (const auto& [text, lines] : cases) EXPECT_EQ(SplitLines(text), lines);
+}
