@@ -12,6 +12,12 @@
 // anisotropic rows as "label U11 U22 U33 U12 U13 U23" with AnisoOrder
 // "11 22 33 12 13 23 ". Quotes around values are removed. At most MaxSymOps
 // symmetry rows are kept; a file with more says so once.
+//
+// Tags are recognised only where a line begins with them, never inside
+// comments or multi-line text fields. A line that ends a loop is read again
+// like any other line, so a tag or a "#===END" right after a loop is not
+// lost. Each "#===END" asks, through the three-button seam, whether to read
+// the next structure; "No" ends the reading.
 #pragma once
 
 #include <cstddef>

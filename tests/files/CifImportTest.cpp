@@ -259,6 +259,15 @@ TEST(CifImport, SeveralStructuresQuestion) {
     }
 }
 
+TEST(CifImport, EndLineDirectlyAfterALoopStillAsks) {
+    Fixture f;
+    f.messages.answers = {1};
+    f.import(lines({"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "#===END", "loop_",
+                    "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z"}));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.form.TextField9, "x,y,z\r\n");
+}
+
 TEST(CifImport, UnreadableFileChangesNothing) {
     Fixture f;
     f.m.AtomCount = 3;
