@@ -112,9 +112,9 @@ std::string App::AboutDescription() const {
         "\xE2\x80\x93 the space group symmetry (equivalent positions and centering),",
         "\xE2\x80\x93 a unique name, fractional coordinates, and thermal parameters for each atom.",
         "",
-        "The drawings follow the long-established thermal-ellipsoid plots of",
-        "crystal structures, as described in the crystallographic literature",
-        "and in the technical reports on such plotting programs.",
+        "Atoms are drawn as thermal ellipsoids at a chosen probability",
+        "level, with bonds, labels and a key; drawings can be printed",
+        "or saved as PNG pictures.",
     };
     std::string text;
     for (const char* line : lines) text += std::string(line) + model_->LineTerminator;
