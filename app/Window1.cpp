@@ -83,8 +83,10 @@ Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setFont(reportFont());
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setTextElideMode(Qt::ElideNone);  // a long row is cut at the edge, never shortened
+    // Long rows scroll sideways rather than being cut or shortened: every
+    // digit of a report must stay readable.
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ListBox1->setTextElideMode(Qt::ElideNone);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setGeometry(20, 64, 770, 520);
     report_.attach(ListBox1);
