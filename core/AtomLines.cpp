@@ -69,7 +69,9 @@ void readCifStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t 
     f.x = field(1);
     f.y = field(2);
     f.z = field(3);
-    m.AtomThermal(1, n) = ReadFloat(field(4));
+    // The isotropic value is read from R4 on to the end of the row, so an
+    // empty R4 (two blanks in a row) takes the number that follows.
+    m.AtomThermal(1, n) = ReadFloat(r.size() >= 4 ? r[3] + after[3] : std::string());
     m.AtomThermal(7, n) = 6.0f;
     const std::string occupancy = field(6);
     if (occupancy.empty()) return;  // no occupancy given: no comment

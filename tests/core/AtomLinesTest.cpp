@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/AtomLines.h"
 
 namespace ovalyx {
@@ -24,6 +26,9 @@ TEST(AtomLines, CommaStyleFieldsAndCommentRules) {
         {"C1, 0.1, 0.2, 0.3, 0.05, bridging", "C1", 0.1f, 0.2f, 0.3f, " bridging"},
         {"C1, 0.1, 0.2, 0.3, 0.05, a, b", "C1", 0.1f, 0.2f, 0.3f, " a, b"},
         {"C1, 0.1, 0.2,, x", "C1", 0.1f, 0.2f, 0, ""},
+        // An empty z field: the rest of the line is z, never a comment.
+        {"C1, 0.1, 0.2,, carbon", "C1", 0.1f, 0.2f, 0, ""},
+        {"C1, 0.1, 0.2,, 0.5, a note", "C1", 0.1f, 0.2f, 0, ""},
         // Too few fields: the missing ones read as empty.
         {"C1, 0.1, 0.2", "C1", 0.1f, 0.2f, 0, ""},
         {"C1,0.1", "C1", 0.1f, 0, 0, ""},
@@ -52,6 +57,7 @@ TEST(AtomLines, CifStyleRowsReadThermalValueAndOccupancy) {
         {"H1 H 0.1 0.2 0.3 0.05 Uiso 1 1 calc R . .", "H1", 0.1f, 0.2f, 0.3f, "calc"},
         {"H2 H 0.1 0.2 0.3 0.05 Uiso 0.5 1 CALC R", "H2", 0.1f, 0.2f, 0.3f, "0.5 atom calc"},
         {"Fe1 Fe 0.1 0.2", "Fe1", 0.1f, 0.2f, 0, ""},  // short row
+        {"C1 C 0.1 0.2 0.3  0.05 Uiso 1", "C1", 0.1f, 0.2f, 0.3f, "Uiso atom "},  // two blanks shift the fields
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.line);
@@ -64,9 +70,18 @@ TEST(AtomLines, CifStyleRowsReadThermalValueAndOccupancy) {
         EXPECT_EQ(m.AtomComment(1), t.comment);
         EXPECT_EQ(m.AtomThermal(7, 1), 6.0f);
     }
-    Model m;
-    ParseAtomLine(m, cases[0].line);
-    EXPECT_FLOAT_EQ(m.AtomThermal(1, 1), 0.02f);
+    // The isotropic value is the number read from R4 on to the end of the row.
+    const std::pair<const char*, float> isotropic[] = {
+        {cases[0].line, 0.02f},
+        {"C1 C 0.1 0.2 0.3  0.05 Uiso 1", 0.05f},  // R4 empty: the number after it
+        {"Fe1 Fe 0.1 0.2", 0.0f},
+    };
+    for (const auto& [line, value] : isotropic) {
+        SCOPED_TRACE(line);
+        Model m;
+        ParseAtomLine(m, line);
+        EXPECT_FLOAT_EQ(m.AtomThermal(1, 1), value);
+    }
 }
 
 TEST(AtomLines, EchoRows) {

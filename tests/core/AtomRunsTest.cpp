@@ -5,6 +5,7 @@
 #include "core/AtomRuns.h"
 #include "core/Cell.h"
 #include "core/SelectedList.h"
+#include "support/CoreFixtures.h"
 #include "support/Recorders.h"
 
 namespace ovalyx {
@@ -20,10 +21,7 @@ protected:
         m.resetToStartup();
         m.Report = &report;
         m.Messages = &messages;
-        m.CellParams(1) = 10;
-        m.CellParams(2) = 10;
-        m.CellParams(3) = 10;
-        ComputeCellMetric(m);
+        test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
         // Operation 1: x, y, z; operation 2: -x, -y, z.
         m.SymCount = 2;
         for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1;
@@ -42,17 +40,12 @@ protected:
         m.SearchRange(2) = last;
         ApplyAtomRun(m, command);
     }
-    std::vector<std::int64_t> codes() const {
-        std::vector<std::int64_t> c;
-        for (std::int64_t i = 1; i <= m.ListCount; ++i) c.push_back(m.ListADC(i));
-        return c;
-    }
 };
 
 TEST_F(AtomRuns, ChooseAddsInRunOrderOncePerPosition) {
     run(155501, 355502, "Choose");
     // Atom 1 lies on the two-fold axis: 155502 is the place of 155501.
-    EXPECT_EQ(codes(), (std::vector<std::int64_t>{155501, 255501, 355501, 255502, 355502}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 355501, 255502, 355502}));
     EXPECT_FLOAT_EQ(m.ListXYZ(1, 4), -0.1f);
     run(155501, 155501, "choose unit cell");  // any other command adds
     EXPECT_EQ(m.ListCount, 5);
@@ -63,21 +56,21 @@ TEST_F(AtomRuns, ChooseAddsInRunOrderOncePerPosition) {
 TEST_F(AtomRuns, RemoveTakesOutListedPositionsWhateverTheirCode) {
     run(1, 3, "Choose");
     run(155502, 255502, "REMOVE");  // 155502 is atom 1's place; 255502 is not listed
-    EXPECT_EQ(codes(), (std::vector<std::int64_t>{255501, 355501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{255501, 355501}));
     run(256503, 155501, "Remove");  // an empty run
     EXPECT_EQ(m.ListCount, 2);
 }
 
 TEST_F(AtomRuns, CodesWithoutAnAtomArePassedOver) {
     run(155501, 555501, "Choose");  // atoms 4 and 5 do not exist
-    EXPECT_EQ(codes(), (std::vector<std::int64_t>{155501, 255501, 355501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 355501}));
     run(-2, 1, "Choose");  // atom numbers 0 and below name no atom
     EXPECT_EQ(m.ListCount, 3);
     run(-2, 1, "Remove");
-    EXPECT_EQ(codes(), (std::vector<std::int64_t>{255501, 355501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{255501, 355501}));
     // A typed last code with an enormous atom number ends at once.
     run(155501, 900000000055501, "Choose");
-    EXPECT_EQ(codes(), (std::vector<std::int64_t>{255501, 355501, 155501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{255501, 355501, 155501}));
 }
 
 TEST_F(AtomRuns, PlaneRowsGiveTheDistanceFromTheDrawingPlane) {

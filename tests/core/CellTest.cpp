@@ -4,18 +4,12 @@
 
 #include "core/Cell.h"
 #include "core/Vector.h"
+#include "support/CoreFixtures.h"
 
 namespace ovalyx {
 namespace {
 
-void setCell(Model& m, float a, float b, float c, float al, float be, float ga) {
-    m.CellParams(1) = a;
-    m.CellParams(2) = b;
-    m.CellParams(3) = c;
-    m.CellParams(7) = al;
-    m.CellParams(8) = be;
-    m.CellParams(9) = ga;
-}
+using test::StoreCell;
 
 Vec3 orientationColumn(const Model& m, int j) {
     return Vec3{0, m.Orientation(1, j), m.Orientation(2, j), m.Orientation(3, j)};
@@ -43,12 +37,12 @@ protected:
 };
 
 TEST_F(Cell, HexagonalCellMetricDefaultFrameAndViewMatrices) {
-    setCell(m, 5, 8, 12, 90, 90, 120);
+    StoreCell(m, 5, 8, 12, 90, 90, 120);
     ComputeCellMetric(m);
     const float cos120 = static_cast<float>(std::cos(120.0 * 0.01745329));
     EXPECT_EQ(m.CellParams(6), cos120);
     EXPECT_EQ(m.MetricTensor(1, 2), 40.0f * cos120);
-    EXPECT_NEAR(m.MetricTensor(1, 2), -19.999989f, 1e-6);
+    EXPECT_EQ(m.MetricTensor(1, 2), -19.999989f);  // not -20: the constant is short of pi/180
     EXPECT_EQ(m.MetricTensor(2, 1), m.MetricTensor(1, 2));
     EXPECT_EQ(m.MetricTensor(1, 1), 25.0f);
     EXPECT_EQ(m.MetricTensor(3, 3), 144.0f);
@@ -78,7 +72,7 @@ TEST_F(Cell, HexagonalCellMetricDefaultFrameAndViewMatrices) {
 }
 
 TEST_F(Cell, TriclinicCellInvertsThroughARowExchange) {
-    setCell(m, 3.9f, 14.8f, 7.2f, 101, 96, 112);
+    StoreCell(m, 3.9f, 14.8f, 7.2f, 101, 96, 112);
     ComputeCellMetric(m);
     // Row 2 holds the largest first-column element, so elimination pivots on it.
     ASSERT_GT(std::fabs(m.MetricTensor(2, 1)), m.MetricTensor(1, 1));
@@ -102,7 +96,7 @@ TEST_F(Cell, UnusableParametersTakeDefaults) {
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.in[0]);
-        setCell(m, t.in[0], t.in[1], t.in[2], t.in[3], t.in[4], t.in[5]);
+        StoreCell(m, t.in[0], t.in[1], t.in[2], t.in[3], t.in[4], t.in[5]);
         ComputeCellMetric(m);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(m.CellParams(k + 1), t.out[k]);
@@ -122,7 +116,7 @@ TEST_F(Cell, EmptyCellIsATenAngstromCube) {
             EXPECT_NEAR(m.Orientation(i, j), i == j ? 0.1 : 0.0, 1e-6);
             EXPECT_NEAR(m.DrawMatrix(i, j), i == j ? 10.0 : 0.0, 1e-5);
         }
-    setCell(m, 10, 10, 10, -90, 90, 90);
+    StoreCell(m, 10, 10, 10, -90, 90, 90);
     ComputeCellMetric(m);
     EXPECT_EQ(m.CellParams(7), -90.0f);
     EXPECT_EQ(m.CellParams(4), m.CellParams(5));
@@ -130,12 +124,12 @@ TEST_F(Cell, EmptyCellIsATenAngstromCube) {
 
 TEST_F(Cell, SingularMetricsGiveLargeFiniteInverses) {
     // alpha = 180: b and c antiparallel, the reduced diagonal ends in 0.
-    setCell(m, 10, 10, 10, 180, 90, 90);
+    StoreCell(m, 10, 10, 10, 180, 90, 90);
     ComputeCellMetric(m);
     expectAllFinite(m.ReciprocalMetric);
     EXPECT_GT(std::fabs(m.ReciprocalMetric(3, 3)), 1e12f);
     // All three edges parallel.
-    setCell(m, 10, 10, 10, 360, 360, 360);
+    StoreCell(m, 10, 10, 10, 360, 360, 360);
     ComputeCellMetric(m);
     expectAllFinite(m.ReciprocalMetric);
     expectAllFinite(m.Orientation);
@@ -151,7 +145,7 @@ TEST_F(Cell, SingularMetricsGiveLargeFiniteInverses) {
 }
 
 TEST_F(Cell, RepeatedSetUpResetsARotatedView) {
-    setCell(m, 5.2f, 7.9f, 11.3f, 90, 104.5f, 90);
+    StoreCell(m, 5.2f, 7.9f, 11.3f, 90, 104.5f, 90);
     ComputeCellMetric(m);
     const Model first = m;
     m.Orientation(1, 1) = 3;

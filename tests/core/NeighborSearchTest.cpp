@@ -11,6 +11,8 @@
 #include "core/Cell.h"
 #include "core/Model.h"
 #include "core/NeighborSearch.h"
+#include "core/Text.h"
+#include "support/CoreFixtures.h"
 #include "support/Recorders.h"
 
 using namespace ovalyx;
@@ -36,15 +38,6 @@ protected:
         m.Report = &report;
     }
 
-    void SetCell(float a, float b, float c, float alpha, float beta, float gamma) {
-        m.CellParams(1) = a;
-        m.CellParams(2) = b;
-        m.CellParams(3) = c;
-        m.CellParams(7) = alpha;
-        m.CellParams(8) = beta;
-        m.CellParams(9) = gamma;
-        ComputeCellMetric(m);
-    }
     void AddOperation(const Operation& op) {
         const std::int64_t s = ++m.SymCount;
         for (int i = 0; i < 3; ++i) {
@@ -69,11 +62,6 @@ protected:
         m.SearchMaxDistance = maxDistance;
         RunNeighborSearch(m);
     }
-    std::vector<std::int64_t> ListedCodes() const {
-        std::vector<std::int64_t> codes;
-        for (std::int64_t i = 1; i <= m.ListCount; ++i) codes.push_back(m.ListADC(i));
-        return codes;
-    }
     void List(std::int64_t code) {
         Vec3 p{};
         ADCToFractional(m, code, p);
@@ -90,7 +78,7 @@ const std::string Degree = "\xC2\xB0";
 // ---- Distances and Angles report rows ---------------------------------------
 
 TEST_F(NeighborSearchTest, DistancesRowsOfOneOrigin) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("O1", 0.5f, 0.5f, 0.5f);
     AddAtom("C2", 0.595f, 0.5f, 0.5f);   // 0.95 Å
@@ -110,7 +98,7 @@ TEST_F(NeighborSearchTest, DistancesRowsOfOneOrigin) {
 }
 
 TEST_F(NeighborSearchTest, DistancesOfSeveralOriginsAndOfNone) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("N1", 0.1f, 0.1f, 0.1f);
     AddAtom("N2", 0.1f, 0.2f, 0.1f);     // 1 Å from N1
@@ -131,7 +119,7 @@ TEST_F(NeighborSearchTest, DistancesOfSeveralOriginsAndOfNone) {
 }
 
 TEST_F(NeighborSearchTest, AnglesRowsInSortedOrder) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("O1", 0.5f, 0.5f, 0.5f);
     AddAtom("C2", 0.65f, 0.5f, 0.5f);   // 1.5 Å along +a
@@ -157,7 +145,7 @@ TEST_F(NeighborSearchTest, AnglesRowsInSortedOrder) {
 }
 
 TEST_F(NeighborSearchTest, AnglesWithFewerThanTwoNeighboursHasNoAngleBlock) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("O1", 0.5f, 0.5f, 0.5f);
     AddAtom("H2", 0.59f, 0.5f, 0.5f);
@@ -184,7 +172,7 @@ TEST_F(NeighborSearchTest, AnglesWithFewerThanTwoNeighboursHasNoAngleBlock) {
 // these ligands the cosine rounds to just below -1, and the rows must still
 // read 180.00.
 TEST_F(NeighborSearchTest, OppositeNeighboursGiveStraightAngles) {
-    SetCell(7.31f, 9.17f, 11.53f, 81.3f, 104.7f, 96.2f);
+    test::SetUpCell(m, 7.31f, 9.17f, 11.53f, 81.3f, 104.7f, 96.2f);
     AddOperation(Identity);
     AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}});
     AddAtom("M1", 0.0f, 0.0f, 0.0f);
@@ -203,29 +191,47 @@ TEST_F(NeighborSearchTest, OppositeNeighboursGiveStraightAngles) {
 
 // ---- Neighbour table: sort order and de-duplication --------------------------
 
-// Met in the order 3, 2, 2, 1 Å; the exchange sort leaves the two equal
-// distances in reverse order, where a stable sort would keep them.
+// The report order is exactly that of the exchange sort over the discovery
+// order (atom order here): met as 3, 2, 2, 1 Å the two equal distances come
+// out reversed, where a stable sort would keep them; met as 2, 2 alone they
+// are never exchanged with each other.
 TEST_F(NeighborSearchTest, ExchangeSortOrderOfEqualDistances) {
-    SetCell(10, 10, 10, 90, 90, 90);
-    AddOperation(Identity);
-    AddAtom("O1", 0.5f, 0.5f, 0.5f);
-    AddAtom("A2", 0.8f, 0.5f, 0.5f);   // 3 Å
-    AddAtom("B3", 0.5f, 0.7f, 0.5f);   // 2 Å
-    AddAtom("C4", 0.5f, 0.5f, 0.7f);   // 2 Å
-    AddAtom("D5", 0.4f, 0.5f, 0.5f);   // 1 Å
-    Search("Distances", 1, 1, 1, 5, 3.5f);
+    struct Neighbour {
+        const char* name;
+        float x, y, z;
+    };
+    struct Case {
+        std::vector<Neighbour> met;
+        std::vector<std::string> order;  // names in report order
+    };
+    const Case cases[] = {
+        {{{"A2", 0.8f, 0.5f, 0.5f},    // 3 Å
+          {"B3", 0.5f, 0.7f, 0.5f},    // 2 Å
+          {"C4", 0.5f, 0.5f, 0.7f},    // 2 Å
+          {"D5", 0.4f, 0.5f, 0.5f}},   // 1 Å
+         {"D5", "C4", "B3", "A2"}},
+        {{{"B2", 0.5f, 0.7f, 0.5f}, {"C3", 0.5f, 0.5f, 0.7f}}, {"B2", "C3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.met.front().name);
+        m.resetToStartup();
+        report.rows.clear();
+        test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
+        AddOperation(Identity);
+        AddAtom("O1", 0.5f, 0.5f, 0.5f);
+        for (const Neighbour& n : c.met) AddAtom(n.name, n.x, n.y, n.z);
+        Search("Distances", 1, 1, 1, m.AtomCount, 3.5f);
 
-    ASSERT_EQ(report.rows.size(), 7u);
-    EXPECT_EQ(report.rows[2].substr(7, 6), "    D5");
-    EXPECT_EQ(report.rows[3].substr(7, 6), "    C4");
-    EXPECT_EQ(report.rows[4].substr(7, 6), "    B3");
-    EXPECT_EQ(report.rows[5].substr(7, 6), "    A2");
+        ASSERT_EQ(report.rows.size(), c.order.size() + 3);
+        for (std::size_t i = 0; i < c.order.size(); ++i)
+            EXPECT_EQ(report.rows[i + 2].substr(7, 6), RightJustify(c.order[i], 6)) << i;
+    }
 }
 
 // An atom on a two-fold axis is reached through both operations at one place:
 // one row, under the code met first.
 TEST_F(NeighborSearchTest, OnePlaceReachedTwiceIsListedOnce) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddOperation({{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {0, 0, 0}});  // two-fold along b
     AddAtom("O1", 0.1f, 0.3f, 0.0f);
@@ -244,7 +250,7 @@ TEST_F(NeighborSearchTest, OnePlaceReachedTwiceIsListedOnce) {
 // More distinct neighbours than the table holds: the first ones found are
 // kept, the rest ignored, nothing is written past the table.
 TEST_F(NeighborSearchTest, NeighbourTableHoldsAtMostItsCapacity) {
-    SetCell(3, 3, 3, 90, 90, 90);
+    test::SetUpCell(m, 3, 3, 3, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("Fe1", 0.0f, 0.0f, 0.0f);
     Search("Distances", 1, 1, 1, 1, 12.5f);  // about 8000 lattice points within reach
@@ -258,31 +264,31 @@ TEST_F(NeighborSearchTest, NeighbourTableHoldsAtMostItsCapacity) {
 // ---- Limits -------------------------------------------------------------------
 
 TEST_F(NeighborSearchTest, DistanceLimitsAreStrict) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("O1", 0.5f, 0.5f, 0.5f);
     AddAtom("C2", 0.5f, 0.5f, 0.75f);  // 2.5 Å
     AddAtom("C3", 0.5f, 0.5f, 0.5f);   // same place as the origin
     Search("Choose", 1, 1, 1, 3, 2.5f);
-    EXPECT_EQ(ListedCodes(), std::vector<std::int64_t>{});
+    EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{});
     Search("Choose", 1, 1, 1, 3, 2.5001f);
-    EXPECT_EQ(ListedCodes(), std::vector<std::int64_t>{255501});
+    EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{255501});
 }
 
 // However far the limit reaches, translations stop at four cells.
 TEST_F(NeighborSearchTest, NothingBeyondFourCells) {
-    SetCell(2, 2, 2, 90, 90, 90);
+    test::SetUpCell(m, 2, 2, 2, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("Ne1", 0.0f, 0.0f, 0.0f);
     Search("Choose", 1, 1, 1, 1, 100.0f);
-    const std::vector<std::int64_t> codes = ListedCodes();
+    const std::vector<std::int64_t> codes = test::ListedCodes(m);
     ASSERT_EQ(codes.size(), 9u * 9u * 9u - 1u);
     EXPECT_EQ(codes.front(), MakeADC(1, 9, 9, 9, 1));
     EXPECT_EQ(codes.back(), MakeADC(1, 1, 1, 1, 1));
 }
 
 TEST_F(NeighborSearchTest, EmptyTargetRunWritesOnlyTheFrameRows) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("O1", 0.5f, 0.5f, 0.5f);
     AddAtom("O2", 0.55f, 0.5f, 0.5f);
@@ -311,7 +317,7 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
         SCOPED_TRACE(c.what);
         m.resetToStartup();
         report.rows.clear();
-        if (c.setUp) SetCell(c.a, c.a, c.a, c.alpha, c.beta, c.gamma);
+        if (c.setUp) test::SetUpCell(m, c.a, c.a, c.a, c.alpha, c.beta, c.gamma);
         AddOperation(Identity);
         AddAtom("O1", 0.5f, 0.5f, 0.5f);
         AddAtom("O2", 0.55f, 0.5f, 0.5f);
@@ -319,14 +325,14 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
             List(155501);
             Search(mode, 1, 2, 1, 2, c.maxDistance);
             EXPECT_TRUE(report.rows.empty()) << mode;
-            EXPECT_EQ(ListedCodes(), std::vector<std::int64_t>{155501}) << mode;
+            EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{155501}) << mode;
             m.ListCount = 0;
         }
     }
 }
 
 TEST_F(NeighborSearchTest, AtomNumbersOutsideTheAtomTableAreSkipped) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("O1", 0.5f, 0.5f, 0.5f);
     AddAtom("O2", 0.55f, 0.5f, 0.5f);
@@ -353,7 +359,7 @@ TEST_F(NeighborSearchTest, AtomNumbersOutsideTheAtomTableAreSkipped) {
 // A code holds the operation in two digits: operation 100 cannot be named,
 // and its images would come out as codes of another place.
 TEST_F(NeighborSearchTest, OperationWithoutACodeIsNotSearched) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     for (int s = 1; s <= 99; ++s) AddOperation(Identity);
     AddOperation({{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0.5}});
     ASSERT_EQ(m.SymCount, MaxSymOps);
@@ -364,21 +370,21 @@ TEST_F(NeighborSearchTest, OperationWithoutACodeIsNotSearched) {
 
 // Bare numbers too large to write in full form must not overflow.
 TEST_F(NeighborSearchTest, GrowOverTheWidestRun) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("O1", 0.5f, 0.5f, 0.5f);
     AddAtom("O2", 0.6f, 0.5f, 0.5f);
     List(155501);
     Search("Grow", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), 1, 2,
            1.5f);
-    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{155501, 255501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501}));
     EXPECT_EQ(m.SearchRange(1), std::numeric_limits<std::int64_t>::min());
 }
 
 // ---- Choose, Remove and Grow by distance -----------------------------------------
 
 TEST_F(NeighborSearchTest, ChooseAndRemoveByDistance) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}});
     AddAtom("C1", 0.05f, 0.1f, 0.2f);
@@ -388,32 +394,32 @@ TEST_F(NeighborSearchTest, ChooseAndRemoveByDistance) {
     List(355501);
     List(255501);  // already listed: not added twice
     Search("Choose", 1, 1, 1, 3, 1.5f);
-    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{355501, 255501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{355501, 255501}));
 
     m.ListCount = 0;
     Search("Choose", 1, 2, 1, 3, 1.5f);
-    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{255501, 155501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{255501, 155501}));
 
     List(355501);
     Search("Remove", 2, 2, 1, 3, 1.5f);  // removes C1, which O2 finds
-    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{255501, 355501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{255501, 355501}));
 }
 
 // Choose finds images under every operation and translation, not only the
 // home cell; the order is operation, then translations counting down.
 TEST_F(NeighborSearchTest, ChooseOrderOfImages) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}, {0, 0, 0.5}});  // 2_1 along c
     AddAtom("Si1", 0.02f, 0.02f, 0.5f);
     AddAtom("O2", 0.98f, 0.02f, 0.5f);  // 0.4 Å across the a face from Si1
     Search("Choose", 1, 1, 1, 2, 1.0f);
     // O2 one cell down a; the screw images lie half a cell away along c.
-    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{245501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{245501}));
 
     m.ListCount = 0;
     Search("Choose", 1, 1, 1, 2, 10.01f);
-    const std::vector<std::int64_t> codes = ListedCodes();
+    const std::vector<std::int64_t> codes = test::ListedCodes(m);
     ASSERT_GE(codes.size(), 4u);
     // Operation 1 comes first, and within it the highest translation along a.
     EXPECT_EQ(ADCSymmetryNumber(codes.front()), 1);
@@ -428,7 +434,7 @@ TEST_F(NeighborSearchTest, ChooseOrderOfImages) {
 }
 
 TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     // A chain of four atoms crossing the a face, and a stray atom.
     AddAtom("C1", 0.85f, 0.5f, 0.5f);
@@ -438,7 +444,7 @@ TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
     AddAtom("Cl5", 0.5f, 0.5f, 0.9f);
     List(155501);
     Search("grow", 1, 5, 1, 5, 1.3f);
-    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{155501, 255501, 365501, 465501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 365501, 465501}));
     EXPECT_EQ(m.SearchRange(1), 155501);
     EXPECT_EQ(m.SearchRange(2), 555501);
 }
@@ -446,7 +452,7 @@ TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
 // The run filters listed codes as numbers: 555502 and 145501 lie outside
 // 155501..555501, 255601 and 465501 inside.
 TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddOperation(Identity);
     const float places[5][3] = {
@@ -456,7 +462,7 @@ TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
     for (std::int64_t c : {555502, 145501, 255601, 465501}) List(c);
     Search("Grow", 1, 5, 1, 10, 1.5f);
     // The partners (atoms 6 to 10) lie outside the run and grow no further.
-    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{555502, 145501, 255601, 465501, 755601, 965501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{555502, 145501, 255601, 465501, 755601, 965501}));
 }
 
 // A run of full codes that spans every translation lets the selection
@@ -464,7 +470,7 @@ TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
 // the list full, a chain grows along its axis as far as translations go. A
 // run of bare atom numbers grows only from codes between n55501 values.
 TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
-    SetCell(3, 3, 3, 90, 90, 90);
+    test::SetUpCell(m, 3, 3, 3, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("W1", 0.0f, 0.0f, 0.0f);
     AddAtom("W2", 0.5f, 0.5f, 0.5f);
@@ -484,13 +490,13 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     m.ListCount = 0;
     List(155501);
     Search("Grow", 1, 2, 1, 2, 1.6f);
-    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{155501, 255501, 245501, 165501, 145501, 265501}));
+    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 245501, 165501, 145501, 265501}));
 }
 
 // ---- Unit cell -------------------------------------------------------------------
 
 TEST_F(NeighborSearchTest, ChooseUnitCellTakesCornersInOrder) {
-    SetCell(6, 7, 8, 90, 90, 90);
+    test::SetUpCell(m, 6, 7, 8, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("Na1", 0.0f, 0.0f, 0.0f);       // on a corner: eight times
     AddAtom("Cl2", 0.5f, 0.5f, 1.0001f);    // above the top face: its image below at 0.0001
@@ -500,7 +506,7 @@ TEST_F(NeighborSearchTest, ChooseUnitCellTakesCornersInOrder) {
 
     const std::vector<std::int64_t> expected = {166601, 166501, 165601, 165501, 156601, 156501, 155601, 155501,
                                                 255401};
-    EXPECT_EQ(ListedCodes(), expected);
+    EXPECT_EQ(test::ListedCodes(m), expected);
     EXPECT_TRUE(report.rows.empty());
 
     Search("remove unit cell", centre, centre, 1, 2, 0.0f);
@@ -508,7 +514,7 @@ TEST_F(NeighborSearchTest, ChooseUnitCellTakesCornersInOrder) {
 }
 
 TEST_F(NeighborSearchTest, OtherModesCollectButChangeNothing) {
-    SetCell(10, 10, 10, 90, 90, 90);
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddAtom("O1", 0.5f, 0.5f, 0.5f);
     AddAtom("O2", 0.55f, 0.5f, 0.5f);
@@ -576,7 +582,7 @@ std::vector<Found> BruteForce(const Model& m, const double cell[6], const std::v
 class BruteForceComparison : public NeighborSearchTest {
 protected:
     void Compare(const double cell[6], const std::vector<Operation>& ops, double maxDistance) {
-        SetCell(static_cast<float>(cell[0]), static_cast<float>(cell[1]), static_cast<float>(cell[2]),
+        test::SetUpCell(m, static_cast<float>(cell[0]), static_cast<float>(cell[1]), static_cast<float>(cell[2]),
                 static_cast<float>(cell[3]), static_cast<float>(cell[4]), static_cast<float>(cell[5]));
         for (const Operation& op : ops) AddOperation(op);
         for (std::int64_t origin = 1; origin <= m.AtomCount; ++origin) {

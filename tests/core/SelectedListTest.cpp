@@ -3,15 +3,12 @@
 #include <vector>
 
 #include "core/SelectedList.h"
+#include "support/CoreFixtures.h"
 
 namespace ovalyx {
 namespace {
 
-std::vector<std::int64_t> codes(const Model& m) {
-    std::vector<std::int64_t> c;
-    for (std::int64_t i = 1; i <= m.ListCount; ++i) c.push_back(m.ListADC(i));
-    return c;
-}
+using test::ListedCodes;
 
 const Vec3 A{0, 0.0f, 0.2f, 0.3f}, B{0, 0.5f, 0.5f, 0.5f}, C{0, -0.25f, 1.0f, 0.0f};
 
@@ -43,20 +40,20 @@ TEST(SelectedList, RemovalTakesTheFirstEntryAtThePositionAndClosesTheGap) {
     AddOrRemoveListAtom(m, 255501, B);
     AddOrRemoveListAtom(m, 355501, C);
     AddOrRemoveListAtom(m, -999999, A);  // any code: the position decides
-    EXPECT_EQ(codes(m), (std::vector<std::int64_t>{255501, 355501}));
+    EXPECT_EQ(ListedCodes(m), (std::vector<std::int64_t>{255501, 355501}));
     EXPECT_EQ(m.ListXYZ(1, 1), 0.5f);
     EXPECT_EQ(m.ListXYZ(1, 2), -0.25f);
     AddOrRemoveListAtom(m, -355501, C);  // the last one only lowers the count
-    EXPECT_EQ(codes(m), (std::vector<std::int64_t>{255501}));
+    EXPECT_EQ(ListedCodes(m), (std::vector<std::int64_t>{255501}));
     AddOrRemoveListAtom(m, -155501, A);  // not listed
-    EXPECT_EQ(codes(m), (std::vector<std::int64_t>{255501}));
+    EXPECT_EQ(ListedCodes(m), (std::vector<std::int64_t>{255501}));
 
     // Two entries at one position (as a loaded file may hold): only the first goes.
     m.ListCount = 2;
     m.ListADC(2) = 455501;
     for (int j = 1; j <= 3; ++j) m.ListXYZ(j, 2) = B[j];
     AddOrRemoveListAtom(m, -255501, B);
-    EXPECT_EQ(codes(m), (std::vector<std::int64_t>{455501}));
+    EXPECT_EQ(ListedCodes(m), (std::vector<std::int64_t>{455501}));
 
     Model empty;
     AddOrRemoveListAtom(empty, -155501, A);
@@ -69,7 +66,7 @@ TEST(SelectedList, CodeZeroChangesNothing) {
     EXPECT_EQ(m.ListCount, 0);
     AddOrRemoveListAtom(m, 155501, A);
     AddOrRemoveListAtom(m, 0, A);
-    EXPECT_EQ(codes(m), (std::vector<std::int64_t>{155501}));
+    EXPECT_EQ(ListedCodes(m), (std::vector<std::int64_t>{155501}));
 }
 
 TEST(SelectedList, FullListRefusesNewPositionsUntilOneIsRemoved) {

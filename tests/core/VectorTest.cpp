@@ -4,6 +4,7 @@
 
 #include "core/Cell.h"
 #include "core/Vector.h"
+#include "support/CoreFixtures.h"
 
 namespace ovalyx {
 namespace {
@@ -39,13 +40,7 @@ void cross(const double u[3], const double v[3], double o[3]) {
 Model cellModel(float a, float b, float c, float al, float be, float ga) {
     Model m;
     m.resetToStartup();
-    m.CellParams(1) = a;
-    m.CellParams(2) = b;
-    m.CellParams(3) = c;
-    m.CellParams(7) = al;
-    m.CellParams(8) = be;
-    m.CellParams(9) = ga;
-    ComputeCellMetric(m);
+    test::SetUpCell(m, a, b, c, al, be, ga);
     return m;
 }
 
