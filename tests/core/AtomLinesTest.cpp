@@ -57,6 +57,7 @@ TEST(AtomLines, CifStyleRowsReadThermalValueAndOccupancy) {
         {"H1 H 0.1 0.2 0.3 0.05 Uiso 1 1 calc R . .", "H1", 0.1f, 0.2f, 0.3f, "calc"},
         {"H2 H 0.1 0.2 0.3 0.05 Uiso 0.5 1 CALC R", "H2", 0.1f, 0.2f, 0.3f, "0.5 atom calc"},
         {"Fe1 Fe 0.1 0.2", "Fe1", 0.1f, 0.2f, 0, ""},  // short row
+        {"Cu1 Cu 0.1 0.2 0.3 0.01 Uani 2 1 d", "Cu1", 0.1f, 0.2f, 0.3f, "2 atom "},  // only exactly 1 is a full atom
         {"C1 C 0.1 0.2 0.3  0.05 Uiso 1", "C1", 0.1f, 0.2f, 0.3f, "Uiso atom "},  // two blanks shift the fields
     };
     for (const auto& t : cases) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/AtomRuns.h"
@@ -88,6 +90,21 @@ TEST_F(AtomRuns, PlaneRowsGiveTheDistanceFromTheDrawingPlane) {
     m.AtomXYZ(3, 3) = 0.5f;
     run(355501, 355501, "Plane");
     EXPECT_EQ(report.rows.at(0), "    C3 (  355501)  0.3000,  0.4000,  0.5000 is -2.0000 Å (100 pm) from drawing plane");
+}
+
+// In a monoclinic cell the default viewing axis is the normal of the ab
+// plane: a and b lie in the drawing plane and c rises c sin(beta) per cell.
+TEST_F(AtomRuns, PlaneDistanceAlongTheViewingAxisOfAnObliqueCell) {
+    test::SetUpCell(m, 5.2f, 7.9f, 11.3f, 90, 104.5f, 90);
+    const double rise = 11.3 * std::sin(104.5 * 3.141592653589793 / 180.0);
+    run(1, 3, "Plane");
+    ASSERT_EQ(report.rows.size(), 3u);
+    for (int n = 1; n <= 3; ++n) {
+        const std::string& row = report.rows[n - 1];
+        const std::size_t at = row.find(" is ");
+        ASSERT_NE(at, std::string::npos) << row;
+        EXPECT_NEAR(std::stod(row.substr(at + 4)), -m.AtomXYZ(3, n) * rise, 2e-4) << row;
+    }
 }
 
 TEST_F(AtomRuns, AtomOnThePlaneNeverShowsMinusZero) {

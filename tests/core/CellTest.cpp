@@ -76,6 +76,11 @@ TEST_F(Cell, TriclinicCellInvertsThroughARowExchange) {
     ComputeCellMetric(m);
     // Row 2 holds the largest first-column element, so elimination pivots on it.
     ASSERT_GT(std::fabs(m.MetricTensor(2, 1)), m.MetricTensor(1, 1));
+    // Off-diagonal elements are (first length x second length) x cosine, in float.
+    EXPECT_EQ(m.MetricTensor(1, 2), (3.9f * 14.8f) * m.CellParams(6));
+    EXPECT_EQ(m.MetricTensor(1, 3), (3.9f * 7.2f) * m.CellParams(5));
+    EXPECT_EQ(m.MetricTensor(2, 3), (14.8f * 7.2f) * m.CellParams(4));
+    EXPECT_EQ(m.CellParams(4), static_cast<float>(std::cos(101.0 * 0.01745329)));
     expectInverse(m, 1e-5);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) EXPECT_FLOAT_EQ(m.ReciprocalMetric(i, j), m.ReciprocalMetric(j, i));
@@ -127,7 +132,9 @@ TEST_F(Cell, SingularMetricsGiveLargeFiniteInverses) {
     StoreCell(m, 10, 10, 10, 180, 90, 90);
     ComputeCellMetric(m);
     expectAllFinite(m.ReciprocalMetric);
+    // The zero pivot becomes 1e-15 times the largest diagonal element (100).
     EXPECT_GT(std::fabs(m.ReciprocalMetric(3, 3)), 1e12f);
+    EXPECT_LT(std::fabs(m.ReciprocalMetric(3, 3)), 1e14f);
     // All three edges parallel.
     StoreCell(m, 10, 10, 10, 360, 360, 360);
     ComputeCellMetric(m);
