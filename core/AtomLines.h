@@ -1,0 +1,29 @@
+// Atom lines: one line of atom text into the next atom of the structure.
+//
+// Comma style: "name, x, y, z[, comment]" (the structure file and the
+// Parameters window). CIF style: a blank-separated atom-site row "label type
+// x y z Uiso type occupancy ...". The second field tells them apart: with a
+// digit it is an x coordinate (comma style), without one a type symbol.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/Model.h"
+
+namespace ovalyx {
+
+struct AtomLineResult {
+    bool stored = false;  // an atom was added (AtomCount went up by one)
+    std::string echo;     // the echo row; " " when nothing was stored
+};
+
+// Appends atom AtomCount + 1 from `line`: name, coordinates, comment (and for
+// the CIF style the isotropic value with ThermalType 6), AtomKind 12 when it
+// was 0; then resets the search instruction to the whole structure
+// (155501, N*100000 + 55501, 1, N, 2.0 Å). A line without separator, or a
+// line arriving when MaxAtoms atoms are held, changes nothing and returns
+// stored == false. Missing fields read as empty: 0, no comment.
+AtomLineResult ParseAtomLine(Model& m, std::string_view line);
+
+}  // namespace ovalyx

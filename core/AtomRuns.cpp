@@ -1,0 +1,7 @@
+#include "core/AtomRuns.h"
+
+namespace ovalyx {
+
+void ApplyAtomRun(Model&, std::string_view) {}
+
+}  // namespace ovalyx

@@ -1,0 +1,21 @@
+// Commands over a run of atom designator codes.
+#pragma once
+
+#include <string_view>
+
+#include "core/Model.h"
+
+namespace ovalyx {
+
+// Expands the run SearchRange(1)..SearchRange(2) (ExpandADCRun order) and,
+// per code, by `command` (compared ignoring case):
+//   "Plane":  appends to m.report() a row giving the image's distance from
+//             the drawing plane (through ViewOrigin, along DrawMatrix column 3);
+//   "Remove": removes the image's position from the selected-atom list;
+//   anything else ("Choose", "Choose Unit Cell", ...): adds it.
+// When the list is full afterwards, shows "Maximum number of atoms in list
+// exceeded." once through m.messages(). Callers pass CommandMode, or
+// "Choose" as Quick Start does.
+void ApplyAtomRun(Model& m, std::string_view command);
+
+}  // namespace ovalyx

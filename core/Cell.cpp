@@ -1,0 +1,114 @@
+#include "core/Cell.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "core/Vector.h"
+
+namespace ovalyx {
+
+namespace {
+constexpr double DegreesToRadians = 0.01745329;
+
+// Keeps an inverse finite when a quotient leaves the float range.
+float finiteOrClamped(float x) {
+    if (std::isnan(x)) return 0.0f;
+    if (x > FLT_MAX) return FLT_MAX;
+    if (x < -FLT_MAX) return -FLT_MAX;
+    return x;
+}
+}  // namespace
+
+void ComputeCellMetric(Model& m) {
+    Table1<float, 9>& p = m.CellParams;
+    for (int i = 1; i <= 3; ++i) {
+        // An edge that is not positive, or whose square leaves the float range
+        // (NaN or huge), gives no metric: use a 10 Å edge.
+        if (!(p(i) > 0.0f) || !std::isfinite(p(i) * p(i))) p(i) = 10.0f;
+        if (p(i + 6) == 0.0f || !std::isfinite(p(i + 6))) p(i + 6) = 90.0f;
+    }
+    for (int j = 1; j <= 3; ++j) {
+        p(j + 3) = static_cast<float>(std::cos(static_cast<double>(p(j + 6)) * DegreesToRadians));
+        m.MetricTensor(j, j) = p(j) * p(j);
+    }
+    Matrix3& g = m.MetricTensor;
+    g(1, 2) = g(2, 1) = (p(1) * p(2)) * p(6);
+    g(1, 3) = g(3, 1) = (p(1) * p(3)) * p(5);
+    g(2, 3) = g(3, 2) = (p(2) * p(3)) * p(4);
+    InvertMetricTensor(m);
+    SetDefaultOrientation(m);
+    ComputeViewMatrices(m);
+}
+
+void InvertMetricTensor(Model& m) {
+    float a[4][4] = {};
+    float b[4][4] = {};
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) a[i][j] = m.MetricTensor(i, j);
+        b[i][i] = 1.0f;
+    }
+    for (int j = 1; j <= 2; ++j) {
+        int pivot = j;
+        float largest = 0.0f;
+        for (int r = j; r <= 3; ++r) {
+            const float magnitude = static_cast<float>(std::fabs(static_cast<double>(a[r][j])));
+            if (magnitude >= largest) {  // ties: the lower row wins
+                largest = magnitude;
+                pivot = r;
+            }
+        }
+        if (pivot != j) {
+            for (int c = j; c <= 3; ++c) std::swap(a[j][c], a[pivot][c]);
+            for (int t = 1; t <= 3; ++t) std::swap(b[j][t], b[pivot][t]);
+        }
+        if (a[j][j] == 0.0f) continue;  // nothing to pivot on: leave the column
+        for (int l = j + 1; l <= 3; ++l) {
+            if (a[l][j] == 0.0f) continue;
+            const float factor = a[l][j] / a[j][j];
+            a[l][j] = 0.0f;
+            for (int c = j + 1; c <= 3; ++c) a[l][c] = a[l][c] - a[j][c] * factor;
+            for (int t = 1; t <= 3; ++t) b[l][t] = b[l][t] - b[j][t] * factor;
+        }
+    }
+    // A zero on the reduced diagonal (singular metric) becomes a tiny pivot
+    // relative to the largest diagonal element, so the division stays finite.
+    for (int k = 1; k <= 3; ++k) {
+        if (a[k][k] != 0.0f) continue;
+        const double largest = std::max({static_cast<double>(a[1][1]), static_cast<double>(a[2][2]),
+                                         static_cast<double>(a[3][3])});
+        a[k][k] = static_cast<float>(std::max(1e-25, 1e-15 * largest));
+    }
+    for (int col = 1; col <= 3; ++col) {
+        for (int r = 3; r >= 1; --r) {
+            float s = b[r][col];
+            for (int g = r + 1; g <= 3; ++g) s = s - b[g][col] * a[r][g];
+            b[r][col] = finiteOrClamped(static_cast<float>(static_cast<double>(s) / static_cast<double>(a[r][r])));
+            m.ReciprocalMetric(r, col) = b[r][col];
+        }
+    }
+}
+
+void SetDefaultOrientation(Model& m) {
+    Vec3 p{}, q{};
+    BuildOrthonormalFrame(m, p, q, 0);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) m.Orientation(i, j) = m.MatrixA(i, j);
+}
+
+void ComputeViewMatrices(Model& m) {
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            m.MatrixA(i, j) = m.MetricTensor(i, j);
+            m.MatrixB(i, j) = m.Orientation(i, j);
+            m.PanelOrientation(i, j) = m.Orientation(i, j);
+        }
+    ComputeMatrixProduct(m);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            m.DrawMatrix(i, j) = m.MatrixProduct(i, j);
+            m.PanelMatrix(i, j) = m.DrawMatrix(i, j);
+        }
+}
+
+}  // namespace ovalyx

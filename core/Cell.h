@@ -1,0 +1,34 @@
+// Cell set-up: metric tensors and the default view of the cell.
+//
+// Callers store CellParams(1..3) (a, b, c in Å) and CellParams(7..9)
+// (alpha, beta, gamma in degrees), then run ComputeCellMetric. Angles are
+// turned into cosines as cos(angle * 0.01745329) in double, rounded to float,
+// so cos 90° is 2.2679490e-7 and not 0.
+#pragma once
+
+#include "core/Model.h"
+
+namespace ovalyx {
+
+// Replaces an edge <= 0 by 10.0 and an angle of exactly 0 by 90.0, stores the
+// cosines in CellParams(4..6), builds MetricTensor, inverts it into
+// ReciprocalMetric and resets the view to the default frame
+// (SetDefaultOrientation, then ComputeViewMatrices). Uses MatrixA/B/Product
+// as scratch. The result is always finite for finite input.
+void ComputeCellMetric(Model& m);
+
+// ReciprocalMetric = inverse of MetricTensor by Gauss elimination with partial
+// pivoting; a zero left on the reduced diagonal is replaced by a tiny positive
+// value, so a singular metric gives a finite, very large inverse.
+void InvertMetricTensor(Model& m);
+
+// Orientation = the default frame: column 1 along a, column 2 in the ab
+// plane on the side of b, column 3 along a x b; metric length 1 each.
+// Needs MetricTensor and ReciprocalMetric in place.
+void SetDefaultOrientation(Model& m);
+
+// PanelOrientation = Orientation, DrawMatrix = MetricTensor x Orientation,
+// PanelMatrix = DrawMatrix.
+void ComputeViewMatrices(Model& m);
+
+}  // namespace ovalyx

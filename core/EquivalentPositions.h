@@ -1,0 +1,30 @@
+// Equivalent positions: symmetry-operation cards in, operation texts out.
+//
+// A card has three comma-, tab- or blank-separated fields, one per output
+// coordinate, each made of signed letters x, y, z (any case) and at most one
+// translation: "x,y,z", "-x, y+1/2, -z", "x y z", "-x+y,-x,z", or the
+// structure file's matrix form ".0000 -1x  0y  0z ,.5000  0x  1y  0z ,...".
+// Coefficients stored are -1, 0 or +1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/Model.h"
+
+namespace ovalyx {
+
+// Raises SymCount by one and stores the card's operation in slot SymCount.
+// A card without any separator stores the all-zero operation in that slot.
+// Returns false, and changes nothing, when the table already holds MaxSymOps
+// operations: callers stop reading cards or refuse the structure then.
+bool ParseEquivalentPosition(Model& m, std::string_view card);
+
+// The short text of operation s ("+x,+y,+z", "-x,.500+y,-z"): translations
+// with three decimals, no blanks. Reads back through ParseEquivalentPosition
+// as the same operation, translations rounded to three decimals.
+// s must lie in 1..MaxSymOps.
+std::string FormatEquivalentPosition(const Model& m, std::int64_t s);
+
+}  // namespace ovalyx
