@@ -1,7 +1,120 @@
 #include "core/AtomLines.h"
 
+#include <vector>
+
+#include "core/NumberText.h"
+#include "core/Text.h"
+
 namespace ovalyx {
 
-AtomLineResult ParseAtomLine(Model&, std::string_view) { return {false, " "}; }
+namespace {
+
+constexpr std::string_view Separators = ",\t ";
+constexpr std::string_view CoordinatePattern = "\\ 0.00000;-0.00000;\\ 0.00000";
+constexpr std::string_view IsotropicPattern = "\\ 0.0000;-0.0000;\\ 0.0000";
+
+// Text between two separator positions; `end` < 0 means to the end.
+std::string between(std::string_view line, std::int64_t start, std::int64_t end) {
+    if (end < 0) return Mid(line, start + 1);
+    return Mid(line, start + 1, end - start - 1);
+}
+
+struct Fields {
+    std::string name, x, y, z;
+};
+
+void readCommaStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t t, std::int64_t u, Fields& f) {
+    f.name = Mid(line, 0, t);
+    f.x = between(line, t, u);
+    if (u < 0) return;  // name and x only
+    const std::int64_t c3 = FindCharFromSet(line, ",", u + 1);
+    f.y = between(line, u, c3);
+    if (c3 < 0) return;  // no z
+    const std::int64_t c4 = FindCharFromSet(line, ",", c3 + 1);
+    if (c4 < 0 || c4 == c3 + 1) {
+        f.z = Mid(line, c3 + 1);
+        return;
+    }
+    f.z = between(line, c3, c4);
+    const std::int64_t c5 = FindCharFromSet(line, ",", c4 + 1);
+    if (c5 < 0) {
+        // A lone fifth field is a comment only when it looks like words.
+        std::string comment = Mid(line, c4 + 1);
+        if (FindCharFromSet(comment, "ac", 0) >= 0) m.AtomComment(n) = std::move(comment);
+    } else {
+        m.AtomComment(n) = Mid(line, c5 + 1);  // the fifth field is skipped
+    }
+}
+
+void readCifStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t t, std::int64_t u, Fields& f) {
+    f.name = Mid(line, 0, t);
+    const std::string rest = u < 0 ? std::string() : Mid(line, u + 1);
+    // Split at single blanks; r[k] is field k+1, and after[k] the text that
+    // follows field k+1.
+    std::vector<std::string> r;
+    std::vector<std::string> after;
+    std::int64_t start = 0;
+    for (;;) {
+        const std::int64_t blank = FindCharFromSet(rest, " ", start);
+        if (blank < 0) {
+            r.push_back(Mid(rest, start));
+            after.emplace_back();
+            break;
+        }
+        r.push_back(Mid(rest, start, blank - start));
+        after.push_back(Mid(rest, blank));
+        start = blank + 1;
+    }
+    auto field = [&](std::size_t k) { return k <= r.size() ? r[k - 1] : std::string(); };
+    f.x = field(1);
+    f.y = field(2);
+    f.z = field(3);
+    m.AtomThermal(1, n) = ReadFloat(field(4));
+    m.AtomThermal(7, n) = 6.0f;
+    const std::string occupancy = field(6);
+    if (occupancy.empty()) return;  // no occupancy given: no comment
+    std::string comment = occupancy + " atom ";
+    if (ReadNumber(comment) == 1.0) comment.clear();
+    if (FindNoCase(after[5], "calc") >= 0) comment += "calc";
+    m.AtomComment(n) = std::move(comment);
+}
+
+}  // namespace
+
+AtomLineResult ParseAtomLine(Model& m, std::string_view line) {
+    const std::int64_t t = FindCharFromSet(line, Separators, 0);
+    if (t < 0 || m.AtomCount >= MaxAtoms) return {false, " "};
+    const std::int64_t n = ++m.AtomCount;
+    const std::int64_t u = FindCharFromSet(line, Separators, t + 1);
+    m.AtomComment(n).clear();
+
+    Fields f;
+    if (FindCharFromSet(between(line, t, u), "0123456789", 0) >= 0)
+        readCommaStyle(m, n, line, t, u, f);
+    else
+        readCifStyle(m, n, line, t, u, f);
+
+    m.AtomName(n) = Trim(f.name);
+    m.AtomXYZ(1, n) = ReadFloat(f.x);
+    m.AtomXYZ(2, n) = ReadFloat(f.y);
+    m.AtomXYZ(3, n) = ReadFloat(f.z);
+    if (m.AtomKind(n) == 0.0f) m.AtomKind(n) = 12.0f;
+
+    std::string echo = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);
+    for (int j = 1; j <= 3; ++j) echo += " " + ReplaceAll(FormatPattern(m.AtomXYZ(j, n), CoordinatePattern), ",", ".");
+    const float type = m.AtomThermal(7, n);
+    if (type == 6.0f || type == 7.0f)
+        echo += " " + ReplaceAll(FormatPattern(m.AtomThermal(1, n), IsotropicPattern), ",", ".");
+    else
+        echo += "   aniso";
+    echo += " " + m.AtomComment(n);
+
+    m.SearchRange(1) = 155501;
+    m.SearchRange(2) = n * 100000 + 55501;
+    m.SearchRange(3) = 1;
+    m.SearchRange(4) = n;
+    m.SearchMaxDistance = 2.0f;
+    return {true, std::move(echo)};
+}
 
 }  // namespace ovalyx

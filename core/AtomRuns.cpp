@@ -1,7 +1,43 @@
 #include "core/AtomRuns.h"
 
+#include "core/ADC.h"
+#include "core/NumberText.h"
+#include "core/SelectedList.h"
+#include "core/Text.h"
+#include "core/Vector.h"
+
 namespace ovalyx {
 
-void ApplyAtomRun(Model&, std::string_view) {}
+namespace {
+std::string fourDecimals(float value) {
+    return ReplaceAll(FormatPattern(value, "\\ 0.0000;-0.0000;\\ 0.0000"), ",", ".");
+}
+}  // namespace
+
+void ApplyAtomRun(Model& m, std::string_view command) {
+    const bool plane = EqualsNoCase(command, "Plane");
+    const bool remove = EqualsNoCase(command, "Remove");
+    ExpandADCRun(m.SearchRange(1), m.SearchRange(2), [&](std::int64_t code) {
+        // Codes that name no atom of the structure are passed over: listing
+        // them would give entries without an atom, and a run through atom 0
+        // or below would turn additions into removals.
+        const std::int64_t n = ADCAtomNumber(code);
+        if (n < 1 || n > m.AtomCount || n > MaxAtoms) return;
+        Vec3 p{};
+        ADCToFractional(m, code, p);
+        if (plane) {
+            float d = 0.0f;
+            for (int k = 1; k <= 3; ++k) d = d + (m.ViewOrigin(k) - p[k]) * m.DrawMatrix(k, 3);
+            m.report().addRow(RightJustify(m.AtomName(n), 6) + " (" + RightJustify(FormatPattern(code, "########"), 8) +
+                              ") " + fourDecimals(p[1]) + ", " + fourDecimals(p[2]) + ", " + fourDecimals(p[3]) +
+                              " is " + fourDecimals(d + 0.0f) + " " + m.LengthUnitLabel + " from drawing plane");
+        } else if (remove) {
+            AddOrRemoveListAtom(m, -code, p);
+        } else {
+            AddOrRemoveListAtom(m, code, p);
+        }
+    });
+    if (m.ListCount == decltype(m.ListXYZ)::upper2) m.messages().showMessage("Maximum number of atoms in list exceeded.");
+}
 
 }  // namespace ovalyx

@@ -7,8 +7,9 @@
 
 namespace ovalyx {
 
-// Expands the run SearchRange(1)..SearchRange(2) (ExpandADCRun order) and,
-// per code, by `command` (compared ignoring case):
+// Expands the run SearchRange(1)..SearchRange(2) (ExpandADCRun order),
+// passes over codes whose atom number lies outside 1..AtomCount, and treats
+// every other code by `command` (compared ignoring case):
 //   "Plane":  appends to m.report() a row giving the image's distance from
 //             the drawing plane (through ViewOrigin, along DrawMatrix column 3);
 //   "Remove": removes the image's position from the selected-atom list;

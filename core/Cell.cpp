@@ -12,11 +12,11 @@ namespace {
 constexpr double DegreesToRadians = 0.01745329;
 
 // Keeps an inverse finite when a quotient leaves the float range.
-float finiteOrClamped(float x) {
+float finiteOrClamped(double x) {
     if (std::isnan(x)) return 0.0f;
     if (x > FLT_MAX) return FLT_MAX;
     if (x < -FLT_MAX) return -FLT_MAX;
-    return x;
+    return static_cast<float>(x);
 }
 }  // namespace
 
@@ -83,7 +83,7 @@ void InvertMetricTensor(Model& m) {
         for (int r = 3; r >= 1; --r) {
             float s = b[r][col];
             for (int g = r + 1; g <= 3; ++g) s = s - b[g][col] * a[r][g];
-            b[r][col] = finiteOrClamped(static_cast<float>(static_cast<double>(s) / static_cast<double>(a[r][r])));
+            b[r][col] = finiteOrClamped(static_cast<double>(s) / static_cast<double>(a[r][r]));
             m.ReciprocalMetric(r, col) = b[r][col];
         }
     }

@@ -1,8 +1,107 @@
 #include "core/EquivalentPositions.h"
 
+#include "core/NumberText.h"
+#include "core/Text.h"
+
 namespace ovalyx {
 
-bool ParseEquivalentPosition(Model&, std::string_view) { return false; }
-std::string FormatEquivalentPosition(const Model&, std::int64_t) { return {}; }
+namespace {
+
+constexpr std::string_view Separators = ",\t ";
+
+bool isDigitAt(std::string_view field, std::int64_t pos) {
+    const std::string c = Mid(field, pos, 1);
+    return c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+}
+
+// Coefficient of `letter` in one field: the sign before its first
+// occurrence ("+x", "-x", or the file's " 1x" / "-1x"); 0 otherwise.
+float coefficientOf(std::string_view field, std::string_view letter) {
+    const std::int64_t n = FindNoCase(field, letter);
+    if (n < 0) return 0.0f;
+    if (n == 0) return 1.0f;
+    const std::string before = Mid(field, n - 1, 1);
+    const std::string two = n >= 2 ? Mid(field, n - 2, 2) : std::string();
+    if (before == "+" || two == " 1") return 1.0f;
+    if (before == "-" || two == "-1") return -1.0f;
+    return 0.0f;
+}
+
+// The translation of one field: the number starting at the first point (or
+// else the first digit in the order 0..9), up to the next sign or letter;
+// negative when a "-" stands before it and its leading digits.
+float translationOf(std::string_view field) {
+    const std::int64_t start = FindCharFromSet(field, ".0123456789", 0);
+    if (start < 0) return 0.0f;
+    std::int64_t end = FindCharFromSet(field, "+-xyz", start + 1);
+    if (end < 0) end = CharLength(field) + 1;
+    float value = ReadFloat(Mid(field, start, end - start));
+    std::int64_t k = start - 1;
+    while (k >= 0 && isDigitAt(field, k)) --k;
+    if (k >= 0 && Mid(field, k, 1) == "-") value = -value;
+    return value;
+}
+
+}  // namespace
+
+bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
+    if (m.SymCount >= MaxSymOps) return false;  // no slot left
+    const std::int64_t s = ++m.SymCount;
+    // A fresh zero operation, so a card that cannot be read leaves no
+    // operation of an earlier structure behind.
+    for (int i = 1; i <= 3; ++i) {
+        m.SymTrans(i, s) = 0.0f;
+        for (int j = 1; j <= 3; ++j) m.SymRot(j, i, s) = 0.0f;
+    }
+
+    std::string card(cardIn);
+    card = ReplaceAll(card, "1/2", "0.5");
+    card = ReplaceAll(card, "1/4", "0.25");
+    card = ReplaceAll(card, "3/4", "0.75");
+    card = ReplaceAll(card, "1/3", "0.3333");
+    card = ReplaceAll(card, "2/3", "0.6667");
+
+    const std::int64_t first = FindCharFromSet(card, Separators, 0);
+    if (first < 0) return true;
+    const std::int64_t second = FindCharFromSet(card, Separators, first + 1);
+    std::string fields[3];
+    fields[0] = Trim(Mid(card, 0, first));
+    if (second < 0) {
+        // One separator only: the rest is the second field, the third is empty.
+        fields[1] = Trim(Mid(card, first + 1));
+    } else {
+        fields[1] = Trim(Mid(card, first + 1, second - first - 1));
+        fields[2] = Trim(Mid(card, second + 1));
+    }
+
+    static constexpr std::string_view Letters[4] = {"", "x", "y", "z"};
+    for (int i = 1; i <= 3; ++i) {
+        const std::string& field = fields[i - 1];
+        for (int j = 1; j <= 3; ++j) m.SymRot(j, i, s) = coefficientOf(field, Letters[j]);
+        m.SymTrans(i, s) = translationOf(field);
+    }
+    return true;
+}
+
+std::string FormatEquivalentPosition(const Model& m, std::int64_t s) {
+    static constexpr char Letters[4] = {' ', 'x', 'y', 'z'};
+    std::string text;
+    for (int i = 1; i <= 3; ++i) {
+        const float t = m.SymTrans(i, s);
+        if (t != 0.0f) text += ReplaceAll(FormatPattern(t, ".000"), ",", ".");
+        for (int j = 1; j <= 3; ++j) {
+            const float c = m.SymRot(j, i, s);
+            if (c < 0.0f) {
+                text += '-';
+                text += Letters[j];
+            } else if (c > 0.0f) {
+                text += '+';
+                text += Letters[j];
+            }
+        }
+        if (i < 3) text += ',';
+    }
+    return text;
+}
 
 }  // namespace ovalyx

@@ -108,8 +108,20 @@ TEST(SolveEigen3, GeneralMatricesGiveTrueEigenpairs) {
         for (int k = 1; k <= 3; ++k) {
             trace += m.EllipseAxes(k, k);
             sum += m.EllipsoidAxisLength(k);
-            if (c.approx[0] != 0) EXPECT_NEAR(m.EllipsoidAxisLength(k), c.approx[k - 1], 1e-3);
+            if (c.approx[0] != 0) {
+                EXPECT_NEAR(m.EllipsoidAxisLength(k), c.approx[k - 1], 1e-3);
+            }
         }
+        double det = 0;
+        for (int j = 1; j <= 3; ++j) {
+            const int j1 = j % 3 + 1, j2 = j1 % 3 + 1;
+            det += static_cast<double>(m.EllipseAxes(1, j)) *
+                   (static_cast<double>(m.EllipseAxes(2, j1)) * m.EllipseAxes(3, j2) -
+                    static_cast<double>(m.EllipseAxes(2, j2)) * m.EllipseAxes(3, j1));
+        }
+        const double product = static_cast<double>(m.EllipsoidAxisLength(1)) * m.EllipsoidAxisLength(2) *
+                               m.EllipsoidAxisLength(3);
+        EXPECT_NEAR(product, det, 1e-5 * std::fabs(det) + 1e-12);
         EXPECT_LT(m.EllipsoidAxisLength(1), m.EllipsoidAxisLength(2));
         EXPECT_LT(m.EllipsoidAxisLength(2), m.EllipsoidAxisLength(3));
         EXPECT_NEAR(sum, trace, 1e-5 * (1 + std::fabs(trace)));

@@ -420,9 +420,9 @@ TEST(ComputeThermalEllipsoids, AnisoOrderNamesTheOffDiagonalRows) {
     }
 }
 
-// Only atoms 1..AtomCount are written.
+// Only atoms 1..AtomCount are written, and never beyond the table.
 TEST(ComputeThermalEllipsoids, TouchesOnlyCountedAtoms) {
-    for (std::int64_t count : {0, 2}) {
+    for (std::int64_t count : {std::int64_t{0}, std::int64_t{2}, MaxAtoms + 5}) {
         SCOPED_TRACE(count);
         Fixture fx;
         Cubic.store(fx.m);

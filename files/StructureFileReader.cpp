@@ -1,0 +1,419 @@
+#include "files/StructureFileReader.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/ADC.h"
+#include "core/AtomLines.h"
+#include "core/Cell.h"
+#include "core/EquivalentPositions.h"
+#include "core/NumberText.h"
+#include "core/Text.h"
+#include "files/StructureFileLayout.h"
+#include "plot/ThermalEllipsoids.h"
+
+namespace ovalyx {
+
+namespace {
+
+// Comma and tab are single bytes that never occur inside a multi-byte UTF-8
+// character, so byte positions split fields exactly as character positions
+// would.
+
+// The next separator at or after `from`: the first comma, else the first tab.
+std::size_t NextSeparator(std::string_view line, std::size_t from) {
+    if (from > line.size()) return std::string_view::npos;
+    std::size_t at = line.find(',', from);
+    if (at == std::string_view::npos) at = line.find('\t', from);
+    return at;
+}
+
+// A line with a fixed number of fields: separators found one after another;
+// field k runs from separator k-1 to separator k, the last one used to the
+// end of the line. Fields after a missing separator are empty.
+template <std::size_t N>
+struct FixedFields {
+    std::array<std::string_view, N> field{};
+    std::size_t separatorsFound = 0;
+};
+
+template <std::size_t N>
+FixedFields<N> SplitFixed(std::string_view line) {
+    FixedFields<N> out;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::size_t sep = k + 1 < N ? NextSeparator(line, start) : std::string_view::npos;
+        if (sep == std::string_view::npos) {
+            out.field[k] = line.substr(start);
+            break;
+        }
+        out.field[k] = line.substr(start, sep - start);
+        out.separatorsFound = k + 1;
+        start = sep + 1;
+    }
+    return out;
+}
+
+// A list line: one separator appended, then fields taken from the front up
+// to each separator. The appended separator is a comma, or a tab for a line
+// that uses tabs and no commas, so that a tab-separated copy splits alike.
+// Calls take(field) for each field; take returns false to stop.
+template <typename Take>
+void ForEachListField(std::string_view line, Take&& take) {
+    const bool tabsOnly = line.find(',') == std::string_view::npos && line.find('\t') != std::string_view::npos;
+    const char sep = tabsOnly ? '\t' : ',';
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        std::size_t at = line.find(sep, start);
+        if (at == std::string_view::npos) at = line.size();  // the appended separator
+        if (!take(line.substr(start, at - start))) return;
+        start = at + 1;
+    }
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+bool StartsWithNoCase(std::string_view line, std::string_view word) {
+    return EqualsNoCase(Left(line, CharLength(word)), word);
+}
+
+// Lines of the file one after another; a line read past the end is empty.
+class LineSource {
+public:
+    explicit LineSource(std::string_view text) {
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // byte-order mark
+        lines_ = SplitLines(text);
+    }
+    const std::string& read() {
+        if (next_ < lines_.size()) return lines_[next_++];
+        pastEnd_ = true;
+        return empty_;
+    }
+    const std::string& peek(std::size_t index) const { return index < lines_.size() ? lines_[index] : empty_; }
+    bool atEnd() const { return next_ >= lines_.size(); }
+    bool readPastEnd() const { return pastEnd_; }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    bool pastEnd_ = false;
+    std::string empty_;
+};
+
+float Real(std::string_view field) { return ReadFloat(field); }
+
+class Reader {
+public:
+    Reader(Model& m, LineSource& in) : m_(m), in_(in) {}
+
+    void run();
+    bool surplus() const { return surplus_; }
+
+private:
+    void readCell();
+    void readSymmetry();
+    void readAtoms();
+    void readThermalOrder(std::string_view header);
+    void readThermal();
+    void readView(bool headerRead);
+    void readSelection();
+    void readKinds();
+    void readBonds();
+    void readScales();
+
+    Model& m_;
+    LineSource& in_;
+    bool surplus_ = false;
+    std::int64_t surplusAtoms_ = 0;  // atom lines beyond MaxAtoms, whose thermal lines are skipped
+};
+
+void Reader::run() {
+    m_.StructureTitle = Trim(in_.read());
+    in_.read();  // the cell header, checked before
+    readCell();
+    m_.SpaceGroupName = Trim(Mid(in_.read(), 33));
+    readSymmetry();
+    readAtoms();
+    readThermal();
+    ComputeThermalEllipsoids(m_);
+    readSelection();
+    readKinds();
+    readBonds();
+    readScales();
+}
+
+void Reader::readCell() {
+    const std::string& line = in_.read();
+    const auto f = SplitFixed<6>(line);
+    static constexpr std::int64_t element[] = {1, 2, 3, 7, 8, 9};
+    for (std::size_t k = 0; k < 6; ++k) m_.CellParams(element[k]) = Real(f.field[k]);
+    ComputeCellMetric(m_);
+}
+
+void Reader::readSymmetry() {
+    m_.SymCount = 0;
+    while (true) {
+        const std::string& line = in_.read();
+        if (in_.readPastEnd() || StartsWithNoCase(line, "Atom")) return;
+        if (m_.SymCount >= MaxSymOps) {
+            surplus_ = true;
+        } else {
+            ParseEquivalentPosition(m_, line);
+        }
+        if (in_.atEnd()) return;
+    }
+}
+
+void Reader::readAtoms() {
+    m_.AtomCount = 0;
+    while (true) {
+        const std::string& line = in_.read();
+        if (in_.readPastEnd()) {
+            readThermalOrder({});
+            return;
+        }
+        if (StartsWithNoCase(line, "Thermal")) {
+            readThermalOrder(line);
+            return;
+        }
+        const bool addsAtom = line.find_first_of(",\t ") != std::string::npos;
+        if (addsAtom && m_.AtomCount >= MaxAtoms) {
+            surplus_ = true;
+            ++surplusAtoms_;
+        } else if (line.find(',') == std::string::npos && line.find('\t') != std::string::npos) {
+            // A tab-separated copy: the atom-line reader takes commas after
+            // the name, so the tabs become commas.
+            std::string commas = line;
+            std::replace(commas.begin(), commas.end(), '\t', ',');
+            ParseAtomLine(m_, commas);
+        } else {
+            ParseAtomLine(m_, line);
+        }
+        if (in_.atEnd()) {
+            readThermalOrder({});
+            return;
+        }
+    }
+}
+
+void Reader::readThermalOrder(std::string_view header) {
+    const std::int64_t p = FindCharFromSet(header, "(", 0);
+    const std::int64_t q = FindCharFromSet(header, ")", 0);
+    std::string order = p >= 0 && q > p ? Mid(header, p + 1, q - p - 1) : std::string();
+    if (order == "11, 22, 33, 12, 13, 23") order = AnisoOrder12;
+    if (order == "11, 22, 33, 23, 13, 12") order = AnisoOrder23;
+    if (order != AnisoOrder12 && order != AnisoOrder23) {
+        m_.messages().showMessage("Anisotropic values assumed to be in 11 22 33 12 13 23 order.");
+        order = AnisoOrder12;
+    }
+    m_.AnisoOrder = order;
+}
+
+void Reader::readThermal() {
+    bool viewHeaderRead = false;
+    for (std::int64_t n = 1; n <= m_.AtomCount + surplusAtoms_; ++n) {
+        const std::string& line = in_.read();
+        if (StartsWithNoCase(line, "Orig")) {
+            viewHeaderRead = true;
+            break;
+        }
+        if (n > m_.AtomCount) continue;  // the line of an atom that was not taken
+        const auto f = SplitFixed<7>(line);
+        if (Real(f.field[0]) > 0.0f) {
+            for (std::size_t k = 0; k < 7; ++k) m_.AtomThermal(static_cast<std::int64_t>(k) + 1, n) = Real(f.field[k]);
+        } else {
+            // A sphere of radius 0.2 Å; its unused coefficients are cleared
+            // so that nothing of an earlier structure stays with it.
+            m_.AtomThermal(1, n) = 0.2f;
+            for (std::int64_t k = 2; k <= 6; ++k) m_.AtomThermal(k, n) = 0.0f;
+            m_.AtomThermal(7, n) = 7.0f;
+        }
+    }
+    readView(viewHeaderRead);
+}
+
+void Reader::readView(bool headerRead) {
+    if (!headerRead) in_.read();
+    {
+        const auto f = SplitFixed<3>(in_.read());
+        if (f.separatorsFound < 2) {
+            Vec3 xyz{};
+            ADCToFractional(m_, 155501, xyz);
+            for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = xyz[static_cast<std::size_t>(j)];
+        } else {
+            for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = Real(f.field[static_cast<std::size_t>(j - 1)]);
+        }
+    }
+    for (std::int64_t r = 1; r <= 3; ++r) {
+        const auto f = SplitFixed<3>(in_.read());
+        for (std::int64_t c = 1; c <= 3; ++c) m_.Orientation(r, c) = Real(f.field[static_cast<std::size_t>(c - 1)]);
+    }
+}
+
+void Reader::readSelection() {
+    const std::int64_t announced = TruncToInt64(ReadNumber(Left(in_.read(), 3)));
+    std::int64_t kept = 0;
+    if (announced >= 1) {
+        ForEachListField(in_.read(), [&](std::string_view field) {
+            const std::int64_t code = TruncToInt64(ReadNumber(field));
+            const double atomByText = ReadNumber(Left(field, CharLength(field) - 5));
+            const std::int64_t atom = ADCAtomNumber(code);
+            // Codes of atoms the file does not hold are dropped.
+            if (atomByText > static_cast<double>(m_.AtomCount) || atom < 1 || atom > m_.AtomCount) return true;
+            if (kept >= MaxListAtoms) {
+                surplus_ = true;
+                return false;
+            }
+            m_.ListADC(++kept) = code;
+            return true;
+        });
+    }
+    m_.ListCount = kept;
+    for (std::int64_t i = 1; i <= kept; ++i) {
+        Vec3 xyz{};
+        ADCToFractional(m_, m_.ListADC(i), xyz);
+        for (std::int64_t j = 1; j <= 3; ++j) m_.ListXYZ(j, i) = xyz[static_cast<std::size_t>(j)];
+    }
+}
+
+void Reader::readKinds() {
+    in_.read();  // the style header
+    std::int64_t j = 0;
+    ForEachListField(in_.read(), [&](std::string_view field) {
+        if (j >= MaxAtoms) {
+            if (!IsBlank(field)) {
+                surplus_ = true;
+                return false;
+            }
+            return true;
+        }
+        m_.AtomKind(++j) = Real(field);
+        return true;
+    });
+    for (std::int64_t n = 1; n <= m_.AtomCount; ++n)
+        if (m_.AtomKind(n) == 0.0f) m_.AtomKind(n) = 14.0f;
+}
+
+void Reader::readBonds() {
+    const std::int64_t announced = std::max<std::int64_t>(0, TruncToInt64(ReadNumber(Left(in_.read(), 2))));
+    if (announced > MaxBondInstr) surplus_ = true;
+    m_.BondInstrCount = std::min(announced, MaxBondInstr);
+    for (std::int64_t k = 1; k <= announced; ++k) {
+        const std::string& line = in_.read();
+        if (k > MaxBondInstr) continue;  // read past, so that the scale lines are found
+        std::int64_t c = 0;
+        ForEachListField(line, [&](std::string_view field) {
+            if (c >= 9) {
+                if (!IsBlank(field)) {
+                    surplus_ = true;
+                    return false;
+                }
+                return true;
+            }
+            m_.BondInstr(k, ++c) = Real(field);
+            return true;
+        });
+    }
+}
+
+void Reader::readScales() {
+    in_.read();  // the scale header
+    std::array<float, 6> v{};
+    std::size_t i = 0;
+    ForEachListField(in_.read(), [&](std::string_view field) {
+        v[i++] = Real(field);
+        return i < v.size();
+    });
+    m_.ProbabilityScale = v[0];
+    m_.ScaleFill = v[1];
+    m_.HydrogenScale = v[2];
+    m_.PrintScale = v[3];
+    m_.LineWidth = v[4];
+    m_.StereoAngle = v[5];
+    if (m_.StereoAngle == 0.0f) m_.StereoAngle = 1.0f;
+    if (m_.ProbabilityScale <= 0.0f) m_.ProbabilityScale = 1.5382f;
+    if (m_.ScaleFill <= 0.0f) m_.ScaleFill = 0.85f;
+    if (m_.HydrogenScale <= 0.0f) m_.HydrogenScale = 1.0f;
+    if (m_.PrintScale <= 0.0f) m_.PrintScale = 4.0f;
+    if (m_.LineWidth <= 0.0f) m_.LineWidth = 1.0f;
+}
+
+}  // namespace
+
+bool LoadStructureText(Model& m, std::string_view text, std::string_view fileName, StructureFileHost* host) {
+    LineSource in(text);
+
+    // Checked before anything changes: a refused file leaves the structure
+    // held as it was.
+    if (!EqualsNoCase(in.peek(1), CellHeader)) {
+        m.messages().showMessage("The file does not appear to be a suitable format." + m.LineTerminator +
+                                 "Try using the Parameters command instead.");
+        return false;
+    }
+
+    m.CurrentFileName = std::string(fileName);
+    for (std::int64_t n = 1; n <= std::clamp<std::int64_t>(m.AtomCount, 0, MaxAtoms); ++n) m.AtomKind(n) = 0.0f;
+    m.AtomCount = 0;
+    m.SymCount = 0;
+    m.ListCount = 0;
+    m.BondInstrCount = 0;
+    m.CifAnisoText.clear();
+
+    Reader reader(m, in);
+    reader.run();
+
+    if (reader.surplus())
+        m.messages().showMessage("The file held more than the program can take.",
+                                 "Only the first 100 symmetry operations, 400 atoms and atom kinds, "
+                                 "1000 selected atoms and 25 bond types of nine values each were read.");
+    if (host) {
+        host->showStructureButtons();
+        host->pressInventory();
+    }
+    m.repaint().repaintOpenDrawings();
+    return true;
+}
+
+bool LoadStructureFile(Model& m, const std::optional<std::filesystem::path>& file, StructureFileHost* host) {
+    if (!file) return false;
+
+    std::string text;
+    std::string failure;
+    {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(*file, ec);
+        if (!ec && size > MaxStructureFileBytes) {
+            failure = "It is far larger than any structure file.";
+        } else {
+            std::ifstream in(*file, std::ios::binary);
+            if (!in) {
+                failure = "It could not be opened.";
+            } else {
+                // Read through at most one byte beyond the limit, so that a
+                // file that grows while it is read is refused too.
+                std::vector<char> buffer(64 * 1024);
+                while (in) {
+                    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                    text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+                    if (text.size() > MaxStructureFileBytes) {
+                        failure = "It is far larger than any structure file.";
+                        break;
+                    }
+                }
+                if (failure.empty() && in.bad()) failure = "It could not be read to its end.";
+            }
+        }
+    }
+    if (!failure.empty()) {
+        m.messages().showMessage("The file could not be loaded.",
+                                 file->string() + m.LineTerminator + failure);
+        return false;
+    }
+    return LoadStructureText(m, text, file->filename().string(), host);
+}
+
+}  // namespace ovalyx

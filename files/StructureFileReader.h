@@ -1,0 +1,48 @@
+// Reading the program's own structure text file (layout: StructureFileLayout.h).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "core/Model.h"
+
+namespace ovalyx {
+
+// What the reader asks of the main window once a structure is in. The
+// repaint of the open drawings goes through m.repaint().
+class StructureFileHost {
+public:
+    virtual ~StructureFileHost() = default;
+    // Makes the structure commands visible when the structure has atoms
+    // (never hides a button).
+    virtual void showStructureButtons() = 0;
+    // Presses the Inventory button: clears the report list and lists the
+    // structure held.
+    virtual void pressInventory() = 0;
+};
+
+// Files larger than this are refused unread; a structure file at the
+// model's capacities is a few hundred kilobytes.
+inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
+
+// Loads `file` into the model, replacing the structure held. No file: does
+// nothing and returns false. A file that cannot be read, or whose second
+// line is not "Cell parameters" (letter case ignored), is refused with one
+// message and leaves the model untouched; returns false. Otherwise reads the
+// whole structure, recomputes the ellipsoids, then calls the host's
+// showStructureButtons and pressInventory (when a host is given) and asks
+// for the repaint of the open drawings; returns true.
+//
+// Anything beyond the model's capacities (symmetry lines, atom lines,
+// selected codes, kinds, bond lines, fields of a bond line) is ignored, with
+// one message saying so. Missing lines read as empty, missing fields as 0.
+bool LoadStructureFile(Model& m, const std::optional<std::filesystem::path>& file,
+                       StructureFileHost* host = nullptr);
+
+// The same on the text of a file already in memory; `fileName` (without
+// folder) becomes CurrentFileName.
+bool LoadStructureText(Model& m, std::string_view text, std::string_view fileName,
+                       StructureFileHost* host = nullptr);
+
+}  // namespace ovalyx

@@ -1,0 +1,217 @@
+#include "files/StructureFileWriter.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+#include "core/NumberText.h"
+#include "core/Text.h"
+#include "files/StructureFileLayout.h"
+
+namespace ovalyx {
+
+namespace {
+
+// A pattern-formatted number with a decimal point whatever the formatter gave.
+std::string Fmt(double value, std::string_view pattern) {
+    std::string s = FormatPattern(value, pattern);
+    std::replace(s.begin(), s.end(), ',', '.');
+    return s;
+}
+
+// Counts beyond a table cannot be written; a model never holds them.
+std::int64_t Bounded(std::int64_t count, std::int64_t capacity) { return std::clamp<std::int64_t>(count, 0, capacity); }
+
+class Lines {
+public:
+    void add(std::string_view text) {
+        out_ += text;
+        out_ += StructureFileLineEnd;
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+};
+
+std::string SymmetryLine(const Model& m, std::int64_t s) {
+    static constexpr const char* letters[] = {"", "x ", "y ", "z "};
+    std::string line;
+    for (std::int64_t i = 1; i <= 3; ++i) {
+        line += Fmt(m.SymTrans(i, s), TranslationPattern);
+        line += ' ';
+        for (std::int64_t j = 1; j <= 3; ++j) {
+            line += Fmt(m.SymRot(j, i, s), RotationPattern);
+            line += letters[j];
+        }
+        if (i < 3) line += ',';
+    }
+    return line;
+}
+
+// A name of up to six characters is right-justified in six columns; a longer
+// one is kept whole behind one blank, so that no atom line starts with a
+// header word such as "Thermal".
+std::string AtomNameField(const std::string& name) {
+    if (CharLength(name) > 6) return " " + name;
+    return RightJustify(name, 6.0f);
+}
+
+std::string AtomLine(const Model& m, std::int64_t n) {
+    std::string line = AtomNameField(m.AtomName(n));
+    for (std::int64_t j = 1; j <= 3; ++j) {
+        line += ", ";
+        line += Fmt(m.AtomXYZ(j, n), CoordinatePattern);
+    }
+    // After an empty fifth field the atom-line reader takes the rest of the
+    // line as the comment, exactly as it stands.
+    if (!m.AtomComment(n).empty()) {
+        line += ", ,";
+        line += m.AtomComment(n);
+    }
+    return line;
+}
+
+std::string ThermalLine(const Model& m, std::int64_t n) {
+    std::string line;
+    for (std::int64_t k = 1; k <= 6; ++k) {
+        line += Fmt(m.AtomThermal(k, n), CoordinatePattern);
+        line += ", ";
+    }
+    line += Fmt(m.AtomThermal(7, n), ThermalTypePattern);
+    return line;
+}
+
+std::string BondLine(const Model& m, std::int64_t k) {
+    std::string line;
+    for (std::int64_t c = 1; c <= 9; ++c) {
+        if (c > 1) line += ", ";
+        std::string_view pattern = c <= 4 ? SelectionCountPattern : c <= 7 ? BondLengthPattern : BondSmallPattern;
+        line += Fmt(m.BondInstr(k, c), pattern);
+    }
+    return line;
+}
+
+}  // namespace
+
+std::string ProposedStructureFileName(std::string_view currentFileName) {
+    std::string name = currentFileName.empty() ? std::string("MyZelta") : std::string(currentFileName);
+    for (std::string_view from : {std::string_view(".cif"), std::string_view(".txt")}) {
+        const std::int64_t at = FindNoCase(name, from);
+        if (at >= 0) name = Left(name, at) + std::string(StructureFileExtension) + Mid(name, at + CharLength(from));
+    }
+    return name;
+}
+
+std::string ComposeStructureFile(const Model& m) {
+    const std::int64_t symCount = Bounded(m.SymCount, MaxSymOps);
+    const std::int64_t atomCount = Bounded(m.AtomCount, MaxAtoms);
+    const std::int64_t listCount = Bounded(m.ListCount, MaxListAtoms);
+    const std::int64_t bondCount = Bounded(m.BondInstrCount, MaxBondInstr);
+
+    Lines out;
+    out.add(m.StructureTitle);
+    out.add(CellHeader);
+    {
+        std::string cell;
+        for (std::int64_t e : {1, 2, 3, 7, 8, 9}) {
+            if (e != 1) cell += ", ";
+            cell += PlainNumberText(m.CellParams(e));
+        }
+        out.add(cell);
+    }
+    out.add(std::string(SpaceGroupLead) + m.SpaceGroupName);
+    for (std::int64_t s = 1; s <= symCount; ++s) out.add(SymmetryLine(m, s));
+
+    out.add(AtomHeader);
+    for (std::int64_t n = 1; n <= atomCount; ++n) out.add(AtomLine(m, n));
+    out.add(std::string(ThermalHeaderLead) + m.AnisoOrder + std::string(ThermalHeaderTail));
+    for (std::int64_t n = 1; n <= atomCount; ++n) out.add(ThermalLine(m, n));
+
+    out.add(ViewHeader);
+    {
+        std::string origin;
+        for (std::int64_t j = 1; j <= 3; ++j) {
+            if (j > 1) origin += ", ";
+            origin += Fmt(m.ViewOrigin(j), CoordinatePattern);
+        }
+        out.add(origin);
+    }
+    for (std::int64_t r = 1; r <= 3; ++r) {
+        std::string row;
+        for (std::int64_t c = 1; c <= 3; ++c) {
+            if (c > 1) row += ", ";
+            row += Fmt(m.Orientation(r, c), OrientationPattern);
+        }
+        out.add(row);
+    }
+
+    out.add(Fmt(static_cast<double>(listCount), SelectionCountPattern) + std::string(SelectionCountTail));
+    if (listCount >= 1) {
+        std::string codes;
+        codes.reserve(static_cast<std::size_t>(10 * listCount));
+        for (std::int64_t i = 1; i <= listCount; ++i) {
+            if (i > 1) codes += ", ";
+            codes += Fmt(static_cast<double>(m.ListADC(i)), CodePattern);
+        }
+        out.add(codes);
+    }
+
+    out.add(StyleHeader);
+    {
+        std::string kinds;
+        for (std::int64_t n = 1; n <= atomCount; ++n) {
+            if (n > 1) kinds += ", ";
+            kinds += PlainNumberText(m.AtomKind(n));
+        }
+        out.add(kinds);
+    }
+
+    out.add(Fmt(static_cast<double>(bondCount), BondCountPattern) + std::string(BondCountTail));
+    for (std::int64_t k = 1; k <= bondCount; ++k) out.add(BondLine(m, k));
+
+    out.add(ScaleHeader);
+    out.add(Fmt(m.ProbabilityScale, ScalePattern) + ", " + Fmt(m.ScaleFill, ScalePattern) + ", " +
+            Fmt(m.HydrogenScale, ScalePattern) + ", " + Fmt(m.PrintScale, PrintScalePattern) + ", " +
+            Fmt(m.LineWidth, LineWidthPattern) + ", " + PlainNumberText(m.StereoAngle));
+    return out.take();
+}
+
+bool SaveStructureFile(Model& m, const std::filesystem::path& target) {
+    namespace fs = std::filesystem;
+    const std::string text = ComposeStructureFile(m);
+
+    // The temporary file lives in the target's folder so that the final
+    // rename stays on one file system and replaces the target in one step.
+    fs::path temp = target;
+    temp += ".saving";
+
+    std::string failure;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            failure = "The file could not be created.";
+        } else {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.close();
+            if (out.fail()) failure = "The file could not be written completely.";
+        }
+    }
+    if (failure.empty()) {
+        std::error_code ec;
+        fs::rename(temp, target, ec);
+        if (ec) failure = "The file could not be replaced: " + ec.message() + ".";
+    }
+    if (!failure.empty()) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        m.messages().showMessage("The structure was not saved.",
+                                 failure + std::string(StructureFileLineEnd) + target.string() +
+                                     std::string(StructureFileLineEnd) + "Any file of that name is unchanged.");
+        return false;
+    }
+    m.CurrentFileName = target.filename().string();
+    return true;
+}
+
+}  // namespace ovalyx

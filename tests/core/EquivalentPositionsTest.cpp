@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "core/EquivalentPositions.h"
+
+namespace ovalyx {
+namespace {
+
+// Rows of an operation: coefficients of x, y, z and the translation, per
+// output coordinate.
+struct Op {
+    float r[3][4];
+};
+
+Op operationAt(const Model& m, std::int64_t s) {
+    Op op{};
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j) op.r[i - 1][j - 1] = m.SymRot(j, i, s);
+        op.r[i - 1][3] = m.SymTrans(i, s);
+    }
+    return op;
+}
+
+void expectOperation(const Model& m, std::int64_t s, const Op& want) {
+    const Op got = operationAt(m, s);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(got.r[i][j], want.r[i][j]) << "row " << i + 1 << " column " << j + 1;
+}
+
+constexpr Op Identity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
+constexpr Op TwoFoldScrew{{{-1, 0, 0, 0}, {0, 1, 0, 0.5f}, {0, 0, -1, 0}}};
+
+TEST(EquivalentPositions, CardFormsGiveTheirOperations) {
+    struct Case {
+        const char* card;
+        Op op;
+    };
+    const Case cases[] = {
+        {"x,y,z", Identity},
+        {"x, y, z", Identity},
+        {"x y z", Identity},
+        {"X, Y, Z", Identity},
+        {"x\ty\tz", Identity},
+        {"-x, y+1/2, -z", TwoFoldScrew},
+        {"-x,.500+y,-z", TwoFoldScrew},
+        {".0000 -1x  0y  0z ,.5000  0x  1y  0z ,.0000  0x  0y -1z ", TwoFoldScrew},
+        {"x-1/4, y, z", {{{1, 0, 0, -0.25f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
+        {"1/2-x, y, z", {{{-1, 0, 0, 0.5f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
+        {"-1/2+x, y, z", {{{1, 0, 0, -0.5f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
+        {"-x+y, -x, z", {{{-1, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}}}},
+        {"x, x-y, z+3/4", {{{1, 0, 0, 0}, {1, -1, 0, 0}, {0, 0, 1, 0.75f}}}},
+        {"y+1/3, x+2/3, -z", {{{0, 1, 0, 0.3333f}, {1, 0, 0, 0.6667f}, {0, 0, -1, 0}}}},
+        {"x+x, y, z", Identity},                                   // only the first x counts
+        {"- x, y, z", {{{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},  // sign apart from its letter
+        {"x+1.5, y, z", {{{1, 0, 0, 0.5f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},  // digits before the point drop
+        {"x+1/6, y, z", {{{1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
+        {"x,y", {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}}}},     // missing third field is empty
+        {"x,y z", Identity},                                       // one comma, then the blank
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.card);
+        Model m;
+        m.SymCount = 4;
+        EXPECT_TRUE(ParseEquivalentPosition(m, t.card));
+        EXPECT_EQ(m.SymCount, 5);
+        expectOperation(m, 5, t.op);
+    }
+}
+
+TEST(EquivalentPositions, EveryCardTakesOneSlotAndAnUnreadableOneIsZeroed) {
+    Model m;
+    // Slot 2 holds an operation of an earlier structure.
+    ParseEquivalentPosition(m, "x,y,z");
+    ParseEquivalentPosition(m, "-x,1/2+y,-z");
+    m.SymCount = 0;
+    for (const char* card : {"x,y,z", "xyz", ""}) EXPECT_TRUE(ParseEquivalentPosition(m, card)) << card;
+    EXPECT_EQ(m.SymCount, 3);
+    expectOperation(m, 1, Identity);
+    expectOperation(m, 2, Op{});
+    expectOperation(m, 3, Op{});
+}
+
+TEST(EquivalentPositions, FullTableRefusesTheNextCard) {
+    Model m;
+    for (int s = 1; s <= MaxSymOps; ++s) ASSERT_TRUE(ParseEquivalentPosition(m, "x,y,z"));
+    EXPECT_EQ(m.SymCount, MaxSymOps);
+    EXPECT_FALSE(ParseEquivalentPosition(m, "-x,-y,-z"));
+    EXPECT_EQ(m.SymCount, MaxSymOps);
+    expectOperation(m, MaxSymOps, Identity);
+}
+
+TEST(EquivalentPositions, FormattedTextsReadBackAsTheSameOperation) {
+    struct Case {
+        const char* card;
+        const char* text;
+        Op back;  // translations rounded to three decimals
+    };
+    const Case cases[] = {
+        {"x,y,z", "+x,+y,+z", Identity},
+        {"-x, y+1/2, -z", "-x,.500+y,-z", TwoFoldScrew},
+        {"x-1/4, y, z", "-.250+x,+y,+z", {{{1, 0, 0, -0.25f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
+        {"y+1/3, x-y+2/3, z+1.5", ".333+y,.667+x-y,.500+z",
+         {{{0, 1, 0, 0.333f}, {1, -1, 0, 0.667f}, {0, 0, 1, 0.5f}}}},
+        {"x, , z", "+x,,+z", {{{1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}}}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.card);
+        Model m;
+        ParseEquivalentPosition(m, t.card);
+        const std::string text = FormatEquivalentPosition(m, 1);
+        EXPECT_EQ(text, t.text);
+        ParseEquivalentPosition(m, text);
+        expectOperation(m, 2, t.back);
+    }
+}
+
+}  // namespace
+}  // namespace ovalyx

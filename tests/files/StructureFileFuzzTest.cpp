@@ -1,0 +1,146 @@
+// Truncated, garbled and oversized files: the reader must neither crash nor
+// leave a count beyond its table (the sanitizer build checks every index).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "core/Text.h"
+
+#include "StructureFileTestSupport.h"
+#include "files/StructureFileReader.h"
+#include "files/StructureFileWriter.h"
+#include "support/Recorders.h"
+
+using namespace ovalyx;
+using namespace ovalyx::test;
+
+namespace {
+
+struct Harness {
+    std::unique_ptr<Model> m = FreshModel();
+    RecordingMessages messages;
+    RecordingHost host;
+    Harness() { m->Messages = &messages; }
+
+    void load(const std::string& text) {
+        messages.shown.clear();
+        const bool loaded = LoadStructureText(*m, text, "fuzz.zel", &host);
+        EXPECT_GE(m->SymCount, 0);
+        EXPECT_LE(m->SymCount, MaxSymOps);
+        EXPECT_GE(m->AtomCount, 0);
+        EXPECT_LE(m->AtomCount, MaxAtoms);
+        EXPECT_GE(m->ListCount, 0);
+        EXPECT_LE(m->ListCount, MaxListAtoms);
+        EXPECT_GE(m->BondInstrCount, 0);
+        EXPECT_LE(m->BondInstrCount, MaxBondInstr);
+        // At most the order message, the surplus message and the eigen
+        // solver's own.
+        EXPECT_LE(messages.shown.size(), 3u);
+        if (loaded) ComposeStructureFile(*m);  // whatever was read can be written
+    }
+};
+
+}  // namespace
+
+TEST(StructureFileFuzz, EveryTruncationOfTheExample) {
+    Harness h;
+    const std::string text = ExampleText();
+    for (std::size_t n = 0; n <= text.size(); ++n) h.load(text.substr(0, n));
+}
+
+TEST(StructureFileFuzz, GarbledCopiesOfTheExample) {
+    static const char alphabet[] = ",\t\r\n ()-+.0123456789eEaAxyzOrigThermalAtom\xC3\x85";
+    std::mt19937 rng(42);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    Harness h;
+    const std::string base = ExampleText();
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = base;
+        const int edits = 1 + static_cast<int>(pick(12));
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const std::size_t at = pick(text.size());
+            const char c = alphabet[pick(sizeof alphabet - 1)];
+            switch (pick(4)) {
+                case 0: text[at] = c; break;
+                case 1: text.insert(at, 1, c); break;
+                case 2: text.erase(at, 1 + pick(20)); break;
+                default: text.insert(at, text.substr(pick(text.size()), pick(200))); break;
+            }
+        }
+        h.load(text);
+    }
+}
+
+TEST(StructureFileFuzz, OversizedAndExtremeValues) {
+    auto with = [](std::size_t index, const std::string& line) {
+        auto lines = ExampleLines();
+        lines[index] = line;
+        return JoinLines(lines);
+    };
+    std::string manyCommas(200000, ',');
+    std::string manyTabs(200000, '\t');
+    std::string manyCodes;
+    for (int i = 0; i < 20000; ++i) manyCodes += "00155501, ";
+    const std::string cases[] = {
+        with(16, "999 atoms selected"),
+        with(16, "-5 atoms selected"),
+        with(17, manyCommas),
+        with(17, manyTabs),
+        with(17, manyCodes),
+        with(17, "99999999999999999999999, -99999999999999999999999, 1e300, 40099999, 4e7"),
+        with(19, manyCommas),
+        with(19, manyTabs + "1"),
+        with(20, "99 bond types"),
+        with(20, "-9 bond types"),
+        with(21, manyCommas),
+        with(21, "1e39, -1e39, 1e300, 400, 401, 0, 0, 99, 99"),
+        with(9, "1e30, 1e30, 1e30, 1e30, 1e30, 1e30, 1e30"),
+        with(9, "-1e30"),
+        with(2, "1e30, -1, 0, 1e-30, 180, 360"),
+        with(2, manyCommas),
+        with(12, manyCommas),
+        with(13, "1e38, 1e38, 1e38"),
+        with(23, manyCommas),
+        with(8, "Thermal ((((((((((()))))))))))"),
+        with(3, std::string(100000, 'x')),
+        JoinLines({"t", "Cell parameters"}) + std::string(300000, '\n'),
+        JoinLines({"t", "Cell parameters", "", "", "Atom"}) + std::string(1000, ' ') + "\r\n" +
+            std::string(5000, 'a') + "\r\n",
+    };
+    Harness h;
+    for (const auto& text : cases) h.load(text);
+
+    // A structure at capacity followed by the same again: the second half is
+    // surplus at every table.
+    auto full = FreshModel();
+    full->AtomCount = MaxAtoms;
+    full->AnisoOrder = "11 22 33 12 13 23 ";
+    full->SymCount = MaxSymOps;
+    full->ListCount = MaxListAtoms;
+    full->BondInstrCount = MaxBondInstr;
+    for (int n = 1; n <= MaxAtoms; ++n) full->AtomName(n) = "C" + std::to_string(n);
+    for (int i = 1; i <= MaxListAtoms; ++i) full->ListADC(i) = 155501;
+    const auto lines = SplitLines(ComposeStructureFile(*full));
+    auto index = [&](const std::string& head) {
+        return static_cast<std::size_t>(
+            std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }) -
+            lines.begin());
+    };
+    const std::size_t atomHeader = index("Atom coordinates"), thermalHeader = index("Thermal parameters"),
+                      viewHeader = index("Origin and rotation");
+    std::vector<std::string> doubled;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        doubled.push_back(lines[i]);
+        const bool tableLine = (i > 3 && i < atomHeader) || (i > atomHeader && i < thermalHeader) ||
+                               (i > thermalHeader && i < viewHeader);
+        if (tableLine) doubled.push_back(lines[i]);
+    }
+    h.load(JoinLines(doubled));
+    EXPECT_EQ(h.m->AtomCount, MaxAtoms);
+    EXPECT_EQ(h.m->SymCount, MaxSymOps);
+    EXPECT_EQ(h.m->ListCount, MaxListAtoms);
+    EXPECT_EQ(h.m->BondInstrCount, MaxBondInstr);
+    ASSERT_EQ(h.messages.shown.size(), 1u);
+    EXPECT_EQ(h.messages.shown[0].message, "The file held more than the program can take.");
+}

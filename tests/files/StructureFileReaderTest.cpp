@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "StructureFileTestSupport.h"
+#include "core/ADC.h"
+#include "core/Text.h"
+#include "files/StructureFileReader.h"
+#include "files/StructureFileWriter.h"
+#include "support/Recorders.h"
+
+using namespace ovalyx;
+using namespace ovalyx::test;
+
+namespace {
+
+constexpr const char* kOrderMessage = "Anisotropic values assumed to be in 11 22 33 12 13 23 order.";
+constexpr const char* kSurplusMessage = "The file held more than the program can take.";
+
+// A fresh model with recording seams plugged in.
+struct Fixture {
+    std::unique_ptr<Model> m = FreshModel();
+    RecordingMessages messages;
+    RecordingRepaint repaint;
+    RecordingHost host;
+    Fixture() {
+        m->Messages = &messages;
+        m->Repaint = &repaint;
+    }
+    bool load(const std::string& text, const std::string& name = "test.zel") {
+        return LoadStructureText(*m, text, name, &host);
+    }
+    bool load(const std::vector<std::string>& lines) { return load(JoinLines(lines)); }
+};
+
+std::vector<std::string> WithLine(std::size_t index, const std::string& text) {
+    auto lines = ExampleLines();
+    lines[index] = text;
+    return lines;
+}
+
+std::string ReplaceEvery(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+TEST(StructureFileReader, ExampleFileLoadsTheExampleStructure) {
+    Fixture f;
+    f.m->WindowGraphOpen = true;
+    ASSERT_TRUE(f.load(ExampleText(), "nacl.zel"));
+    Model& m = *f.m;
+
+    EXPECT_EQ(m.CurrentFileName, "nacl.zel");
+    EXPECT_EQ(m.StructureTitle, "Test structure");
+    EXPECT_EQ(m.SpaceGroupName, "P 1");
+    EXPECT_EQ(m.SymCount, 1);
+    EXPECT_EQ(m.SymRot(1, 1, 1), 1.0f);
+    EXPECT_EQ(m.SymRot(2, 1, 1), 0.0f);
+    ASSERT_EQ(m.AtomCount, 2);
+    EXPECT_EQ(m.AtomName(1), "Na1");
+    EXPECT_EQ(m.AtomName(2), "Cl1");
+    EXPECT_EQ(m.AtomXYZ(3, 2), 0.5f);
+    EXPECT_EQ(m.AtomThermal(1, 2), 0.012f);
+    EXPECT_EQ(m.AtomThermal(7, 1), 9.0f);
+    EXPECT_EQ(m.AnisoOrder, "11 22 33 12 13 23 ");
+    EXPECT_EQ(m.CellParams(1), 10.0f);
+    EXPECT_EQ(m.CellParams(9), 90.0f);
+    EXPECT_GT(m.MetricTensor(1, 1), 99.0f);  // the cell set-up ran
+    EXPECT_EQ(m.Orientation(2, 2), 0.1f);   // the saved orientation replaced the default frame
+    // The ellipsoids follow the loaded cell: U = 0.01 gives 0.1 Å.
+    EXPECT_NEAR(m.AtomAxisLength(1, 1), 0.1f, 1e-5f);
+    EXPECT_NEAR(m.AtomAxisLength(3, 2), 0.10954f, 1e-4f);
+
+    ASSERT_EQ(m.ListCount, 2);
+    EXPECT_EQ(m.ListADC(1), 155501);
+    EXPECT_EQ(m.ListADC(2), 255501);
+    EXPECT_EQ(m.ListXYZ(1, 1), 0.0f);
+    EXPECT_EQ(m.ListXYZ(2, 2), 0.5f);
+    EXPECT_EQ(m.AtomKind(1), 12.0f);
+    EXPECT_EQ(m.AtomKind(2), 24.0f);
+    ASSERT_EQ(m.BondInstrCount, 1);
+    EXPECT_EQ(m.BondInstr(1, 5), 3.0f);
+    EXPECT_EQ(m.BondInstr(1, 7), 0.04f);
+    EXPECT_EQ(m.BondInstr(1, 9), 1.0f);
+    EXPECT_EQ(m.ProbabilityScale, 1.538f);
+    EXPECT_EQ(m.ScaleFill, 0.85f);
+    EXPECT_EQ(m.HydrogenScale, 1.0f);
+    EXPECT_EQ(m.PrintScale, 4.0f);
+    EXPECT_EQ(m.LineWidth, 1.0f);
+    EXPECT_EQ(m.StereoAngle, 1.0f);
+    EXPECT_EQ(m.SearchRange(2), 255501);
+    EXPECT_EQ(m.SearchMaxDistance, 2.0f);
+
+    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_EQ(f.host.calls, (std::vector<std::string>{"buttons", "inventory"}));
+    EXPECT_EQ(f.repaint.requests, 1);
+}
+
+TEST(StructureFileReader, ExampleReadIntoClearedModelWritesTheSameBytes) {
+    Fixture f;
+    ASSERT_TRUE(f.load(ExampleText()));
+    EXPECT_EQ(ComposeStructureFile(*f.m), ExampleText());
+}
+
+TEST(StructureFileReader, TabSeparatedCopyReadsIdentically) {
+    Fixture commas, tabs;
+    ASSERT_TRUE(commas.load(ExampleText()));
+    ASSERT_TRUE(tabs.load(ReplaceEvery(ExampleText(), ", ", "\t")));
+    EXPECT_EQ(ComposeStructureFile(*tabs.m), ComposeStructureFile(*commas.m));
+    EXPECT_EQ(tabs.m->ListCount, 2);
+    EXPECT_TRUE(tabs.messages.shown.empty());
+}
+
+TEST(StructureFileReader, LineEndsAndByteOrderMark) {
+    const std::string unix = ReplaceEvery(ExampleText(), "\r\n", "\n");
+    const std::string inputs[] = {unix, "\xEF\xBB\xBF" + ExampleText(), ReplaceEvery(ExampleText(), "\r\n", "\r")};
+    for (const auto& text : inputs) {
+        Fixture f;
+        ASSERT_TRUE(f.load(text));
+        EXPECT_EQ(ComposeStructureFile(*f.m), ExampleText());
+    }
+}
+
+TEST(StructureFileReader, ScaleLineVariants) {
+    struct Case {
+        const char* line;
+        float p, fill, h, print, width, stereo;
+    } cases[] = {
+        {"2.000, .500, 1.200, 3.0, 1.5, 3", 2.0f, 0.5f, 1.2f, 3.0f, 1.5f, 3.0f},
+        {"0, 0, 0, 0, 0, 0", 1.5382f, 0.85f, 1.0f, 4.0f, 1.0f, 1.0f},
+        {"-1, -1, -1, -1, -1, -2", 1.5382f, 0.85f, 1.0f, 4.0f, 1.0f, -2.0f},
+        {"", 1.5382f, 0.85f, 1.0f, 4.0f, 1.0f, 1.0f},
+        {"2, 1", 2.0f, 1.0f, 1.0f, 4.0f, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.m->ProbabilityScale = 9.0f;  // not kept from before
+        ASSERT_TRUE(f.load(WithLine(23, c.line)));
+        EXPECT_EQ(f.m->ProbabilityScale, c.p) << c.line;
+        EXPECT_EQ(f.m->ScaleFill, c.fill) << c.line;
+        EXPECT_EQ(f.m->HydrogenScale, c.h) << c.line;
+        EXPECT_EQ(f.m->PrintScale, c.print) << c.line;
+        EXPECT_EQ(f.m->LineWidth, c.width) << c.line;
+        EXPECT_EQ(f.m->StereoAngle, c.stereo) << c.line;
+    }
+}
+
+TEST(StructureFileReader, ThermalHeaderForms) {
+    struct Case {
+        const char* header;
+        const char* order;
+        bool message;
+    } cases[] = {
+        {"Thermal parameters (11 22 33 12 13 23 ) and type", "11 22 33 12 13 23 ", false},
+        {"Thermal parameters (11 22 33 23 13 12 ) and type", "11 22 33 23 13 12 ", false},
+        {"Thermal parameters (11, 22, 33, 12, 13, 23) and type", "11 22 33 12 13 23 ", false},
+        {"thermal parameters (11, 22, 33, 23, 13, 12) and type", "11 22 33 23 13 12 ", false},
+        {"Thermal parameters () and type", "11 22 33 12 13 23 ", true},
+        {"Thermal parameters (11 22 33 23 13 12) and type", "11 22 33 12 13 23 ", true},
+        {"Thermal parameters", "11 22 33 12 13 23 ", true},
+        {"Thermal parameters (11 22 33 23 13 12 ", "11 22 33 12 13 23 ", true},
+        {"Thermal parameters )11 22 33 23 13 12 ( and type", "11 22 33 12 13 23 ", true},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.load(WithLine(8, c.header)));
+        EXPECT_EQ(f.m->AnisoOrder, c.order) << c.header;
+        ASSERT_EQ(f.messages.shown.size(), c.message ? 1u : 0u) << c.header;
+        if (c.message) {
+            EXPECT_EQ(f.messages.shown[0].message, kOrderMessage);
+        }
+        EXPECT_EQ(f.m->AtomThermal(1, 2), 0.012f) << c.header;  // the thermal lines still read
+    }
+}
+
+TEST(StructureFileReader, SecondLineDecidesAndRefusalLeavesTheStructureAlone) {
+    struct Case {
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {JoinLines(WithLine(1, "cell parameters")), true},
+        {JoinLines(WithLine(1, "CELL PARAMETERS")), true},
+        {JoinLines(WithLine(1, "Cell parameters ")), false},
+        {JoinLines(WithLine(1, "Cell")), false},
+        {"data_quartz\r\n_cell_length_a 4.9\r\n", false},
+        {"Test structure\r\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.load(ExampleText(), "before.zel"));
+        f.m->AtomKind(2) = 34.0f;
+        f.messages.shown.clear();
+        f.host.calls.clear();
+
+        EXPECT_EQ(f.load(c.text, "after.cif"), c.accepted) << c.text;
+        if (c.accepted) {
+            EXPECT_EQ(f.m->AtomCount, 2);
+            EXPECT_EQ(f.m->CurrentFileName, "after.cif");
+            continue;
+        }
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message,
+                  "The file does not appear to be a suitable format.\r\nTry using the Parameters command instead.");
+        EXPECT_EQ(f.m->CurrentFileName, "before.zel");
+        EXPECT_EQ(f.m->StructureTitle, "Test structure");
+        EXPECT_EQ(f.m->AtomCount, 2);
+        EXPECT_EQ(f.m->SymCount, 1);
+        EXPECT_EQ(f.m->ListCount, 2);
+        EXPECT_EQ(f.m->BondInstrCount, 1);
+        EXPECT_EQ(f.m->AtomKind(2), 34.0f);
+        EXPECT_TRUE(f.host.calls.empty());
+    }
+}
+
+TEST(StructureFileReader, ThermalLinesReadBetweenTheirOwnSeparators) {
+    Fixture f;
+    auto lines = WithLine(9, " 0.01000,  0.01000,  0.01000,  0.00000,  12.50000, -0.00100, 9");
+    lines[10] = " 0.00000,  0.01000,  0.01000,  0.00000,  0.00000,  0.00000, 9";
+    f.m->AtomThermal(4, 2) = 0.7f;  // left from an earlier structure
+    ASSERT_TRUE(f.load(lines));
+    EXPECT_EQ(f.m->AtomThermal(5, 1), 12.5f);
+    EXPECT_EQ(f.m->AtomThermal(6, 1), -0.001f);
+    EXPECT_EQ(f.m->AtomThermal(7, 1), 9.0f);
+    // A first value of 0 makes a sphere of 0.2 Å with no other coefficients.
+    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.2f);
+    EXPECT_EQ(f.m->AtomThermal(7, 2), 7.0f);
+    for (int k = 2; k <= 6; ++k) EXPECT_EQ(f.m->AtomThermal(k, 2), 0.0f) << k;
+    EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
+}
+
+TEST(StructureFileReader, EarlyViewHeaderEndsTheThermalBlock) {
+    auto lines = ExampleLines();
+    lines.erase(lines.begin() + 10);  // Cl1 has no thermal line
+    Fixture f;
+    f.m->AtomThermal(1, 2) = 0.3f;
+    ASSERT_TRUE(f.load(lines));
+    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.3f);  // kept as it was
+    EXPECT_EQ(f.m->Orientation(1, 1), 0.1f);
+    EXPECT_EQ(f.m->ListCount, 2);
+    EXPECT_EQ(f.m->BondInstrCount, 1);
+}
+
+TEST(StructureFileReader, OriginLine) {
+    struct Case {
+        const char* line;
+        float x, y, z;
+    } cases[] = {
+        {" 0.25000,  0.50000, -0.12500", 0.25f, 0.5f, -0.125f},
+        {"", 0.5f, 0.25f, 0.125f},          // atom 1
+        {" 0.25000,  0.5", 0.5f, 0.25f, 0.125f},
+        {"0.1,0.2,", 0.1f, 0.2f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        auto lines = WithLine(12, c.line);
+        lines[6] = "   Na1,  0.50000,  0.25000,  0.12500";
+        ASSERT_TRUE(f.load(lines));
+        EXPECT_EQ(f.m->ViewOrigin(1), c.x) << c.line;
+        EXPECT_EQ(f.m->ViewOrigin(2), c.y) << c.line;
+        EXPECT_EQ(f.m->ViewOrigin(3), c.z) << c.line;
+    }
+}
+
+TEST(StructureFileReader, SelectedCodes) {
+    struct Case {
+        const char* count;
+        const char* codes;
+        std::vector<std::int64_t> kept;
+    } cases[] = {
+        {"2 atoms selected", "00155501, 00955501", {155501}},
+        {"1 atoms selected", "00155501, 00155501", {155501, 155501}},  // not merged
+        {"2 atoms selected", "00255501, 00155501, 01256504", {255501, 155501}},
+        {"2 atoms selected", "00155501, -0155501, 0, 2, 500", {155501, 2}},
+        {"0 atoms selected", "Atom color and kind", {}},
+        {" atoms selected", "Atom color and kind", {}},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        auto lines = WithLine(16, c.count);
+        lines[17] = c.codes;
+        if (std::string(c.codes) == "Atom color and kind") lines.erase(lines.begin() + 18);
+        ASSERT_TRUE(f.load(lines));
+        ASSERT_EQ(f.m->ListCount, static_cast<std::int64_t>(c.kept.size())) << c.codes;
+        for (std::size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(f.m->ListADC(i + 1), c.kept[i]) << c.codes;
+        EXPECT_EQ(f.m->AtomKind(2), 24.0f) << c.codes;  // the lines after still line up
+        EXPECT_TRUE(f.messages.shown.empty()) << c.codes;
+    }
+    Fixture f;
+    ASSERT_TRUE(f.load(WithLine(17, "00155501, 00155501, 00256501")));
+    EXPECT_EQ(f.m->ListXYZ(1, 2), 0.0f);
+    EXPECT_EQ(f.m->ListXYZ(1, 3), 0.5f);
+    EXPECT_EQ(f.m->ListXYZ(2, 3), 1.5f);
+}
+
+TEST(StructureFileReader, KindsAndBondLines) {
+    Fixture f;
+    auto lines = WithLine(19, "0, 24, 33");
+    lines[20] = "2 bond types";
+    lines.insert(lines.begin() + 22, "3, 4");
+    f.m->BondInstr(2, 5) = 7.5f;
+    ASSERT_TRUE(f.load(lines));
+    EXPECT_EQ(f.m->AtomKind(1), 14.0f);
+    EXPECT_EQ(f.m->AtomKind(2), 24.0f);
+    EXPECT_EQ(f.m->AtomKind(3), 33.0f);  // beyond the atoms, stored as it stands
+    ASSERT_EQ(f.m->BondInstrCount, 2);
+    EXPECT_EQ(f.m->BondInstr(2, 1), 3.0f);
+    EXPECT_EQ(f.m->BondInstr(2, 2), 4.0f);
+    EXPECT_EQ(f.m->BondInstr(2, 5), 7.5f);  // columns the line lacks keep their value
+    EXPECT_EQ(f.m->ProbabilityScale, 1.538f);
+
+    Fixture none;
+    auto noBonds = WithLine(20, "0 bond types");
+    noBonds.erase(noBonds.begin() + 21);
+    ASSERT_TRUE(none.load(noBonds));
+    EXPECT_EQ(none.m->BondInstrCount, 0);
+    EXPECT_EQ(none.m->PrintScale, 4.0f);
+}
+
+TEST(StructureFileReader, MoreThanTheTablesHoldIsIgnoredWithOneMessage) {
+    auto ex = ExampleLines();
+    auto build = [&](auto edit) {
+        auto lines = ex;
+        edit(lines);
+        return lines;
+    };
+    const std::string identity = ex[4];
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"symmetry", build([&](auto& l) { l.insert(l.begin() + 5, 110, identity); })},
+        {"atoms", build([&](auto& l) {
+             l.insert(l.begin() + 8, 405, "    C1,  0.10000,  0.10000,  0.10000");
+             l.insert(l.begin() + 8 + 405 + 1 + 2, 405, ex[9]);
+         })},
+        {"codes", build([&](auto& l) {
+             std::string codes = "00155501";
+             for (int i = 0; i < 1005; ++i) codes += ", 00255501";
+             l[17] = codes;
+         })},
+        {"kinds", build([&](auto& l) {
+             std::string kinds = "12";
+             for (int i = 0; i < 405; ++i) kinds += ", 24";
+             l[19] = kinds;
+         })},
+        {"bond count", build([&](auto& l) {
+             l[20] = "27 bond types";
+             l.insert(l.begin() + 21, 26, ex[21]);
+         })},
+        {"bond fields", build([&](auto& l) { l[21] = ex[21] + ", 7"; })},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.load(c.lines)) << c.what;
+        ASSERT_EQ(f.messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(f.messages.shown[0].message, kSurplusMessage) << c.what;
+        EXPECT_LE(f.m->SymCount, MaxSymOps);
+        EXPECT_LE(f.m->AtomCount, MaxAtoms);
+        EXPECT_LE(f.m->ListCount, MaxListAtoms);
+        EXPECT_LE(f.m->BondInstrCount, MaxBondInstr);
+        // Whatever was dropped, the sections after it still line up.
+        EXPECT_EQ(f.m->PrintScale, 4.0f) << c.what;
+        EXPECT_EQ(f.m->ProbabilityScale, 1.538f) << c.what;
+        EXPECT_EQ(f.host.calls.size(), 2u);
+    }
+    Fixture f;
+    ASSERT_TRUE(f.load(cases[0].lines));
+    EXPECT_EQ(f.m->SymCount, MaxSymOps);
+    ASSERT_TRUE(f.load(cases[1].lines));
+    EXPECT_EQ(f.m->AtomCount, MaxAtoms);
+    ASSERT_TRUE(f.load(cases[2].lines));
+    EXPECT_EQ(f.m->ListCount, MaxListAtoms);
+    ASSERT_TRUE(f.load(cases[4].lines));
+    EXPECT_EQ(f.m->BondInstrCount, MaxBondInstr);
+}
+
+TEST(StructureFileReader, FileWithoutThermalLineOrEndingEarly) {
+    // Cut after the atom lines: everything after reads as empty.
+    std::vector<std::string> lines(ExampleLines().begin(), ExampleLines().begin() + 8);
+    Fixture f;
+    ASSERT_TRUE(f.load(lines));
+    EXPECT_EQ(f.m->AtomCount, 2);
+    EXPECT_EQ(f.m->AnisoOrder, "11 22 33 12 13 23 ");
+    EXPECT_EQ(f.m->AtomThermal(7, 1), 7.0f);
+    EXPECT_EQ(f.m->ListCount, 0);
+    EXPECT_EQ(f.m->AtomKind(1), 14.0f);
+    EXPECT_EQ(f.m->PrintScale, 4.0f);
+    EXPECT_EQ(f.host.calls.size(), 2u);
+
+    // Cut after the space group: no phantom operation from the missing line.
+    Fixture g;
+    ASSERT_TRUE(g.load(std::vector<std::string>(ExampleLines().begin(), ExampleLines().begin() + 4)));
+    EXPECT_EQ(g.m->SymCount, 0);
+    EXPECT_EQ(g.m->AtomCount, 0);
+}
+
+TEST(StructureFileReader, FromPaths) {
+    Fixture f;
+    EXPECT_FALSE(LoadStructureFile(*f.m, std::nullopt, &f.host));
+    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_EQ(f.repaint.requests, 0);
+
+    const auto dir = std::filesystem::temp_directory_path() / "ovalyx-reader-paths";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "nacl.txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << ExampleText();
+    }
+    ASSERT_TRUE(LoadStructureFile(*f.m, file, &f.host));
+    EXPECT_EQ(f.m->CurrentFileName, "nacl.txt");
+    EXPECT_EQ(f.m->AtomCount, 2);
+
+    for (const auto& bad : {dir / "missing.zel", dir}) {
+        f.messages.shown.clear();
+        EXPECT_FALSE(LoadStructureFile(*f.m, bad, &f.host)) << bad;
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, "The file could not be loaded.");
+        EXPECT_EQ(f.m->CurrentFileName, "nacl.txt");
+        EXPECT_EQ(f.m->AtomCount, 2);
+    }
+    std::filesystem::remove_all(dir);
+}

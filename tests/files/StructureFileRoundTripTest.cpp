@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "StructureFileTestSupport.h"
+#include "core/Text.h"
+#include "files/StructureFileReader.h"
+#include "files/StructureFileWriter.h"
+#include "support/Recorders.h"
+
+using namespace ovalyx;
+using namespace ovalyx::test;
+
+namespace {
+
+// A structure at every capacity: 400 atoms with long names and awkward
+// comments, 100 operations, 1000 selected codes and 25 bond instructions.
+std::unique_ptr<Model> FullModel() {
+    std::mt19937 rng(20220809);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+
+    auto m = FreshModel();
+    m->StructureTitle = "Full \xC3\x85 structure, with commas";
+    const float cell[] = {0, 12.5f, 7.25f, 30.125f, 0, 0, 0, 91.5f, 104.25f, 119.75f};
+    for (int e : {1, 2, 3, 7, 8, 9}) m->CellParams(e) = cell[e];
+    m->SpaceGroupName = "P 21/c";
+    m->SymCount = MaxSymOps;
+    for (int s = 1; s <= MaxSymOps; ++s)
+        for (int i = 1; i <= 3; ++i) {
+            // Whole cells are not written (1.5 reads as .5), so translations stay within one.
+            m->SymTrans(i, s) = static_cast<float>(pick(-11, 11)) / 12.0f;
+            for (int j = 1; j <= 3; ++j) m->SymRot(j, i, s) = static_cast<float>(pick(-1, 1));
+        }
+
+    const char* comments[] = {"", " ring carbon", "H", "a, b, c", "\tbridging, see note", "Thermal", " Orig ",
+                              ",", "0.5 atom calc", "\xC3\x85ngstr\xC3\xB6m"};
+    m->AtomCount = MaxAtoms;
+    m->AnisoOrder = "11 22 33 23 13 12 ";
+    for (int n = 1; n <= MaxAtoms; ++n) {
+        switch (n % 5) {
+            case 0: m->AtomName(n) = "Carbon" + std::to_string(n); break;
+            case 1: m->AtomName(n) = "Thermal" + std::to_string(n); break;
+            case 2: m->AtomName(n) = "H" + std::to_string(n % 100); break;
+            case 3: m->AtomName(n) = "Atom" + std::to_string(n % 10); break;
+            default: m->AtomName(n) = "O 1"; break;
+        }
+        m->AtomComment(n) = comments[n % 10];
+        for (int j = 1; j <= 3; ++j) m->AtomXYZ(j, n) = uniform(-1.5f, 1.5f);
+        if (n % 7 == 0) {
+            m->AtomThermal(1, n) = 0.2f;  // a sphere
+            m->AtomThermal(7, n) = 7.0f;
+        } else {
+            for (int k = 1; k <= 3; ++k) m->AtomThermal(k, n) = uniform(0.005f, 0.05f);
+            for (int k = 4; k <= 6; ++k) m->AtomThermal(k, n) = uniform(-0.004f, 0.004f);
+            m->AtomThermal(7, n) = n % 3 == 0 ? 6.0f : 9.0f;
+        }
+        m->AtomKind(n) = static_cast<float>(pick(1, 19) * 10 + pick(1, 4));
+    }
+    for (int j = 1; j <= 3; ++j) m->ViewOrigin(j) = uniform(-2.0f, 2.0f);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) m->Orientation(r, c) = uniform(-0.2f, 0.2f);
+    m->ListCount = MaxListAtoms;
+    for (int i = 1; i <= MaxListAtoms; ++i)
+        m->ListADC(i) = pick(1, MaxAtoms) * 100000LL + pick(1, 9) * 10000 + pick(1, 9) * 1000 + pick(1, 9) * 100 +
+                        pick(1, 99);
+    m->BondInstrCount = MaxBondInstr;
+    for (int k = 1; k <= MaxBondInstr; ++k) {
+        const float row[] = {static_cast<float>(pick(1, 400)), static_cast<float>(pick(1, 400)),
+                             static_cast<float>(pick(1, 400)), static_cast<float>(pick(1, 400)),
+                             uniform(1.0f, 3.0f), uniform(0.0f, 1.0f), uniform(0.01f, 0.1f),
+                             static_cast<float>(pick(0, 9)), static_cast<float>(pick(1, 19))};
+        for (int c = 1; c <= 9; ++c) m->BondInstr(k, c) = row[c - 1];
+    }
+    m->ProbabilityScale = 2.1234f;
+    m->ScaleFill = 0.5f;
+    m->HydrogenScale = 0.75f;
+    m->PrintScale = 3.5f;
+    m->LineWidth = 2.0f;
+    m->StereoAngle = -3.5f;
+    return m;
+}
+
+}  // namespace
+
+TEST(StructureFileRoundTrip, FullStructureComesBackEqual) {
+    auto a = FullModel();
+    const std::string text = ComposeStructureFile(*a);
+
+    auto b = FreshModel();
+    RecordingMessages messages;
+    b->Messages = &messages;
+    ASSERT_TRUE(LoadStructureText(*b, text, "full.zel"));
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Written again, the loaded structure gives the same file.
+    const auto before = SplitLines(text), after = SplitLines(ComposeStructureFile(*b));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) ASSERT_EQ(after[i], before[i]) << "line " << i + 1;
+
+    EXPECT_EQ(b->StructureTitle, a->StructureTitle);
+    EXPECT_EQ(b->SpaceGroupName, a->SpaceGroupName);
+    EXPECT_EQ(b->AnisoOrder, a->AnisoOrder);
+    ASSERT_EQ(b->SymCount, a->SymCount);
+    for (int s = 1; s <= MaxSymOps; ++s)
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_NEAR(b->SymTrans(i, s), a->SymTrans(i, s), 5e-5f) << s;
+            for (int j = 1; j <= 3; ++j) EXPECT_EQ(b->SymRot(j, i, s), a->SymRot(j, i, s)) << s;
+        }
+    ASSERT_EQ(b->AtomCount, a->AtomCount);
+    for (int n = 1; n <= MaxAtoms; ++n) {
+        EXPECT_EQ(b->AtomName(n), a->AtomName(n)) << n;
+        EXPECT_EQ(b->AtomComment(n), a->AtomComment(n)) << n;
+        EXPECT_EQ(b->AtomKind(n), a->AtomKind(n)) << n;
+        for (int j = 1; j <= 3; ++j) EXPECT_NEAR(b->AtomXYZ(j, n), a->AtomXYZ(j, n), 6e-6f) << n;
+        for (int k = 1; k <= 7; ++k) EXPECT_NEAR(b->AtomThermal(k, n), a->AtomThermal(k, n), 6e-6f) << n;
+        EXPECT_NE(b->AtomAxisLength(1, n), 0.0f) << n;  // ellipsoids computed for every atom
+    }
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_NEAR(b->ViewOrigin(r), a->ViewOrigin(r), 6e-6f);
+        for (int c = 1; c <= 3; ++c) EXPECT_NEAR(b->Orientation(r, c), a->Orientation(r, c), 5e-8f);
+    }
+    ASSERT_EQ(b->ListCount, a->ListCount);
+    for (int i = 1; i <= MaxListAtoms; ++i) EXPECT_EQ(b->ListADC(i), a->ListADC(i)) << i;
+    ASSERT_EQ(b->BondInstrCount, a->BondInstrCount);
+    for (int k = 1; k <= MaxBondInstr; ++k)
+        for (int c = 1; c <= 9; ++c) EXPECT_NEAR(b->BondInstr(k, c), a->BondInstr(k, c), 5e-5f) << k << "," << c;
+    EXPECT_EQ(b->ProbabilityScale, 2.123f);
+    EXPECT_EQ(b->ScaleFill, 0.5f);
+    EXPECT_EQ(b->HydrogenScale, 0.75f);
+    EXPECT_EQ(b->PrintScale, 3.5f);
+    EXPECT_EQ(b->LineWidth, 2.0f);
+    EXPECT_EQ(b->StereoAngle, -3.5f);
+}
+
+TEST(StructureFileRoundTrip, EmptyStructureReadsBackEmpty) {
+    auto a = FreshModel();
+    a->StructureTitle = "Nothing yet";
+    a->CellParams(1) = 5.0f;
+    const std::string text = ComposeStructureFile(*a);
+
+    auto b = FreshModel();
+    RecordingMessages messages;
+    b->Messages = &messages;
+    RecordingHost host;
+    ASSERT_TRUE(LoadStructureText(*b, text, "empty.zel", &host));
+    EXPECT_EQ(b->AtomCount, 0);
+    EXPECT_EQ(b->SymCount, 0);
+    EXPECT_EQ(b->ListCount, 0);
+    EXPECT_EQ(b->BondInstrCount, 0);
+    EXPECT_EQ(b->StructureTitle, "Nothing yet");
+    EXPECT_EQ(b->CellParams(1), 5.0f);
+    EXPECT_EQ(b->PrintScale, 4.0f);
+    // Only the never-set order is announced.
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].message, "Anisotropic values assumed to be in 11 22 33 12 13 23 order.");
+    EXPECT_EQ(host.calls.size(), 2u);
+}
+
+TEST(StructureFileRoundTrip, NamesAndCommentsComeBackExactly) {
+    struct Case {
+        const char* name;
+        const char* comment;
+    } cases[] = {
+        {"Carbon12", ""}, {"Thermal", " ring carbon"}, {"C1", "H"}, {"C2", "0.05"}, {"C3", "a, b"},
+        {"C4", ", leading comma"}, {"Atom", "trailing blanks  "}, {"Orig", "\t"}, {"", "c"},
+    };
+    for (const auto& c : cases) {
+        auto a = ExampleModel();
+        a->AtomName(1) = c.name;
+        a->AtomComment(1) = c.comment;
+        a->AtomName(2) = std::string(c.name) + "x";
+        auto b = FreshModel();
+        ASSERT_TRUE(LoadStructureText(*b, ComposeStructureFile(*a), "x.zel"));
+        ASSERT_EQ(b->AtomCount, 2) << c.name;
+        EXPECT_EQ(b->AtomName(1), c.name);
+        EXPECT_EQ(b->AtomName(2), std::string(c.name) + "x");
+        EXPECT_EQ(b->AtomComment(1), c.comment) << c.name;
+        EXPECT_EQ(b->AtomThermal(1, 2), 0.012f) << c.name;  // the thermal block still lines up
+    }
+}
