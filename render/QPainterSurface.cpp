@@ -1,0 +1,106 @@
+#include "render/QPainterSurface.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPaintDevice>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ovalyx {
+
+namespace {
+
+int DeviceCoordinate(std::int64_t v) {
+    constexpr std::int64_t lo = std::numeric_limits<int>::min();
+    constexpr std::int64_t hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(v, lo, hi));
+}
+
+QStringList FamilyList(const std::string& families) {
+    QStringList out;
+    for (const QString& f : QString::fromUtf8(families).split(u',', Qt::SkipEmptyParts)) {
+        const QString name = f.trimmed();
+        if (!name.isEmpty()) out << name;
+    }
+    return out;
+}
+
+}  // namespace
+
+QPainterSurface::QPainterSurface(QPainter& painter, bool antialias)
+    : QPainterSurface(painter, painter.device() ? painter.device()->width() : 0.0,
+                      painter.device() ? painter.device()->height() : 0.0, antialias) {}
+
+QPainterSurface::QPainterSurface(QPainter& painter, double width, double height, bool antialias)
+    : painter_(painter), width_(width), height_(height) {
+    painter_.setRenderHint(QPainter::Antialiasing, antialias);
+    painter_.setRenderHint(QPainter::TextAntialiasing, antialias);
+    painter_.setBrush(Qt::NoBrush);
+    penSize_ = painter_.pen().widthF();
+    color_ = painter_.pen().color();
+    applyPen();
+}
+
+void QPainterSurface::applyPen() {
+    QPen pen(color_);
+    pen.setWidthF(penSize_);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter_.setPen(pen);
+}
+
+void QPainterSurface::setColor(Rgb color) {
+    color_ = QColor(color.r, color.g, color.b);
+    applyPen();
+}
+
+void QPainterSurface::setPenSize(double size) {
+    penSize_ = std::isfinite(size) && size > 0.0 ? size : 0.0;  // 0: the thinnest line the device draws
+    applyPen();
+}
+
+void QPainterSurface::fillRect(double x, double y, double w, double h) {
+    painter_.fillRect(QRectF(x, y, w, h), color_);
+}
+
+void QPainterSurface::drawLine(double x1, double y1, double x2, double y2) {
+    painter_.drawLine(QLineF(x1, y1, x2, y2));
+}
+
+void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
+    if (points.empty()) return;
+    polygon_.resize(static_cast<qsizetype>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i)
+        polygon_[static_cast<qsizetype>(i)] = QPoint(DeviceCoordinate(points[i].x), DeviceCoordinate(points[i].y));
+    painter_.save();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color_);
+    painter_.drawPolygon(polygon_, Qt::WindingFill);
+    painter_.restore();
+}
+
+void QPainterSurface::setFont(const std::string& families, double size) {
+    QFont font = painter_.font();
+    const QStringList list = FamilyList(families);
+    if (!list.isEmpty()) font.setFamilies(list);
+    const double px = std::isfinite(size) ? std::round(size) : 1.0;
+    font.setPixelSize(static_cast<int>(std::clamp(px, 1.0, 100000.0)));
+    painter_.setFont(font);
+}
+
+double QPainterSurface::textWidth(const std::string& text) const {
+    return QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(QString::fromUtf8(text));
+}
+
+double QPainterSurface::textHeight() const { return QFontMetricsF(painter_.font(), painter_.device()).height(); }
+
+void QPainterSurface::drawText(const std::string& text, double x, double y) {
+    painter_.drawText(QPointF(x, y), QString::fromUtf8(text));
+}
+
+}  // namespace ovalyx
