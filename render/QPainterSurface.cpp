@@ -46,7 +46,24 @@ QPainterSurface::QPainterSurface(QPainter& painter, double width, double height,
     applyPen();
 }
 
+QPainterSurface::~QPainterSurface() { flush(); }
+
+void QPainterSurface::flush() {
+    if (points_.isEmpty()) return;
+    const QPointF* p = points_.constData();
+    for (qsizetype n : runs_) {
+        if (n == 2)
+            painter_.drawLine(p[0], p[1]);
+        else
+            painter_.drawPolyline(p, static_cast<int>(n));
+        p += n;
+    }
+    points_.clear();  // both keep their capacity
+    runs_.clear();
+}
+
 void QPainterSurface::applyPen() {
+    flush();
     QPen pen(color_);
     pen.setWidthF(penSize_);
     pen.setCapStyle(Qt::RoundCap);
@@ -65,14 +82,24 @@ void QPainterSurface::setPenSize(double size) {
 }
 
 void QPainterSurface::fillRect(double x, double y, double w, double h) {
+    flush();
     painter_.fillRect(QRectF(x, y, w, h), color_);
 }
 
 void QPainterSurface::drawLine(double x1, double y1, double x2, double y2) {
-    painter_.drawLine(QLineF(x1, y1, x2, y2));
+    // A line that starts where the last one ended continues its run.
+    if (!runs_.isEmpty() && points_.last() == QPointF(x1, y1)) {
+        points_.append(QPointF(x2, y2));
+        ++runs_.last();
+        return;
+    }
+    points_.append(QPointF(x1, y1));
+    points_.append(QPointF(x2, y2));
+    runs_.append(2);
 }
 
 void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
+    flush();
     if (points.empty()) return;
     polygon_.resize(static_cast<qsizetype>(points.size()));
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -85,6 +112,7 @@ void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
 }
 
 void QPainterSurface::setFont(const std::string& families, double size) {
+    flush();
     QFont font = painter_.font();
     const QStringList list = FamilyList(families);
     if (!list.isEmpty()) font.setFamilies(list);
@@ -93,13 +121,23 @@ void QPainterSurface::setFont(const std::string& families, double size) {
     painter_.setFont(font);
 }
 
-double QPainterSurface::textWidth(const std::string& text) const {
-    return QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(QString::fromUtf8(text));
+const QFontMetricsF& QPainterSurface::metrics() const {
+    // The caller may also have set the painter's font directly.
+    if (!metrics_ || metricsFont_ != painter_.font()) {
+        metricsFont_ = painter_.font();
+        metrics_.emplace(metricsFont_, painter_.device());
+    }
+    return *metrics_;
 }
 
-double QPainterSurface::textHeight() const { return QFontMetricsF(painter_.font(), painter_.device()).height(); }
+double QPainterSurface::textWidth(const std::string& text) const {
+    return metrics().horizontalAdvance(QString::fromUtf8(text));
+}
+
+double QPainterSurface::textHeight() const { return metrics().height(); }
 
 void QPainterSurface::drawText(const std::string& text, double x, double y) {
+    flush();
     painter_.drawText(QPointF(x, y), QString::fromUtf8(text));
 }
 

@@ -5,9 +5,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QPointF>
+#include <QList>
 #include <QPolygon>
+
+#include <optional>
 
 #include "plot/DrawingSurface.h"
 
@@ -21,6 +26,17 @@ public:
     // A surface of the given size (for a device whose drawable part is
     // smaller than the device, or a part of one).
     QPainterSurface(QPainter& painter, double width, double height, bool antialias = true);
+    // Draws the lines still held back (see flush).
+    ~QPainterSurface() override;
+
+    QPainterSurface(const QPainterSurface&) = delete;
+    QPainterSurface& operator=(const QPainterSurface&) = delete;
+
+    // Lines in a row with the same colour and pen are held back and lines
+    // that continue one another are drawn as one polyline; any other
+    // operation draws them first, so the order of drawing is kept. Call
+    // flush before using the painter directly while the surface lives.
+    void flush();
 
     double width() const override { return width_; }
     double height() const override { return height_; }
@@ -36,13 +52,21 @@ public:
 
 private:
     void applyPen();
+    // Metrics of the painter's current font, measured again only when it
+    // changes.
+    const QFontMetricsF& metrics() const;
 
     QPainter& painter_;
     double width_;
     double height_;
     QColor color_{Qt::black};
     double penSize_ = 1.0;
-    QPolygon polygon_;  // reused, so filling allocates only when a polygon outgrows it
+    mutable QFont metricsFont_;
+    mutable std::optional<QFontMetricsF> metrics_;
+    QPolygon polygon_;
+    // Held-back lines as runs of connected points, drawn by flush().
+    QList<QPointF> points_;
+    QList<qsizetype> runs_;  // points per run  // reused, so filling allocates only when a polygon outgrows it
 };
 
 }  // namespace ovalyx

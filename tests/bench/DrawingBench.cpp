@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,30 @@ void BM_StructurePlot(benchmark::State& state) {
     state.counters["atoms"] = static_cast<double>(m->ListCount);
 }
 BENCHMARK(BM_StructurePlot)->Unit(benchmark::kMillisecond);
+
+// The engine alone, on a surface that draws nothing: how much of the plot's
+// time is geometry rather than painting.
+class NullSurface final : public ovalyx::DrawingSurface {
+public:
+    double width() const override { return Width; }
+    double height() const override { return Height; }
+    void setColor(ovalyx::Rgb) override {}
+    void setPenSize(double) override {}
+    void fillRect(double, double, double, double) override {}
+    void drawLine(double x1, double, double, double) override { benchmark::DoNotOptimize(x1); }
+    void fillPolygon(std::span<const ovalyx::SurfacePoint> p) override { benchmark::DoNotOptimize(p.data()); }
+    void setFont(const std::string&, double) override {}
+    double textWidth(const std::string& t) const override { return 8.0 * static_cast<double>(t.size()); }
+    double textHeight() const override { return 12.0; }
+    void drawText(const std::string&, double, double) override {}
+};
+
+void BM_StructurePlotGeometryOnly(benchmark::State& state) {
+    auto m = CapacityModel();
+    NullSurface g;
+    for (auto _ : state) benchmark::DoNotOptimize(ovalyx::DrawStructurePlot(*m, g, {.names = true}));
+}
+BENCHMARK(BM_StructurePlotGeometryOnly)->Unit(benchmark::kMillisecond);
 
 // The raw primitives, placed where the plot puts its atoms and bonds.
 struct RawScene {
@@ -183,6 +208,8 @@ int main(int argc, char** argv) {
     if (plot != reporter.ms.end() && raw != reporter.ms.end() && raw->second > 0.0)
         std::printf("plot %.2f ms, raw primitives %.2f ms, ratio %.2f (one frame at 60 Hz: 16.7 ms)\n", plot->second,
                     raw->second, plot->second / raw->second);
+    if (const auto geometry = reporter.ms.find("BM_StructurePlotGeometryOnly"); geometry != reporter.ms.end())
+        std::printf("plot geometry alone %.2f ms\n", geometry->second);
     benchmark::Shutdown();
     return 0;
 }
