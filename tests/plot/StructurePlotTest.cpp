@@ -36,20 +36,13 @@ std::vector<Rgb> FillOrder(const RecordingSurface& g) {
     return out;
 }
 
-// The view-list entry of an atom after a drawing.
-std::int64_t EntryOf(const Model& m, std::int64_t atom) {
-    for (std::int64_t i = 1; i <= m.ListCount; ++i)
-        if (m.ListViewADC(i) / 100000 == atom) return i;
-    return 0;
-}
-
 }  // namespace
 
 TEST(DrawStructurePlot, BackgroundFontAndViewState) {
     auto m = DepthModel();
     RecordingSurface g(800, 600);
     DrawStructurePlot(*m, g, {});
-    const auto& first = g.drawingCalls().front();
+    const SurfaceCall first = g.drawingCalls().front();
     EXPECT_EQ(first.op, SurfaceOp::FillRect);
     EXPECT_EQ(first.color, White);
     EXPECT_EQ(first.c, 800.0);
