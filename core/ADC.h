@@ -13,6 +13,7 @@
 // below its first makes the whole run empty.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -43,15 +44,19 @@ constexpr std::int64_t MakeADC(std::int64_t n, std::int64_t a, std::int64_t b, s
 void ADCToFractional(const Model& m, std::int64_t code, Vec3& xyz);
 
 // Calls visit(code) for every code of the run (first, last) in expansion
-// order. visit may return bool: false stops the expansion. Returns the number
+// order whose atom number lies in atomLow..atomHigh (the whole run by
+// default; a caller that only wants real atoms passes 1..AtomCount, which
+// also keeps a typed run with a huge last atom number from looping for
+// ages). visit may return bool: false stops the expansion. Returns the number
 // of codes visited. Allocates nothing.
 template <typename Visit>
-std::int64_t ExpandADCRun(std::int64_t first, std::int64_t last, Visit&& visit) {
+std::int64_t ExpandADCRun(std::int64_t first, std::int64_t last, Visit&& visit,
+                          std::int64_t atomLow = INT64_MIN, std::int64_t atomHigh = INT64_MAX) {
     const std::int64_t c0 = ADCTranslationC(first), c1 = ADCTranslationC(last);
     const std::int64_t b0 = ADCTranslationB(first), b1 = ADCTranslationB(last);
     const std::int64_t a0 = ADCTranslationA(first), a1 = ADCTranslationA(last);
     const std::int64_t s0 = ADCSymmetryNumber(first), s1 = ADCSymmetryNumber(last);
-    const std::int64_t n0 = ADCAtomNumber(first), n1 = ADCAtomNumber(last);
+    const std::int64_t n0 = std::max(ADCAtomNumber(first), atomLow), n1 = std::min(ADCAtomNumber(last), atomHigh);
     std::int64_t visited = 0;
     for (std::int64_t c = c0; c <= c1; ++c)
         for (std::int64_t b = b0; b <= b1; ++b)

@@ -1,5 +1,7 @@
 #include "core/AtomRuns.h"
 
+#include <algorithm>
+
 #include "core/ADC.h"
 #include "core/NumberText.h"
 #include "core/SelectedList.h"
@@ -17,12 +19,13 @@ std::string fourDecimals(float value) {
 void ApplyAtomRun(Model& m, std::string_view command) {
     const bool plane = EqualsNoCase(command, "Plane");
     const bool remove = EqualsNoCase(command, "Remove");
+    const std::int64_t atomHigh = std::min(m.AtomCount, MaxAtoms);
     ExpandADCRun(m.SearchRange(1), m.SearchRange(2), [&](std::int64_t code) {
         // Codes that name no atom of the structure are passed over: listing
         // them would give entries without an atom, and a run through atom 0
         // or below would turn additions into removals.
         const std::int64_t n = ADCAtomNumber(code);
-        if (n < 1 || n > m.AtomCount || n > MaxAtoms) return;
+        if (n < 1 || n > atomHigh) return;  // e.g. 100000, read back as a bare atom number
         Vec3 p{};
         ADCToFractional(m, code, p);
         if (plane) {
@@ -36,7 +39,7 @@ void ApplyAtomRun(Model& m, std::string_view command) {
         } else {
             AddOrRemoveListAtom(m, code, p);
         }
-    });
+    }, 1, atomHigh);
     if (m.ListCount == decltype(m.ListXYZ)::upper2) m.messages().showMessage("Maximum number of atoms in list exceeded.");
 }
 

@@ -86,6 +86,7 @@ bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
 std::string FormatEquivalentPosition(const Model& m, std::int64_t s) {
     static constexpr char Letters[4] = {' ', 'x', 'y', 'z'};
     std::string text;
+    if (s < 0 || s > MaxSymOps) return text;  // no such slot
     for (int i = 1; i <= 3; ++i) {
         const float t = m.SymTrans(i, s);
         if (t != 0.0f) text += ReplaceAll(FormatPattern(t, ".000"), ",", ".");

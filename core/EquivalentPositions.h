@@ -24,7 +24,7 @@ bool ParseEquivalentPosition(Model& m, std::string_view card);
 // The short text of operation s ("+x,+y,+z", "-x,.500+y,-z"): translations
 // with three decimals, no blanks. Reads back through ParseEquivalentPosition
 // as the same operation, translations rounded to three decimals.
-// s must lie in 1..MaxSymOps.
+// An s outside the table gives the empty text.
 std::string FormatEquivalentPosition(const Model& m, std::int64_t s);
 
 }  // namespace ovalyx

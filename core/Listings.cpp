@@ -18,12 +18,12 @@ void ListSelectedAtoms(const Model& m, ReportSink& list) {
     const std::int64_t count = std::min(m.ListCount, MaxListAtoms);
     std::string row;
     for (std::int64_t i = 1; i <= count; ++i) {
-        const std::string piece = RightJustify(FormatPattern(static_cast<double>(m.ListADC(i)), "########"), 8);
+        const std::string cell = RightJustify(FormatPattern(static_cast<double>(m.ListADC(i)), "########"), 8);
         if (i == count) {
-            list.addRow(row + piece);
+            list.addRow(row + cell);
             break;
         }
-        row += piece + ", ";
+        row += cell + ", ";
         if (i % 8 == 0) {
             list.addRow(row);
             row.clear();

@@ -104,8 +104,6 @@ private:
     std::string empty_;
 };
 
-float Real(std::string_view field) { return ReadFloat(field); }
-
 class Reader {
 public:
     Reader(Model& m, LineSource& in) : m_(m), in_(in) {}
@@ -150,7 +148,7 @@ void Reader::readCell() {
     const std::string& line = in_.read();
     const auto f = SplitFixed<6>(line);
     static constexpr std::int64_t element[] = {1, 2, 3, 7, 8, 9};
-    for (std::size_t k = 0; k < 6; ++k) m_.CellParams(element[k]) = Real(f.field[k]);
+    for (std::size_t k = 0; k < 6; ++k) m_.CellParams(element[k]) = ReadFloat(f.field[k]);
     ComputeCellMetric(m_);
 }
 
@@ -223,8 +221,8 @@ void Reader::readThermal() {
         }
         if (n > m_.AtomCount) continue;  // the line of an atom that was not taken
         const auto f = SplitFixed<7>(line);
-        if (Real(f.field[0]) > 0.0f) {
-            for (std::size_t k = 0; k < 7; ++k) m_.AtomThermal(static_cast<std::int64_t>(k) + 1, n) = Real(f.field[k]);
+        if (ReadFloat(f.field[0]) > 0.0f) {
+            for (std::size_t k = 0; k < 7; ++k) m_.AtomThermal(static_cast<std::int64_t>(k) + 1, n) = ReadFloat(f.field[k]);
         } else {
             // A sphere of radius 0.2 Å; its unused coefficients are cleared
             // so that nothing of an earlier structure stays with it.
@@ -245,12 +243,12 @@ void Reader::readView(bool headerRead) {
             ADCToFractional(m_, 155501, xyz);
             for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = xyz[static_cast<std::size_t>(j)];
         } else {
-            for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = Real(f.field[static_cast<std::size_t>(j - 1)]);
+            for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = ReadFloat(f.field[static_cast<std::size_t>(j - 1)]);
         }
     }
     for (std::int64_t r = 1; r <= 3; ++r) {
         const auto f = SplitFixed<3>(in_.read());
-        for (std::int64_t c = 1; c <= 3; ++c) m_.Orientation(r, c) = Real(f.field[static_cast<std::size_t>(c - 1)]);
+        for (std::int64_t c = 1; c <= 3; ++c) m_.Orientation(r, c) = ReadFloat(f.field[static_cast<std::size_t>(c - 1)]);
     }
 }
 
@@ -291,7 +289,7 @@ void Reader::readKinds() {
             }
             return true;
         }
-        m_.AtomKind(++j) = Real(field);
+        m_.AtomKind(++j) = ReadFloat(field);
         return true;
     });
     for (std::int64_t n = 1; n <= m_.AtomCount; ++n)
@@ -314,7 +312,7 @@ void Reader::readBonds() {
                 }
                 return true;
             }
-            m_.BondInstr(k, ++c) = Real(field);
+            m_.BondInstr(k, ++c) = ReadFloat(field);
             return true;
         });
     }
@@ -325,7 +323,7 @@ void Reader::readScales() {
     std::array<float, 6> v{};
     std::size_t i = 0;
     ForEachListField(in_.read(), [&](std::string_view field) {
-        v[i++] = Real(field);
+        v[i++] = ReadFloat(field);
         return i < v.size();
     });
     m_.ProbabilityScale = v[0];

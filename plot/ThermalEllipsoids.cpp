@@ -124,8 +124,11 @@ void ComputeThermalEllipsoids(Model& m) {
         for (int i = 1; i <= 7; ++i) c[i] = m.AtomThermal(i, n);
         if (swapped) std::swap(c[4], c[6]);
 
-        // 3. Odd codes store twice the off-diagonal terms.
-        if (t == 1 || t == 3 || t == 5 || t == 9)
+        // 3. The odd b and B codes store twice the off-diagonal terms. Type 9
+        //    holds U(ij) as CIF files and refinement programs give them, whose
+        //    off-diagonal values are the tensor's own: halving them would
+        //    distort every imported ellipsoid.
+        if (t == 1 || t == 3 || t == 5)
             for (int i = 4; i <= 6; ++i) c[i] = c[i] * 0.5f;
 
         // 4. A b or B entry without a positive second diagonal term is isotropic.

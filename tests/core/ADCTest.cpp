@@ -135,6 +135,15 @@ TEST(ADCRun, IsEmptyWhenAnyFieldOfTheLastCodeIsSmaller) {
     }
 }
 
+TEST(ADCRun, AtomBoundsNarrowTheInnermostField) {
+    std::vector<std::int64_t> codes;
+    ExpandADCRun(-5, 900000000055502, [&](std::int64_t c) { codes.push_back(c); }, 1, 2);
+    EXPECT_EQ(codes, (std::vector<std::int64_t>{155501, 255501, 155502, 255502}));
+    codes.clear();
+    ExpandADCRun(155501, 355501, [&](std::int64_t c) { codes.push_back(c); }, 5, 9);
+    EXPECT_TRUE(codes.empty());
+}
+
 TEST(ADCRun, VisitorReturningFalseStopsTheExpansion) {
     std::vector<std::int64_t> codes;
     const std::int64_t visited = ExpandADCRun(1, 9, [&](std::int64_t c) {

@@ -75,6 +75,9 @@ TEST_F(AtomRuns, CodesWithoutAnAtomArePassedOver) {
     EXPECT_EQ(m.ListCount, 3);
     run(-2, 1, "Remove");
     EXPECT_EQ(codes(), (std::vector<std::int64_t>{255501, 355501}));
+    // A typed last code with an enormous atom number ends at once.
+    run(155501, 900000000055501, "Choose");
+    EXPECT_EQ(codes(), (std::vector<std::int64_t>{255501, 355501, 155501}));
 }
 
 TEST_F(AtomRuns, PlaneRowsGiveTheDistanceFromTheDrawingPlane) {

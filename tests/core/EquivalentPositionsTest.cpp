@@ -86,6 +86,8 @@ TEST(EquivalentPositions, FullTableRefusesTheNextCard) {
     EXPECT_FALSE(ParseEquivalentPosition(m, "-x,-y,-z"));
     EXPECT_EQ(m.SymCount, MaxSymOps);
     expectOperation(m, MaxSymOps, Identity);
+    EXPECT_EQ(FormatEquivalentPosition(m, MaxSymOps), "+x,+y,+z");
+    EXPECT_EQ(FormatEquivalentPosition(m, MaxSymOps + 1), "");
 }
 
 TEST(EquivalentPositions, FormattedTextsReadBackAsTheSameOperation) {

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <random>
 
-#include "core/Text.h"
-
 #include "StructureFileTestSupport.h"
+#include "core/Text.h"
 #include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
 #include "support/Recorders.h"

@@ -202,8 +202,8 @@ const std::vector<AnisoCase> AnisoCases = {
     {"triclinic, elongated", &Triclinic, {0.012, 0.060, 0.020, -0.010, 0.002, 0.008}},
 };
 
-// U forms (type 8 as the tensor, type 9 with doubled off-diagonal values)
-// against an independent double-precision computation.
+// U forms (types 8 and 9, both holding the tensor's own values as CIF files
+// give them) against an independent double-precision computation.
 TEST(ComputeThermalEllipsoids, UFormsMatchIndependentEigenproblem) {
     for (const AnisoCase& c : AnisoCases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +211,7 @@ TEST(ComputeThermalEllipsoids, UFormsMatchIndependentEigenproblem) {
         c.cell->store(fx.m);
         const auto& u = c.u;
         fx.setAtom(1, u, 8);
-        fx.setAtom(2, {u[0], u[1], u[2], 2 * u[3], 2 * u[4], 2 * u[5]}, 9);
+        fx.setAtom(2, u, 9);
         fx.m.AtomCount = 2;
         ComputeThermalEllipsoids(fx.m);
         const Reference ref = reference(*c.cell, u);

@@ -1,0 +1,136 @@
+#include "app/QtSeams.h"
+
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/ToolWindowBase.h"
+#include "app/WindowRegistry.h"
+#include "core/Model.h"
+
+namespace ovalyx {
+
+QString ToQString(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+QString DisplayText(const std::string& utf8) {
+    QString text = ToQString(utf8);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// ---- Report list -----------------------------------------------------------
+
+namespace {
+constexpr int RawTextRole = Qt::UserRole + 1;
+}
+
+void ListBoxReportSink::clear() { list_->clear(); }
+
+void ListBoxReportSink::addRow(const std::string& text) {
+    auto* item = new QListWidgetItem(DisplayText(text));
+    item->setData(RawTextRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    list_->addItem(item);
+}
+
+std::size_t ListBoxReportSink::rowCount() const { return static_cast<std::size_t>(list_->count()); }
+
+std::string ListBoxReportSink::row(std::size_t index) const {
+    if (index >= rowCount()) return {};
+    const QListWidgetItem* item = list_->item(static_cast<int>(index));
+    const QVariant raw = item->data(RawTextRole);
+    if (raw.isValid()) return raw.toByteArray().toStdString();
+    return ToUtf8(item->text());
+}
+
+// ---- Three-button question ---------------------------------------------------
+
+std::int64_t AskThreeButtons(const QString& message, const QString& explanation, const QString& actionCaption,
+                             const QString& alternateCaption, const QString& cancelCaption) {
+    QMessageBox box;  // no parent: modal for the whole application
+    box.setText(message);
+    box.setInformativeText(explanation);
+    QPushButton* action = box.addButton(actionCaption, QMessageBox::AcceptRole);
+    QPushButton* alternate = nullptr;
+    QPushButton* cancel = nullptr;
+    if (!alternateCaption.isEmpty()) alternate = box.addButton(alternateCaption, QMessageBox::ActionRole);
+    if (!cancelCaption.isEmpty()) {
+        cancel = box.addButton(cancelCaption, QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    }
+    box.setDefaultButton(action);
+    box.exec();
+    const QAbstractButton* pressed = box.clickedButton();
+    if (pressed == nullptr) return 0;
+    if (pressed == action) return 1;
+    if (alternate && pressed == alternate) return 2;
+    if (cancel && pressed == cancel) return 3;
+    return 0;
+}
+
+// ---- Messages ----------------------------------------------------------------
+
+namespace {
+int paintingDepth = 0;
+
+void showBox(const std::string& message, const std::string& explanation) {
+    QMessageBox box;
+    box.setText(DisplayText(message));
+    if (!explanation.empty()) box.setInformativeText(DisplayText(explanation));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+}  // namespace
+
+PaintingScope::PaintingScope() { ++paintingDepth; }
+PaintingScope::~PaintingScope() { --paintingDepth; }
+bool PaintingScope::active() { return paintingDepth > 0; }
+
+void QtUserMessages::showMessage(const std::string& message, const std::string& explanation) {
+    if (!PaintingScope::active() && pending_.empty()) {
+        showBox(message, explanation);
+        return;
+    }
+    // Inside a paint handler, or behind messages still waiting: keep the order.
+    pending_.push_back({message, explanation});
+    if (!flushScheduled_) {
+        flushScheduled_ = true;
+        QMetaObject::invokeMethod(this, &QtUserMessages::showDeferred, Qt::QueuedConnection);
+    }
+}
+
+void QtUserMessages::showDeferred() {
+    if (PaintingScope::active()) {  // still painting: try again after this event
+        QMetaObject::invokeMethod(this, &QtUserMessages::showDeferred, Qt::QueuedConnection);
+        return;
+    }
+    // flushScheduled_ stays set meanwhile, so messages arriving while a box is
+    // open queue up behind it instead of scheduling a second flush.
+    while (!pending_.empty()) {
+        Pending next = pending_.front();
+        pending_.erase(pending_.begin());
+        showBox(next.message, next.explanation);
+    }
+    flushScheduled_ = false;
+}
+
+int QtUserMessages::askThreeButtons(const std::string& message, const std::string& explanation,
+                                    const std::string& actionCaption, const std::string& alternateCaption,
+                                    const std::string& cancelCaption) {
+    if (PaintingScope::active()) return 0;
+    return static_cast<int>(AskThreeButtons(DisplayText(message), DisplayText(explanation), ToQString(actionCaption),
+                                            ToQString(alternateCaption), ToQString(cancelCaption)));
+}
+
+// ---- Repaints ----------------------------------------------------------------
+
+void QtRepaintRequests::repaintOpenDrawings() {
+    for (ToolWindow w : {ToolWindow::Graph, ToolWindow::Key, ToolWindow::Orient}) {
+        if (!registry_.model().windowOpen(w)) continue;
+        if (ToolWindowBase* window = registry_.instance(w)) window->repaintDrawing();
+    }
+}
+
+}  // namespace ovalyx

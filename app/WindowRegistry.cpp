@@ -1,0 +1,73 @@
+#include "app/WindowRegistry.h"
+
+#include "app/App.h"
+#include "app/ToolWindowBase.h"
+
+namespace ovalyx {
+
+namespace {
+std::array<ToolWindowFactory, ToolWindowCount>& factories() {
+    static std::array<ToolWindowFactory, ToolWindowCount> table;
+    return table;
+}
+}  // namespace
+
+bool RegisterToolWindow(ToolWindow id, ToolWindowFactory factory) {
+    factories()[static_cast<std::size_t>(id)] = std::move(factory);
+    return true;
+}
+
+void UnregisterToolWindow(ToolWindow id) { factories()[static_cast<std::size_t>(id)] = nullptr; }
+
+bool ToolWindowRegistered(ToolWindow id) { return static_cast<bool>(factories()[static_cast<std::size_t>(id)]); }
+
+Model& WindowRegistry::model() const { return app_.model(); }
+
+ToolWindowBase* WindowRegistry::reach(ToolWindow id) {
+    if (ToolWindowBase* open = windows_[index(id)]) return open;
+    const ToolWindowFactory& factory = factories()[index(id)];
+    if (!factory) return nullptr;
+    ToolWindowBase* window = factory(app_);
+    windows_[index(id)] = window;
+    window->Event_Opening();
+    if (window->isClosing()) return nullptr;  // its opening closed it again
+    window->show();
+    return window;
+}
+
+ToolWindowBase* WindowRegistry::show(ToolWindow id) {
+    ToolWindowBase* window = reach(id);
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
+    return window;
+}
+
+void WindowRegistry::close(ToolWindow id) {
+    if (ToolWindowBase* window = windows_[index(id)]) window->closeWindow();
+}
+
+bool WindowRegistry::pressButton(ToolWindow id, const QString& buttonName) {
+    ToolWindowBase* window = reach(id);
+    return window && window->pressButton(buttonName);
+}
+
+void WindowRegistry::CloseSecondaryWindows() {
+    Model& m = model();
+    for (int turn = 0; turn < ToolWindowCount; ++turn) {
+        const auto id = static_cast<ToolWindow>(turn);
+        if (!m.windowOpen(id)) continue;
+        if (windows_[index(id)])
+            close(id);
+        else
+            m.windowOpen(id) = false;  // a flag without a window: nothing to close
+    }
+}
+
+void WindowRegistry::forget(ToolWindowBase* window) {
+    for (ToolWindowBase*& slot : windows_)
+        if (slot == window) slot = nullptr;
+}
+
+}  // namespace ovalyx

@@ -1,0 +1,86 @@
+// The registry of the sixteen tool windows: one factory per ToolWindow
+// value, at most one instance of each, their open flags in the model.
+//
+// A tool window plugs in with one line in its own .cpp, inside namespace
+// ovalyx, with the unqualified class name:
+//   OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::Graph, WindowGraph)
+// where WindowGraph derives from ToolWindowBase and has a constructor
+// WindowGraph(App&). The program links the GUI folders' libraries whole, so
+// the registration needs no reference from elsewhere. Until a class is
+// registered, showing its window does nothing and reach() returns null.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "core/Model.h"
+
+namespace ovalyx {
+
+class App;
+class ToolWindowBase;
+
+using ToolWindowFactory = std::function<ToolWindowBase*(App&)>;
+
+// The program-wide table of window classes; a later registration of the same
+// value replaces the earlier one. Returns true (for static registrars).
+bool RegisterToolWindow(ToolWindow id, ToolWindowFactory factory);
+void UnregisterToolWindow(ToolWindow id);
+bool ToolWindowRegistered(ToolWindow id);
+
+class WindowRegistry {
+public:
+    explicit WindowRegistry(App& app) : app_(app) {}
+    WindowRegistry(const WindowRegistry&) = delete;
+    WindowRegistry& operator=(const WindowRegistry&) = delete;
+
+    Model& model() const;
+
+    // The open instance, or null (also while it is being closed).
+    ToolWindowBase* instance(ToolWindow id) const { return windows_[index(id)]; }
+
+    // The open instance; when there is none, creates one, runs its opening
+    // handler and shows it. Null when no class is registered for the value
+    // (or the opening closed the window again).
+    ToolWindowBase* reach(ToolWindow id);
+    template <class W>
+    W* reach(ToolWindow id) {
+        return dynamic_cast<W*>(reach(id));
+    }
+
+    // reach(), then brings the window to the front.
+    ToolWindowBase* show(ToolWindow id);
+
+    // Closes the window when an instance is open: its closing handler runs
+    // and its flag is cleared.
+    void close(ToolWindow id);
+
+    // Presses a button of a tool window by its object name, creating and
+    // opening the window first when it is not open. False when the window
+    // class or the button does not exist (yet).
+    bool pressButton(ToolWindow id, const QString& buttonName);
+
+    // Closes the open tool windows in the fixed order of the enum (Choose,
+    // Kind, Bond, BondEdit, ORG, ORGTAR, Cell, Orient, Graph, Adjust, Key,
+    // Dihedral, HelpADC, Vector, Thermal, Param). Each flag is read only when
+    // its turn comes, since closing one window may close later ones.
+    void CloseSecondaryWindows();
+
+    // Called by a window that is being closed or destroyed.
+    void forget(ToolWindowBase* window);
+
+private:
+    static std::size_t index(ToolWindow id) { return static_cast<std::size_t>(id); }
+
+    App& app_;
+    std::array<ToolWindowBase*, ToolWindowCount> windows_{};
+};
+
+}  // namespace ovalyx
+
+#define OVALYX_REGISTER_TOOL_WINDOW(ID, CLASS)                                                          \
+    namespace {                                                                                         \
+    [[maybe_unused]] const bool ovalyxToolWindowRegistered_##CLASS = ::ovalyx::RegisterToolWindow(     \
+        ID, [](::ovalyx::App& app) -> ::ovalyx::ToolWindowBase* { return new CLASS(app); });           \
+    }

@@ -1,0 +1,46 @@
+// The neighbour search behind Choose, Remove and Grow by distance, Distances,
+// Angles, Choose Unit Cell and Remove Unit Cell.
+//
+// For each origin image it finds the images of the target atoms (every
+// symmetry operation with lattice translations of at most four cells along
+// each axis) that lie within SearchMaxDistance (Å) of the origin, or for the
+// unit-cell commands within half a cell of it along each axis, and then adds
+// them to the selected-atom list, removes them from it, or lists distances
+// and angles in the report list, as CommandMode (compared without regard to
+// case) says. The search never clears the report list and shows no message.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/Model.h"
+#include "core/Vector.h"
+
+namespace ovalyx {
+
+// At most this many distinct neighbours are collected per origin image;
+// further ones are ignored.
+inline constexpr std::int64_t MaxNeighbors = 100;
+
+// The box of the target atoms in fractional units: for x, y, z (1..3) and
+// x - y (4) the smallest and largest value over all target atoms. Minima
+// start at +99 and maxima at -99, so a box of no atoms is empty (min > max).
+struct TargetBox {
+    std::array<float, 5> Min{};  // [0] unused
+    std::array<float, 5> Max{};
+};
+
+// Runs the search that CommandMode names over SearchRange (origin run 1-2,
+// target atoms 3-4) and SearchMaxDistance. Grow first rewrites SearchRange(1)
+// and (2) into full codes and then grows from every listed code between them,
+// including codes listed on the way. A cell or reach that is not finite does
+// nothing. Origin and target atom numbers outside 1..AtomCount are skipped.
+void RunNeighborSearch(Model& m);
+
+// Searches around one origin image `originCode`, given the target box and the
+// fractional reach (half-widths along a, b, c in reach[1..3]) that
+// RunNeighborSearch computed once for the whole command. Distances and Angles
+// write this origin's report rows into m.report().
+void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box, const Vec3& reach);
+
+}  // namespace ovalyx

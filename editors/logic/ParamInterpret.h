@@ -1,0 +1,41 @@
+// The Parameters window's "Interpret": moves the structure between the form
+// (ParamForm) and the shared model, in the direction ParamFillMode holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/Model.h"
+#include "editors/logic/ParamForm.h"
+
+namespace ovalyx {
+
+// The press of "Interpret": ParamFillMode 0 parses the form into the model
+// (ParseParamForm), any other value fills the form from the model
+// (FillParamForm); then ParamFillMode becomes 0 and the thermal ellipsoids
+// are recomputed for every atom.
+void InterpretParamForm(Model& m, ParamForm& form);
+
+// Form to model: title, space group, cell (completed values written back
+// into the fields), equivalent positions with the centering expansion,
+// atom lines, and both echo lists. Lines are read up to the first blank
+// one; at most MaxSymOps operations and MaxAtoms atoms are taken, and a
+// further line is left in the text unread. An atom line that adds no atom
+// (a single word) is passed over without an echo row.
+void ParseParamForm(Model& m, ParamForm& form);
+
+// Model to form. The symmetry text and list are written only when there are
+// operations, the atom text and list only when there are atoms. Every atom
+// line reads back to the same name, coordinates (to five decimals) and
+// comment.
+void FillParamForm(const Model& m, ParamForm& form);
+
+// The ListBox1 row of operation s: number, translation and the three
+// coefficients of each output coordinate.
+std::string SymmetryMatrixRow(const Model& m, std::int64_t s);
+
+// The TextField10 line of atom n (without line end): name, x, y, z, the
+// isotropic value for types 6 and 7, and the comment.
+std::string ParamAtomLine(const Model& m, std::int64_t n);
+
+}  // namespace ovalyx

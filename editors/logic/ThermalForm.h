@@ -1,0 +1,38 @@
+// The Thermal Parameters window's texts as plain data, and the
+// interpretation of its thermal text into the model.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Model.h"
+
+namespace ovalyx {
+
+struct ThermalForm {
+    // One thermal line per atom: name, six coefficients, optional type code,
+    // separated by commas, tabs or blanks.
+    std::string TextField1;
+    std::string TextField2 = "9";  // the default thermal type
+    bool RadioButton1 = true;      // order 11 22 33 12 13 23; false: RadioButton2, 11 22 33 23 13 12
+    std::vector<std::string> ListBox2;  // axis-length rows
+};
+
+// The press of "Interpret": sets AnisoOrder from the radio buttons, stores
+// the coefficients and type of every atom named by a line (the first
+// AtomCount lines, up to the first blank one), recomputes the ellipsoids and
+// lists every atom's axis lengths in ListBox2. A line whose name matches no
+// atom shows a message and ends the press (false): earlier lines stay
+// applied, the ellipsoids and the list are left as they were.
+//
+// Values a line lacks read as 0. The type is the seventh field when the line
+// holds one of its own that begins with a number, else the default type
+// (TextField2 read as a number, cut to a whole number).
+bool InterpretThermalForm(Model& m, ThermalForm& form);
+
+// The ListBox2 row of atom n: name right-justified to six columns and the
+// three principal rms lengths with five decimals.
+std::string AxisLengthRow(const Model& m, std::int64_t n);
+
+}  // namespace ovalyx

@@ -1,0 +1,453 @@
+#include "files/CifImport.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "core/Cell.h"
+#include "core/NumberText.h"
+#include "core/Text.h"
+#include "editors/logic/ParamInterpret.h"
+
+namespace ovalyx {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool beginsNoCase(std::string_view text, std::string_view prefix) {
+    return FindNoCase(text, prefix, 0) == 0;
+}
+
+bool containsNoCase(std::string_view text, std::string_view needle) { return FindNoCase(text, needle, 0) >= 0; }
+
+bool holdsDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
+
+bool isWholeNumber(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string withoutQuotes(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\'' && c != '"') out += c;
+    return out;
+}
+
+// A line that ends the data rows of a loop: a blank line, a comment, the
+// next tag, loop, block or text field.
+bool endsLoop(std::string_view line) {
+    if (line.empty()) return true;
+    char c = line.front();
+    if (c == '#' || c == '_' || c == ';') return true;
+    for (std::string_view word : {"loop_", "data_", "save_", "global_", "stop_"})
+        if (beginsNoCase(line, word)) return true;
+    return false;
+}
+
+// The leading letters of a type symbol or label ("Fe3+" -> "Fe").
+std::string leadingLetters(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) break;
+        out += c;
+    }
+    return out;
+}
+
+std::int64_t findTag(const std::vector<std::string>& header, std::initializer_list<std::string_view> names) {
+    for (std::size_t k = 0; k < header.size(); ++k)
+        for (std::string_view name : names)
+            if (EqualsNoCase(header[k], name)) return static_cast<std::int64_t>(k);
+    return -1;
+}
+
+struct Step {
+    bool stop = false;                   // "No" to the several-structures question
+    std::optional<std::string> pending;  // the line that ended a loop, to be read again
+};
+
+class CifReader {
+public:
+    CifReader(Model& m, ParamForm& form, std::vector<std::string> lines, const FormRepaint& repaint)
+        : m_(m), form_(form), lines_(std::move(lines)), repaint_(repaint) {}
+
+    void run() {
+        while (!atEnd()) {
+            std::optional<std::string> current = readLine();
+            while (current) {
+                Step step = process(*current);
+                if (step.stop) return;
+                current = std::move(step.pending);
+            }
+        }
+    }
+
+    std::int64_t symmetryRowsDropped() const { return symOverflowRows_; }
+
+private:
+    bool atEnd() const { return next_ >= lines_.size(); }
+    std::string readLine() { return Trim(lines_[next_++]); }
+    std::string peekLine() const { return atEnd() ? std::string() : Trim(lines_[next_]); }
+
+    // Passes over a text field whose opening ";" line has just been read.
+    void skipTextField() {
+        while (!atEnd())
+            if (readLine().starts_with(';')) return;
+    }
+
+    Step process(const std::string& line) {
+        if (containsNoCase(line, "#===END") && askForAnotherStructure()) return {true, {}};
+        if (line.starts_with(';')) {
+            skipTextField();
+            inHeader_ = false;
+            return {};
+        }
+        if (beginsNoCase(line, "loop_")) {
+            header_.clear();
+            inHeader_ = true;
+            return {};
+        }
+        if (!line.starts_with('_')) {
+            inHeader_ = false;
+            return {};
+        }
+
+        // A tag, alone in a loop header or followed by its value. The value
+        // starts after the whole tag, so a longer tag never leaks into it.
+        std::size_t tagEnd = std::min(line.find_first_of(" \t"), line.size());
+        std::string tag = line.substr(0, tagEnd);
+        std::string rest = Trim(std::string_view(line).substr(tagEnd));
+        if (!inHeader_) header_.clear();
+        header_.push_back(tag);
+
+        if (containsNoCase(tag, "_chemical_formula_sum")) {
+            m_.StructureTitle = itemValue(rest);
+            form_.TextField1 = m_.StructureTitle;
+        }
+        if (containsNoCase(tag, "_space_group_name_H-M")) {
+            m_.SpaceGroupName = itemValue(rest);
+            form_.TextField2 = m_.SpaceGroupName;
+        }
+        if (containsNoCase(tag, "_xyz")) return symmetryLoop();
+        static constexpr std::array<std::string_view, 6> cellTags = {
+            "_cell_length_a", "_cell_length_b", "_cell_length_c",
+            "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
+        std::array<std::string*, 6> cellFields = {&form_.TextField3, &form_.TextField4, &form_.TextField5,
+                                                  &form_.TextField6, &form_.TextField7, &form_.TextField8};
+        for (std::size_t k = 0; k < cellTags.size(); ++k) {
+            if (!containsNoCase(tag, cellTags[k])) continue;
+            std::int64_t element = k < 3 ? static_cast<std::int64_t>(k) + 1 : static_cast<std::int64_t>(k) + 4;
+            m_.CellParams(element) = ReadFloat(itemValue(rest));
+            *cellFields[k] = PlainNumberText(m_.CellParams(element));
+        }
+        if (beginsNoCase(tag, "_atom_site_label")) return atomLoop();
+        if (containsNoCase(tag, "_atom_site_aniso")) return anisoLoop();
+        return {};
+    }
+
+    // The value of a tag: on its own line, or else on the next line or in
+    // the text field that follows; surrounding quotes removed.
+    std::string itemValue(const std::string& rest) {
+        std::string value = rest;
+        if (value.empty() && !atEnd()) {
+            std::string next = peekLine();
+            if (next.starts_with(';')) {
+                readLine();
+                value = Trim(std::string_view(next).substr(1));
+                while (!atEnd()) {
+                    std::string l = readLine();
+                    if (l.starts_with(';')) break;
+                    value = Trim(value + " " + l);
+                }
+                return value;
+            }
+            if (!endsLoop(next)) value = readLine();
+        }
+        if (!value.empty() && (value.front() == '\'' || value.front() == '"')) {
+            std::vector<CifToken> tokens = SplitCifRow(value);
+            if (!tokens.empty()) return tokens.front().text;
+        }
+        return value;
+    }
+
+    // Reads the rest of the current loop's header and then its data rows,
+    // up to the line that ends them, which is handed back to be read again.
+    std::vector<std::string> readLoopRows(std::optional<std::string>& pending) {
+        while (!atEnd() && peekLine().starts_with('_')) {
+            std::string l = readLine();
+            header_.push_back(l.substr(0, std::min(l.find_first_of(" \t"), l.size())));
+        }
+        inHeader_ = false;
+        std::vector<std::string> rows;
+        while (!atEnd()) {
+            std::string l = readLine();
+            if (l.empty() && rows.empty()) continue;
+            if (endsLoop(l)) {
+                pending = l;
+                break;
+            }
+            rows.push_back(l);
+        }
+        return rows;
+    }
+
+    Step symmetryLoop() {
+        Step step;
+        std::size_t column = header_.size() - 1;  // the _xyz tag just read
+        std::vector<std::string> rows = readLoopRows(step.pending);
+        std::size_t columns = header_.size();
+        form_.TextField9.clear();
+        std::int64_t taken = 0;
+        for (const std::string& row : rows) {
+            if (taken == MaxSymOps) {
+                symOverflowRows_ = static_cast<std::int64_t>(rows.size());
+                break;
+            }
+            form_.TextField9 += symmetryText(row, column, columns) + m_.LineTerminator;
+            ++taken;
+        }
+        return step;
+    }
+
+    // The operation of a symmetry row: its own column (which may hold blanks
+    // when unquoted), quotes removed, without a leading integer id.
+    static std::string symmetryText(const std::string& row, std::size_t column, std::size_t columns) {
+        std::vector<CifToken> tokens = SplitCifRow(row);
+        std::string text = row;
+        if (columns > 1 && tokens.size() >= columns) {
+            std::size_t after = columns - 1 - column;
+            std::size_t begin = tokens[column].begin;
+            std::size_t end = tokens[tokens.size() - 1 - after].end;
+            text = row.substr(begin, end - begin);
+            tokens = SplitCifRow(text);
+        }
+        if (tokens.size() >= 2 && !tokens.front().quoted && isWholeNumber(tokens.front().text))
+            text = text.substr(tokens[1].begin);
+        return Trim(withoutQuotes(text));
+    }
+
+    Step atomLoop() {
+        Step step;
+        std::vector<std::string> rows = readLoopRows(step.pending);
+        const auto& h = header_;
+        const std::array<std::int64_t, 8> cols = {
+            findTag(h, {"_atom_site_label"}),
+            findTag(h, {"_atom_site_type_symbol"}),
+            findTag(h, {"_atom_site_fract_x"}),
+            findTag(h, {"_atom_site_fract_y"}),
+            findTag(h, {"_atom_site_fract_z"}),
+            findTag(h, {"_atom_site_U_iso_or_equiv", "_atom_site_B_iso_or_equiv"}),
+            findTag(h, {"_atom_site_adp_type", "_atom_site_thermal_displace_type"}),
+            findTag(h, {"_atom_site_occupancy"}),
+        };
+        bool usualOrder = true;
+        for (std::size_t k = 0; k < cols.size(); ++k)
+            if (cols[k] != static_cast<std::int64_t>(k)) usualOrder = false;
+
+        form_.TextField10.clear();
+        for (const std::string& row : rows) {
+            std::vector<CifToken> tokens = SplitCifRow(row);
+            bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
+            bool typeHasDigit = tokens.size() > 1 && holdsDigit(tokens[1].text);
+            if (usualOrder && !quoted && !typeHasDigit) {
+                form_.TextField10 += row + m_.LineTerminator;
+                continue;
+            }
+            form_.TextField10 += atomRow(tokens, cols) + m_.LineTerminator;
+        }
+        return step;
+    }
+
+    // An atom row in the usual column order, with any further columns (the
+    // calc flag among them) after the occupancy.
+    static std::string atomRow(const std::vector<CifToken>& tokens, const std::array<std::int64_t, 8>& cols) {
+        auto value = [&](std::int64_t col, const char* missing) -> std::string {
+            if (col < 0 || col >= static_cast<std::int64_t>(tokens.size())) return missing;
+            const std::string& t = tokens[static_cast<std::size_t>(col)].text;
+            return t.empty() ? std::string(missing) : t;
+        };
+        std::string label = value(cols[0], "?");
+        // The type symbol must hold no digit ("Fe3+" -> "Fe"): a digit there
+        // would make the row read as a comma-style line.
+        std::string type = value(cols[1], "");
+        if (type.empty() || holdsDigit(type)) type = leadingLetters(type);
+        if (type.empty()) type = leadingLetters(label);
+        if (type.empty()) type = "?";
+        std::string out = label + " " + type;
+        for (std::size_t k = 2; k < 5; ++k) out += " " + value(cols[k], "0");
+        out += " " + value(cols[5], "?");
+        out += " " + value(cols[6], "?");
+        out += " " + value(cols[7], "1");
+        for (std::size_t t = 0; t < tokens.size(); ++t)
+            if (std::find(cols.begin(), cols.end(), static_cast<std::int64_t>(t)) == cols.end())
+                out += " " + tokens[t].text;
+        return out;
+    }
+
+    Step anisoLoop() {
+        Step step;
+        std::vector<std::string> rows = readLoopRows(step.pending);
+        const auto& h = header_;
+        std::int64_t label = -1;
+        for (std::size_t k = 0; k < h.size() && label < 0; ++k) {
+            std::int64_t p = FindNoCase(h[k], "_aniso_label", 0);
+            if (p >= 0 && p + 12 == CharLength(h[k])) label = static_cast<std::int64_t>(k);
+        }
+        static constexpr std::array<std::string_view, 6> usual = {"11", "22", "33", "12", "13", "23"};
+        std::array<std::int64_t, 6> u{};
+        bool allU = label >= 0;
+        for (std::size_t k = 0; k < usual.size(); ++k) {
+            u[k] = findTag(h, {"_atom_site_aniso_U_" + std::string(usual[k])});
+            if (u[k] < 0) allU = false;
+        }
+
+        m_.CifAnisoText.clear();
+        m_.AnisoOrder.clear();
+        if (!allU) {
+            // Columns the program cannot place: keep the rows and name the
+            // columns by their tags' tails.
+            for (std::size_t k = 1; k < h.size(); ++k) m_.AnisoOrder += Mid(h[k], 19) + " ";
+            for (const std::string& row : rows) m_.CifAnisoText += row + m_.LineTerminator;
+            return step;
+        }
+
+        // The six U columns in the file's order.
+        std::array<std::size_t, 6> byColumn = {0, 1, 2, 3, 4, 5};
+        std::sort(byColumn.begin(), byColumn.end(), [&](std::size_t a, std::size_t b) { return u[a] < u[b]; });
+        std::string fileOrder;
+        for (std::size_t k : byColumn) fileOrder += std::string(usual[k]) + " ";
+        bool known = h.size() == 7 && label == 0 &&
+                     (fileOrder == "11 22 33 12 13 23 " || fileOrder == "11 22 33 23 13 12 ");
+        m_.AnisoOrder = known ? fileOrder : "11 22 33 12 13 23 ";
+
+        for (const std::string& row : rows) {
+            std::vector<CifToken> tokens = SplitCifRow(row);
+            bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
+            if (tokens.size() < h.size() || (known && !quoted)) {
+                m_.CifAnisoText += row + m_.LineTerminator;  // as it stands
+                continue;
+            }
+            std::string out = tokens[static_cast<std::size_t>(label)].text;
+            for (std::size_t k = 0; k < 6; ++k) {
+                std::size_t which = known ? byColumn[k] : k;
+                out += " " + tokens[static_cast<std::size_t>(u[which])].text;
+            }
+            m_.CifAnisoText += out + m_.LineTerminator;
+        }
+        return step;
+    }
+
+    // The several-structures question; true when the reading is to end.
+    bool askForAnotherStructure() {
+        if (repaint_) repaint_();
+        ++structure_;
+        int answer = m_.messages().askThreeButtons("There may be another structure in this file.",
+                                                   "Import structure " + PlainIntegerText(structure_) + " instead?",
+                                                   "No", "", "Yes");
+        return answer == 1;
+    }
+
+    Model& m_;
+    ParamForm& form_;
+    std::vector<std::string> lines_;
+    const FormRepaint& repaint_;
+    std::size_t next_ = 0;
+    std::vector<std::string> header_;  // tags of the current loop header (or the single item)
+    bool inHeader_ = false;
+    std::int64_t structure_ = 1;
+    std::int64_t symOverflowRows_ = 0;
+};
+
+void importLines(Model& m, ParamForm& form, std::vector<std::string> lines, const std::string& fileName,
+                 const FormRepaint& repaintForm) {
+    m.CurrentFileName = fileName;
+    m.AtomCount = 0;
+    m.SymCount = 0;
+    m.ListCount = 0;
+    m.BondInstrCount = 0;
+    form.ListBox2.clear();
+    // Rows of an earlier file must never be applied to this structure.
+    m.CifAnisoText.clear();
+
+    CifReader reader(m, form, std::move(lines), repaintForm);
+    reader.run();
+    if (std::int64_t rows = reader.symmetryRowsDropped(); rows > 0)
+        m.messages().showMessage("Only the first " + PlainIntegerText(MaxSymOps) + " symmetry operations were taken.",
+                                 "The file lists " + PlainIntegerText(rows) + "; a structure holds at most " +
+                                     PlainIntegerText(MaxSymOps) + ".");
+
+    ComputeCellMetric(m);
+    m.ParamFillMode = 0;
+    InterpretParamForm(m, form);
+}
+
+void reportUnreadable(Model& m, const std::string& name) {
+    m.messages().showMessage("The file " + name + " could not be read.", "Nothing was imported.");
+}
+
+}  // namespace
+
+std::vector<CifToken> SplitCifRow(std::string_view row) {
+    std::vector<CifToken> tokens;
+    std::size_t i = 0;
+    while (i < row.size()) {
+        while (i < row.size() && isBlank(row[i])) ++i;
+        if (i >= row.size()) break;
+        CifToken t;
+        t.begin = i;
+        char q = row[i];
+        if (q == '\'' || q == '"') {
+            t.quoted = true;
+            std::size_t j = i + 1;
+            while (j < row.size() && !(row[j] == q && (j + 1 == row.size() || isBlank(row[j + 1])))) ++j;
+            t.text = std::string(row.substr(i + 1, j - i - 1));
+            i = std::min(j + 1, row.size());
+        } else {
+            std::size_t j = i;
+            while (j < row.size() && !isBlank(row[j])) ++j;
+            t.text = std::string(row.substr(i, j - i));
+            i = j;
+        }
+        t.end = i;
+        tokens.push_back(std::move(t));
+    }
+    return tokens;
+}
+
+bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& fileName,
+               const FormRepaint& repaintForm) {
+    std::string text;
+    char buffer[1 << 15];
+    while (in.good()) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    // The end of the data sets failbit with eofbit; anything else is an error.
+    if (in.bad() || !in.eof()) {
+        reportUnreadable(m, fileName);
+        return false;
+    }
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    importLines(m, form, SplitLines(text), fileName, repaintForm);
+    return true;
+}
+
+bool ImportCifFile(Model& m, ParamForm& form, const std::string& path, const FormRepaint& repaintForm) {
+    std::string name = std::filesystem::path(path).filename().string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        reportUnreadable(m, name);
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        reportUnreadable(m, name);
+        return false;
+    }
+    return ImportCif(m, form, file, name, repaintForm);
+}
+
+}  // namespace ovalyx

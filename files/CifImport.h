@@ -1,0 +1,64 @@
+// Import of a structure from a CIF file into the Parameters form.
+//
+// The import reads the whole file first and changes nothing when it cannot.
+// It then resets the counts, copies what it recognises into the form (title,
+// space group, cell, the rows of the symmetry, atom-site and anisotropic
+// loops) and into CurrentFileName, CifAnisoText and AnisoOrder, runs the cell
+// set-up and interprets the form into the model (ParamFillMode 0).
+//
+// Rows are copied as they stand where the rest of the program reads them
+// that way; where a file's columns come in another order they are rewritten:
+// atom rows as "label type x y z Uiso adp-type occupancy [other columns]",
+// anisotropic rows as "label U11 U22 U33 U12 U13 U23" with AnisoOrder
+// "11 22 33 12 13 23 ". Quotes around values are removed. At most MaxSymOps
+// symmetry rows are kept; a file with more says so once.
+//
+// Tags are recognised only where a line begins with them, never inside
+// comments or multi-line text fields. A line that ends a loop is read again
+// like any other line, so a tag or a "#===END" right after a loop is not
+// lost. Each "#===END" asks, through the three-button seam, whether to read
+// the next structure; "No" ends the reading.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Model.h"
+#include "editors/logic/ParamForm.h"
+
+namespace ovalyx {
+
+// One value of a CIF row: its text without surrounding quotes, and the byte
+// range [begin, end) it occupies in the row, quotes included.
+struct CifToken {
+    std::string text;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool quoted = false;
+};
+
+// Splits a row into values at blanks and tabs. A value that begins with an
+// apostrophe or a double quote runs to the same quote followed by white
+// space or the end of the row (so "'O'Brien'" style values survive); an
+// unclosed quote runs to the end of the row.
+std::vector<CifToken> SplitCifRow(std::string_view row);
+
+// Asked before the several-structures question so that the window shows the
+// values read so far. May be empty.
+using FormRepaint = std::function<void()>;
+
+// Imports from a stream; fileName (without folder) goes to CurrentFileName.
+// Returns false, with a message and nothing changed, when the stream cannot
+// be read.
+bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& fileName,
+               const FormRepaint& repaintForm = {});
+
+// Imports the file at `path`; false, with a message and nothing changed,
+// when it cannot be opened or read.
+bool ImportCifFile(Model& m, ParamForm& form, const std::string& path, const FormRepaint& repaintForm = {});
+
+}  // namespace ovalyx

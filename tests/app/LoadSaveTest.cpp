@@ -1,0 +1,140 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/Menu.h"
+#include "app/WindowIntro.h"
+#include "files/StructureFileTestSupport.h"
+#include "files/StructureFileWriter.h"
+
+using namespace ovalyx;
+using test::FakeWindows;
+using test::TestApp;
+
+namespace {
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const std::string& text) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    return path;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const char* const StructureButtons[] = {"PushButtonInventory", "PushButtonSave", "PushButtonDistances",
+                                        "PushButtonAngles",    "PushButtonChoose", "PushButtonKind",
+                                        "PushButtonBond",      "PushButtonGraph",  "PushButtonOrient",
+                                        "PushButtonPrint",     "PushButtonQuick",  "PushButtonKey"};
+
+void ExpectStructureShown(TestApp& t, const char* when) {
+    for (const char* name : StructureButtons)
+        EXPECT_FALSE(t.main().findChild<QPushButton*>(name)->isHidden()) << name << " " << when;
+    EXPECT_TRUE(t.main().Label1->isHidden()) << when;
+}
+}  // namespace
+
+TEST(LoadSave, AFileNamedAtStartIsLoadedIntoTheHiddenMainWindowWithItsInventory) {
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, "example.txt", test::ExampleText());
+    TestApp t;
+    int dialogs = 0;
+    t.app->chooseOpenFile = [&dialogs] { return ++dialogs, QString(); };
+    t.app->Event_Opening();
+    t.app->Event_DocumentOpened(path);
+
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(t.main().isVisible());
+    EXPECT_NE(t.app->introWindow(), nullptr);
+    EXPECT_EQ(t.m().AtomCount, 2);
+    EXPECT_EQ(t.m().CurrentFileName, "example.txt");
+    ExpectStructureShown(t, "after the start-up load");
+    const auto rows = test::Rows(t.main().report());
+    ASSERT_GE(rows.size(), 10u);
+    EXPECT_EQ(rows[0], "Cell parameters:");
+    EXPECT_EQ(rows[1], "10, 10, 10, 90, 90, 90");
+    EXPECT_EQ(rows[8], "Symmetry matrices for space group P 1");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Atoms:"), rows.end());
+    EXPECT_EQ(rows.back(), "1.538, .850, 1.000, 4.0, 1.0, 1");
+    EXPECT_TRUE(t.messages.shown.empty());
+
+    // OK then shows it as loaded.
+    t.app->introWindow()->PushButton1->click();
+    EXPECT_TRUE(t.main().isVisible());
+    EXPECT_EQ(t.m().AtomCount, 2);
+}
+
+TEST(LoadSave, LoadButtonClosesTheToolWindowsAndReadsTheChosenFile) {
+    FakeWindows fakes;
+    QTemporaryDir dir;
+    TestApp t;
+    t.app->Event_Opening();
+    t.app->registry().show(ToolWindow::Key);
+    t.app->registry().show(ToolWindow::Choose);
+    t.m().CommandMode = "Angles";
+    t.openAnswers = {WriteFile(dir, "example.zel", test::ExampleText())};
+    t.app->MenuInstance().item("FileLoad")->trigger();  // File > Load presses Load
+    EXPECT_FALSE(t.m().WindowKeyOpen);
+    EXPECT_FALSE(t.m().WindowChooseOpen);
+    EXPECT_EQ(t.m().AtomCount, 2);
+    EXPECT_EQ(t.m().CommandMode, "Angles");
+    ExpectStructureShown(t, "after Load");
+    EXPECT_EQ(test::Rows(t.main().report()).front(), "Cell parameters:");
+}
+
+TEST(LoadSave, SaveThenLoadGivesBackTheSameStructure) {
+    QTemporaryDir dir;
+    TestApp t;
+    t.app->Event_Opening();
+    t.app->Event_DocumentOpened(WriteFile(dir, "example.txt", test::ExampleText()));
+    ASSERT_EQ(t.m().AtomCount, 2);
+    const std::string before = ComposeStructureFile(t.m());
+    const auto reportBefore = test::Rows(t.main().report());
+
+    const QString saved = dir.filePath("saved.zel");
+    t.saveAnswers = {saved};
+    t.main().PushButtonSave->click();
+    ASSERT_EQ(t.proposedNames.size(), 1u);
+    EXPECT_EQ(t.proposedNames[0], "example.zel");
+    EXPECT_EQ(t.m().CurrentFileName, "saved.zel");
+    EXPECT_EQ(ReadFile(saved).toStdString(), before);
+    EXPECT_EQ(test::Rows(t.main().report()), reportBefore);  // Save leaves the list alone
+
+    t.app->Event_Opening();  // back to the start-up state
+    ASSERT_EQ(t.m().AtomCount, 0);
+    t.openAnswers = {saved};
+    t.main().PushButtonLoad->click();
+    EXPECT_EQ(ComposeStructureFile(t.m()), before);
+    EXPECT_EQ(test::Rows(t.main().report()), reportBefore);
+}
+
+TEST(LoadSave, CancelledSaveWritesNothingButKeepsTheProposedName) {
+    QTemporaryDir dir;
+    TestApp t;
+    t.app->Event_Opening();
+    t.main().PushButtonSave->click();  // the dialog answers nothing
+    ASSERT_EQ(t.proposedNames.size(), 1u);
+    EXPECT_EQ(t.proposedNames[0], "MyZelta");
+    EXPECT_EQ(t.m().CurrentFileName, "MyZelta");
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(LoadSave, AFileThatIsNotAStructureFileIsRefusedWithOneMessage) {
+    QTemporaryDir dir;
+    TestApp t;
+    t.app->Event_Opening();
+    t.app->Event_DocumentOpened(WriteFile(dir, "data.cif", "data_x\r\n_cell_length_a 10\r\n"));
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message,
+              "The file does not appear to be a suitable format.\r\nTry using the Parameters command instead.");
+    EXPECT_TRUE(t.main().PushButtonSave->isHidden());
+    EXPECT_FALSE(t.main().Label1->isHidden());
+}

@@ -1,0 +1,249 @@
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/Menu.h"
+
+using namespace ovalyx;
+using test::FakeToolWindow;
+using test::FakeWindows;
+using test::TestApp;
+
+namespace {
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    int left, top;
+    bool visibleAtStart;
+};
+const ButtonSpec Buttons[] = {
+    {"PushButtonParameters", "Parameters", 6, 3, true}, {"PushButtonLoad", "Load", 6, 32, true},
+    {"PushButtonInventory", "Inventory", 112, 3, false}, {"PushButtonSave", "Save", 112, 32, false},
+    {"PushButtonDistances", "Distances", 218, 3, false}, {"PushButtonAngles", "Angles", 218, 32, false},
+    {"PushButtonChoose", "Choose", 342, 3, false},       {"PushButtonKind", "Kind", 342, 32, false},
+    {"PushButtonBond", "Bond", 448, 3, false},           {"PushButtonOrient", "Orient", 448, 32, false},
+    {"PushButtonGraph", "Graph", 554, 3, false},         {"PushButtonPrint", "Print Text", 554, 32, false},
+    {"PushButtonQuick", "Quick Start", 680, 3, false},   {"PushButtonKey", "Key", 680, 32, false},
+};
+
+const std::vector<std::string> IntroRows = {
+    "To plot a crystal structure you need to enter parameter values for",
+    "-the unit cell dimensions (axes in \xC3\x85ngstroms, angles in degrees),",
+    "-the space group symmetry equivalent positions and centering,",
+    "-a unique name and fractional coordinates for each atom,",
+    "-thermal parameters for each atom.",
+    "",
+    "Click on Parameters to begin or import a CIF file.",
+    "Click on Load to recall previous saved work.",
+};
+
+QPushButton* button(Window1& w, const char* name) { return w.findChild<QPushButton*>(name); }
+}  // namespace
+
+TEST(MainWindow, ButtonsHintAndIntroductoryRowsAtStart) {
+    TestApp t;
+    Window1& w = t.main();
+    EXPECT_EQ(w.windowTitle(), "Ovalyx");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.content()->size(), QSize(800, 600));
+    for (const auto& b : Buttons) {
+        QPushButton* pb = button(w, b.name);
+        ASSERT_NE(pb, nullptr) << b.name;
+        EXPECT_EQ(pb->text(), b.caption);
+        EXPECT_EQ(pb->geometry(), QRect(b.left, b.top, 100, 20)) << b.name;
+        EXPECT_EQ(!pb->isHidden(), b.visibleAtStart) << b.name;
+        EXPECT_FALSE(pb->isDefault());
+    }
+    EXPECT_FALSE(w.Label1->isHidden());
+    EXPECT_EQ(w.Label1->text(), "Use tab key to select buttons and spacebar to press selected button.");
+    EXPECT_EQ(w.Label1->geometry(), QRect(123, 21, 398, 15));
+    EXPECT_EQ(w.ListBox1->geometry(), QRect(20, 64, 770, 520));
+    EXPECT_TRUE(QFontInfo(w.ListBox1->font()).fixedPitch());
+    EXPECT_TRUE(w.TextField1->isHidden());
+    EXPECT_EQ(w.TextField1->toPlainText(), "Used by printer for styled text");
+    EXPECT_EQ(test::Rows(w.report()), IntroRows);
+}
+
+TEST(MainWindow, ShowStructureButtonsOnlyWithAtomsAndNeverHidesAgain) {
+    TestApp t;
+    Window1& w = t.main();
+    w.ShowStructureButtons();  // no atoms: nothing
+    for (const auto& b : Buttons) EXPECT_EQ(!button(w, b.name)->isHidden(), b.visibleAtStart) << b.name;
+    EXPECT_FALSE(w.Label1->isHidden());
+
+    t.m().AtomCount = 1;
+    w.ShowStructureButtons();
+    for (const auto& b : Buttons) EXPECT_FALSE(button(w, b.name)->isHidden()) << b.name;
+    EXPECT_TRUE(w.Label1->isHidden());
+
+    t.m().AtomCount = 0;  // a later New keeps them
+    w.ShowStructureButtons();
+    for (const auto& b : Buttons) EXPECT_FALSE(button(w, b.name)->isHidden()) << b.name;
+}
+
+TEST(MainWindow, ResizingMovesTheListAndTheHintButNotTheButtons) {
+    TestApp t;
+    Window1& w = t.main();
+    w.show();
+    w.resize(1000, 700 + w.menuBar()->height());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.content()->size(), QSize(1000, 700));
+    EXPECT_EQ(w.ListBox1->geometry(), QRect(20, 64, 970, 620));
+    EXPECT_EQ(w.Label1->pos(), QPoint(323, 121));
+    for (const auto& b : Buttons) EXPECT_EQ(button(w, b.name)->pos(), QPoint(b.left, b.top)) << b.name;
+}
+
+TEST(MainWindow, ReportListKeepsBlanksAndShowsLineEndsAsBreaks) {
+    TestApp t;
+    ReportSink& list = t.main().report();
+    list.clear();
+    EXPECT_EQ(list.rowCount(), 0u);
+    list.addRow("  two  blanks  ");
+    list.addRow("first\r\nsecond");
+    list.addRow("");
+    list.addRow("\xC3\x85 (100 pm)");
+    ASSERT_EQ(list.rowCount(), 4u);
+    EXPECT_EQ(list.row(0), "  two  blanks  ");
+    EXPECT_EQ(list.row(1), "first\r\nsecond");  // stored as added
+    EXPECT_EQ(t.main().ListBox1->item(1)->text(), "first\nsecond");
+    EXPECT_EQ(list.row(2), "");
+    EXPECT_EQ(list.row(3), "\xC3\x85 (100 pm)");
+    EXPECT_EQ(list.row(4), "");  // past the end
+}
+
+TEST(MainWindow, GraphAndOrientRefusedWithoutSelectedAtoms) {
+    FakeWindows fakes;
+    for (const char* name : {"PushButtonGraph", "PushButtonOrient"}) {
+        TestApp t;
+        t.app->registry().show(ToolWindow::Kind);
+        t.m().CommandMode = "Angles";
+        button(t.main(), name)->click();
+        ASSERT_EQ(t.messages.shown.size(), 1u) << name;
+        EXPECT_EQ(t.messages.shown[0].message, " No atoms selected.  Use CHOOSE command first.");
+        EXPECT_TRUE(t.m().WindowKindOpen) << name;
+        EXPECT_EQ(t.m().CommandMode, "Angles");
+        EXPECT_EQ(t.m().AutoScale, 0);
+        EXPECT_FALSE(t.m().WindowGraphOpen);
+        EXPECT_FALSE(t.m().WindowOrientOpen);
+    }
+}
+
+TEST(MainWindow, CommandsSetTheModeCloseTheToolWindowsAndOpenTheirWindow) {
+    FakeWindows fakes;
+    struct Case {
+        const char* button;
+        const char* mode;  // null: left unchanged
+        ToolWindow opens;
+        bool closesOthers;
+    } cases[] = {
+        {"PushButtonDistances", "Distances", ToolWindow::ORGTAR, true},
+        {"PushButtonAngles", "Angles", ToolWindow::ORGTAR, true},
+        {"PushButtonChoose", "Choose", ToolWindow::Choose, true},
+        {"PushButtonKind", nullptr, ToolWindow::Kind, true},
+        {"PushButtonParameters", nullptr, ToolWindow::Param, true},
+        {"PushButtonGraph", "Graph", ToolWindow::Graph, true},
+        {"PushButtonOrient", "Orient", ToolWindow::Orient, true},
+        {"PushButtonKey", nullptr, ToolWindow::Key, false},
+    };
+    for (const auto& c : cases) {
+        TestApp t;
+        t.m().ListCount = 1;
+        t.m().CommandMode = "before";
+        t.app->registry().show(ToolWindow::Dihedral);
+        button(t.main(), c.button)->click();
+        EXPECT_EQ(t.m().CommandMode, c.mode ? c.mode : "before") << c.button;
+        EXPECT_TRUE(t.m().windowOpen(c.opens)) << c.button;
+        EXPECT_NE(t.app->registry().instance(c.opens), nullptr) << c.button;
+        EXPECT_EQ(t.m().WindowDihedralOpen, !c.closesOthers) << c.button;
+        EXPECT_TRUE(t.messages.shown.empty());
+    }
+    TestApp t;
+    t.m().ListCount = 1;
+    t.main().PushButtonOrient->click();
+    EXPECT_EQ(t.m().AutoScale, 1);
+}
+
+TEST(MainWindow, ChooseAndRemoveSetTheChooseDialogsDefaultButton) {
+    FakeWindows fakes;
+    TestApp t;
+    // The fake's PushButton3 and PushButton4 stand for the atom-number Choose and Remove.
+    RegisterToolWindow(ToolWindow::Choose, [](App& app) {
+        auto* w = new FakeToolWindow(app, ToolWindow::Choose);
+        for (const char* name : {"PushButton3", "PushButton4"}) (new QPushButton(name, w))->setObjectName(name);
+        return w;
+    });
+    auto defaults = [&t] {
+        ToolWindowBase* w = t.app->registry().instance(ToolWindow::Choose);
+        return std::pair{w->findChild<QPushButton*>("PushButton3")->isDefault(),
+                         w->findChild<QPushButton*>("PushButton4")->isDefault()};
+    };
+    t.m().AtomCount = 1;
+    t.main().refreshMenuEnabling();
+    t.app->MenuInstance().item("SelectRemove")->trigger();
+    EXPECT_EQ(t.m().CommandMode, "Remove");
+    EXPECT_EQ(defaults(), (std::pair{false, true}));
+    ToolWindowBase* first = t.app->registry().instance(ToolWindow::Choose);
+    t.main().PushButtonChoose->click();
+    EXPECT_EQ(t.m().CommandMode, "Choose");
+    EXPECT_NE(t.app->registry().instance(ToolWindow::Choose), first);  // opened anew
+    EXPECT_EQ(defaults(), (std::pair{true, false}));
+}
+
+TEST(MainWindow, BondStartsANewInstructionWithoutClosingWhenThereIsNone) {
+    FakeWindows fakes;
+    {
+        TestApp t;
+        t.app->registry().show(ToolWindow::Kind);
+        FakeToolWindow::journal().clear();
+        t.main().PushButtonBond->click();
+        EXPECT_TRUE(t.m().WindowKindOpen);
+        EXPECT_TRUE(t.m().WindowBondOpen);
+        EXPECT_EQ(FakeToolWindow::journal(), (std::vector<std::string>{"open Bond", "press Bond.2"}));
+    }
+    {
+        TestApp t;
+        t.m().BondInstrCount = 1;
+        t.app->registry().show(ToolWindow::Kind);
+        FakeToolWindow::journal().clear();
+        t.main().PushButtonBond->click();
+        EXPECT_FALSE(t.m().WindowKindOpen);
+        EXPECT_EQ(FakeToolWindow::journal(), (std::vector<std::string>{"close Kind", "open Bond"}));
+    }
+}
+
+TEST(MainWindow, EscapePressesDistancesOnceItShows) {
+    FakeWindows fakes;
+    TestApp t;
+    Window1& w = t.main();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(t.m().CommandMode, "");  // hidden: nothing
+    t.m().AtomCount = 1;
+    w.ShowStructureButtons();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(t.m().CommandMode, "Distances");
+    EXPECT_TRUE(t.m().WindowORGTAROpen);
+}
+
+TEST(MainWindow, CancelledLoadClosesTheToolWindowsAndChangesNothingElse) {
+    FakeWindows fakes;
+    TestApp t;
+    t.m().AtomCount = 2;
+    t.m().CurrentFileName = "kept.zel";
+    t.app->registry().show(ToolWindow::Kind);
+    t.app->registry().show(ToolWindow::Graph);
+    t.main().PushButtonLoad->click();  // the dialog answers nothing
+    EXPECT_FALSE(t.m().WindowKindOpen);
+    EXPECT_FALSE(t.m().WindowGraphOpen);
+    EXPECT_EQ(t.m().AtomCount, 2);
+    EXPECT_EQ(t.m().CurrentFileName, "kept.zel");
+    EXPECT_EQ(test::Rows(t.main().report()), IntroRows);
+    EXPECT_TRUE(t.messages.shown.empty());
+}

@@ -1,0 +1,127 @@
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "app/Menu.h"
+
+using namespace ovalyx;
+using test::TestApp;
+
+namespace {
+struct Item {
+    const char* menu;
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    bool autoEnable;
+};
+const Item Items[] = {
+    {"FileMenu", "FileLoad", "Load", "Ctrl+L", false},
+    {"FileMenu", "FileSave", "Save", "Ctrl+S", false},
+    {"FileMenu", "FileQuit", "Quit", "Ctrl+Q", true},
+    {"FileMenu", "FileAbout", "About this program", "", true},
+    {"FileMenu", "FileCheck", "Check for updates...", "", true},
+    {"EditMenu", "EditUndo", "Undo", "Ctrl+Z", false},
+    {"EditMenu", "EditCut", "Cut", "Ctrl+X", false},
+    {"EditMenu", "EditCopy", "Copy", "Ctrl+C", false},
+    {"EditMenu", "EditPaste", "Paste", "Ctrl+V", false},
+    {"EditMenu", "EditClear", "Clear", "", false},
+    {"ParametersMenu", "ParametersNew", "New", "Ctrl+N", true},
+    {"ParametersMenu", "ParametersImportCIF", "Import CIF", "", true},
+    {"ParametersMenu", "ParametersModify", "Modify", "Ctrl+M", true},
+    {"ParametersMenu", "ParametersThermal", "Thermal", "Ctrl+T", false},
+    {"ParametersMenu", "ParametersInventory", "Inventory", "Ctrl+I", false},
+    {"ParametersMenu", "ParametersPrint", "Print Text", "Ctrl+P", false},
+    {"CalculateMenu", "CalculateDistances", "Distances", "Ctrl+D", false},
+    {"CalculateMenu", "CalculateAngles", "Angles", "Ctrl+A", false},
+    {"CalculateMenu", "CalculatePlane", "Out-of-plane distances", "", false},
+    {"CalculateMenu", "CalculateDihedral", "Dihedral Angle", "", false},
+    {"SelectMenu", "SelectChoose", "Choose", "Ctrl+U", false},
+    {"SelectMenu", "SelectRemove", "Remove", "Ctrl+R", false},
+    {"SelectMenu", "SelectKind", "Kind", "Ctrl+K", false},
+    {"SelectMenu", "SelectBond", "Bond", "Ctrl+B", false},
+    {"SelectMenu", "SelectOrient", "Orient", "Ctrl+O", false},
+    {"DrawMenu", "DrawGraph", "Graph", "Ctrl+G", false},
+    {"DrawMenu", "DrawAdjust", "Adjust Scale", "", false},
+    {"DrawMenu", "DrawPrint", "Print Picture", "", false},
+    {"DrawMenu", "DrawExport", "Export Picture", "", false},
+    {"DrawMenu", "DrawKey", "Key", "", false},
+    {"DrawMenu", "DrawQuickStart", "Quick Start", "", false},
+};
+}  // namespace
+
+TEST(MenuBar, SixMenusWithTheirItemsCaptionsAndShortcuts) {
+    TestApp t;
+    Menu& menu = t.app->MenuInstance();
+    EXPECT_EQ(menu.menuNames(),
+              (QStringList{"FileMenu", "EditMenu", "ParametersMenu", "CalculateMenu", "SelectMenu", "DrawMenu"}));
+    const char* captions[] = {"File", "Edit", "Parameters", "Calculate", "Select", "Draw"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(menu.menu(menu.menuNames()[i])->title(), captions[i]);
+
+    QStringList names;
+    for (const Item& item : Items) names << item.name;
+    EXPECT_EQ(menu.itemNames(), names);  // 31 items, Quit third in File
+    for (const Item& item : Items) {
+        QAction* a = menu.item(item.name);
+        ASSERT_NE(a, nullptr) << item.name;
+        EXPECT_EQ(a->text(), item.caption) << item.name;
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), item.shortcut) << item.name;
+        EXPECT_EQ(Menu::autoEnabled(a), item.autoEnable) << item.name;
+        EXPECT_EQ(menu.menu(item.menu)->actions().contains(a), true) << item.name;
+        EXPECT_TRUE(a->isVisible());
+    }
+    EXPECT_EQ(menu.item("FileQuit")->menuRole(), QAction::QuitRole);
+}
+
+TEST(MenuBar, OneSharedBarShownByTheMainWindow) {
+    TestApp t;
+    EXPECT_EQ(&t.app->MenuInstance(), &t.app->MenuInstance());
+    EXPECT_EQ(t.main().menuBar(), t.app->MenuInstance().bar());
+}
+
+TEST(MenuBar, EnablingFollowsTheAtomCount) {
+    TestApp t;
+    const QStringList always = {"FileLoad", "FileQuit", "FileAbout", "FileCheck", "ParametersNew", "ParametersImportCIF",
+                                "ParametersModify"};
+    const QStringList never = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear"};
+    for (std::int64_t atoms : {0, 1, 400}) {
+        t.m().AtomCount = atoms;
+        t.main().refreshMenuEnabling();
+        for (const Item& item : Items) {
+            const QString name = item.name;
+            const bool expected = always.contains(name) || (atoms >= 1 && !never.contains(name));
+            EXPECT_EQ(t.app->MenuInstance().item(name)->isEnabled(), expected) << item.name << " atoms " << atoms;
+        }
+    }
+}
+
+TEST(MenuBar, ItemsPressTheMainWindowsButtons) {
+    test::FakeWindows fakes;
+    TestApp t;
+    t.m().AtomCount = 1;
+    t.main().refreshMenuEnabling();
+    struct Case {
+        const char* item;
+        const char* mode;
+        ToolWindow opens;
+    } cases[] = {
+        {"CalculateDistances", "Distances", ToolWindow::ORGTAR},
+        {"CalculateAngles", "Angles", ToolWindow::ORGTAR},
+        {"CalculatePlane", "Plane", ToolWindow::ORG},
+        {"SelectChoose", "Choose", ToolWindow::Choose},
+        {"SelectRemove", "Remove", ToolWindow::Choose},
+        {"ParametersModify", "", ToolWindow::Param},
+        {"ParametersThermal", "", ToolWindow::Thermal},
+        {"CalculateDihedral", "", ToolWindow::Dihedral},
+        {"DrawAdjust", "", ToolWindow::Adjust},
+    };
+    for (const auto& c : cases) {
+        t.m().CommandMode = "";
+        t.app->CloseSecondaryWindows();
+        t.app->MenuInstance().item(c.item)->trigger();
+        EXPECT_EQ(t.m().CommandMode, c.mode) << c.item;
+        EXPECT_TRUE(t.m().windowOpen(c.opens)) << c.item;
+    }
+}

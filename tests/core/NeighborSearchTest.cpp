@@ -1,0 +1,646 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ADC.h"
+#include "core/Cell.h"
+#include "core/Model.h"
+#include "core/NeighborSearch.h"
+#include "support/Recorders.h"
+
+using namespace ovalyx;
+
+namespace {
+
+// output i = sum over j of rot[i][j] * x_j + trans[i]
+struct Operation {
+    int rot[3][3];
+    double trans[3];
+};
+
+const Operation Identity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
+
+class NeighborSearchTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Model> owned = std::make_unique<Model>();
+    Model& m = *owned;
+    test::RecordingReportSink report;
+
+    void SetUp() override {
+        m.resetToStartup();
+        m.Report = &report;
+    }
+
+    void SetCell(float a, float b, float c, float alpha, float beta, float gamma) {
+        m.CellParams(1) = a;
+        m.CellParams(2) = b;
+        m.CellParams(3) = c;
+        m.CellParams(7) = alpha;
+        m.CellParams(8) = beta;
+        m.CellParams(9) = gamma;
+        ComputeCellMetric(m);
+    }
+    void AddOperation(const Operation& op) {
+        const std::int64_t s = ++m.SymCount;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) m.SymRot(j + 1, i + 1, s) = static_cast<float>(op.rot[i][j]);
+            m.SymTrans(i + 1, s) = static_cast<float>(op.trans[i]);
+        }
+    }
+    void AddAtom(const std::string& name, float x, float y, float z) {
+        const std::int64_t n = ++m.AtomCount;
+        m.AtomName(n) = name;
+        m.AtomXYZ(1, n) = x;
+        m.AtomXYZ(2, n) = y;
+        m.AtomXYZ(3, n) = z;
+    }
+    void Search(const std::string& mode, std::int64_t first, std::int64_t last, std::int64_t targetFirst,
+                std::int64_t targetLast, float maxDistance) {
+        m.CommandMode = mode;
+        m.SearchRange(1) = first;
+        m.SearchRange(2) = last;
+        m.SearchRange(3) = targetFirst;
+        m.SearchRange(4) = targetLast;
+        m.SearchMaxDistance = maxDistance;
+        RunNeighborSearch(m);
+    }
+    std::vector<std::int64_t> ListedCodes() const {
+        std::vector<std::int64_t> codes;
+        for (std::int64_t i = 1; i <= m.ListCount; ++i) codes.push_back(m.ListADC(i));
+        return codes;
+    }
+    void List(std::int64_t code) {
+        Vec3 p{};
+        ADCToFractional(m, code, p);
+        const std::int64_t k = ++m.ListCount;
+        m.ListADC(k) = code;
+        for (int j = 1; j <= 3; ++j) m.ListXYZ(j, k) = p[j];
+    }
+};
+
+const std::string Header = "                CODE       x        y        z";
+const std::string Unit = " \xC3\x85 (100 pm)";
+const std::string Degree = "\xC2\xB0";
+
+// ---- Distances and Angles report rows ---------------------------------------
+
+TEST_F(NeighborSearchTest, DistancesRowsOfOneOrigin) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("C2", 0.595f, 0.5f, 0.5f);   // 0.95 Å
+    AddAtom("C3", 0.5f, 0.35f, 0.5f);    // 1.5 Å
+    AddAtom("C4", 0.5f, 0.5f, 0.75f);    // 2.5 Å: beyond the limit
+    Search("distances", 1, 1, 1, 4, 2.0f);
+
+    const std::vector<std::string> expected = {
+        Header,
+        "Distance from (  155501)  0.5000,  0.5000,  0.5000 to 1 thru  4",
+        "    O1     C2 (  255501)  0.5950,  0.5000,  0.5000 is  .9500" + Unit,
+        "    O1     C3 (  355501)  0.5000,  0.3500,  0.5000 is  1.5000" + Unit,
+        "",
+    };
+    EXPECT_EQ(report.rows, expected);
+    EXPECT_EQ(m.ListCount, 0);
+}
+
+TEST_F(NeighborSearchTest, DistancesOfSeveralOriginsAndOfNone) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("N1", 0.1f, 0.1f, 0.1f);
+    AddAtom("N2", 0.1f, 0.2f, 0.1f);     // 1 Å from N1
+    AddAtom("Cl3", 0.6f, 0.6f, 0.6f);    // alone
+    // An origin run over atoms 2 and 3 of the translation c - 1.
+    Search("Distances", 255401, 355401, 1, 3, 1.5f);
+
+    const std::vector<std::string> expected = {
+        Header,
+        "Distance from (  255401)  0.1000,  0.2000, -0.9000 to 1 thru  3",
+        "    N2     N1 (  155401)  0.1000,  0.1000, -0.9000 is  1.0000" + Unit,
+        "",
+        Header,
+        "Distance from (  355401)  0.6000,  0.6000, -0.4000 to 1 thru  3",
+        "",
+    };
+    EXPECT_EQ(report.rows, expected);
+}
+
+TEST_F(NeighborSearchTest, AnglesRowsInSortedOrder) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("C2", 0.65f, 0.5f, 0.5f);   // 1.5 Å along +a
+    AddAtom("C3", 0.5f, 0.62f, 0.5f);   // 1.2 Å along +b
+    AddAtom("C4", 0.4f, 0.5f, 0.5f);    // 1.0 Å along -a
+    Search("ANGLES", 1, 1, 1, 4, 2.0f);
+
+    const std::vector<std::string> expected = {
+        Header,
+        "Distance from (  155501)  0.5000,  0.5000,  0.5000 to 1 thru  4",
+        "    O1     C4 (  455501)  0.4000,  0.5000,  0.5000 is  1.0000" + Unit,
+        "    O1     C3 (  355501)  0.5000,  0.6200,  0.5000 is  1.2000" + Unit,
+        "    O1     C2 (  255501)  0.6500,  0.5000,  0.5000 is  1.5000" + Unit,
+        "",
+        "Angle around      O1 (  155501)",
+        "    A      B      C    CODE A    CODE B    CODE C",
+        "    C4     O1     C3 (  455501) (  155501) (  355501) is  90.00" + Degree,
+        "    C4     O1     C2 (  455501) (  155501) (  255501) is 180.00" + Degree,
+        "    C3     O1     C2 (  355501) (  155501) (  255501) is  90.00" + Degree,
+        "",
+    };
+    EXPECT_EQ(report.rows, expected);
+}
+
+TEST_F(NeighborSearchTest, AnglesWithFewerThanTwoNeighboursHasNoAngleBlock) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("H2", 0.59f, 0.5f, 0.5f);
+    AddAtom("H3", 0.9f, 0.9f, 0.9f);
+    Search("Angles", 1, 3, 1, 3, 1.0f);
+
+    const std::vector<std::string> expected = {
+        Header,
+        "Distance from (  155501)  0.5000,  0.5000,  0.5000 to 1 thru  3",
+        "    O1     H2 (  255501)  0.5900,  0.5000,  0.5000 is  .9000" + Unit,
+        "",
+        Header,
+        "Distance from (  255501)  0.5900,  0.5000,  0.5000 to 1 thru  3",
+        "    H2     O1 (  155501)  0.5000,  0.5000,  0.5000 is  .9000" + Unit,
+        "",
+        Header,
+        "Distance from (  355501)  0.9000,  0.9000,  0.9000 to 1 thru  3",
+        "",
+    };
+    EXPECT_EQ(report.rows, expected);
+}
+
+// Neighbours exactly opposite each other across an inversion centre: for
+// these ligands the cosine rounds to just below -1, and the rows must still
+// read 180.00.
+TEST_F(NeighborSearchTest, OppositeNeighboursGiveStraightAngles) {
+    SetCell(7.31f, 9.17f, 11.53f, 81.3f, 104.7f, 96.2f);
+    AddOperation(Identity);
+    AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}});
+    AddAtom("M1", 0.0f, 0.0f, 0.0f);
+    AddAtom("L2", -0.033f, 0.199f, 0.088f);
+    AddAtom("L3", 0.068f, -0.041f, 0.175f);
+    AddAtom("L4", -0.075f, 0.074f, 0.01f);
+    Search("Angles", 1, 1, 1, 4, 2.5f);
+
+    std::vector<std::string> straight;
+    for (const std::string& row : report.rows)
+        if (row.find("is 180.00" + Degree) != std::string::npos) straight.push_back(row.substr(0, 20));
+    const std::vector<std::string> expected = {"    L4     M1     L4", "    L3     M1     L3",
+                                               "    L2     M1     L2"};
+    EXPECT_EQ(straight, expected);
+}
+
+// ---- Neighbour table: sort order and de-duplication --------------------------
+
+// Met in the order 3, 2, 2, 1 Å; the exchange sort leaves the two equal
+// distances in reverse order, where a stable sort would keep them.
+TEST_F(NeighborSearchTest, ExchangeSortOrderOfEqualDistances) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("A2", 0.8f, 0.5f, 0.5f);   // 3 Å
+    AddAtom("B3", 0.5f, 0.7f, 0.5f);   // 2 Å
+    AddAtom("C4", 0.5f, 0.5f, 0.7f);   // 2 Å
+    AddAtom("D5", 0.4f, 0.5f, 0.5f);   // 1 Å
+    Search("Distances", 1, 1, 1, 5, 3.5f);
+
+    ASSERT_EQ(report.rows.size(), 7u);
+    EXPECT_EQ(report.rows[2].substr(7, 6), "    D5");
+    EXPECT_EQ(report.rows[3].substr(7, 6), "    C4");
+    EXPECT_EQ(report.rows[4].substr(7, 6), "    B3");
+    EXPECT_EQ(report.rows[5].substr(7, 6), "    A2");
+}
+
+// An atom on a two-fold axis is reached through both operations at one place:
+// one row, under the code met first.
+TEST_F(NeighborSearchTest, OnePlaceReachedTwiceIsListedOnce) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddOperation({{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {0, 0, 0}});  // two-fold along b
+    AddAtom("O1", 0.1f, 0.3f, 0.0f);
+    AddAtom("S2", 0.0f, 0.2f, 0.0f);    // on the axis
+    Search("Distances", 1, 1, 1, 2, 1.6f);
+
+    const std::vector<std::string> expected = {
+        Header,
+        "Distance from (  155501)  0.1000,  0.3000,  0.0000 to 1 thru  2",
+        "    O1     S2 (  255501)  0.0000,  0.2000,  0.0000 is  1.4142" + Unit,
+        "",
+    };
+    EXPECT_EQ(report.rows, expected);
+}
+
+// More distinct neighbours than the table holds: the first ones found are
+// kept, the rest ignored, nothing is written past the table.
+TEST_F(NeighborSearchTest, NeighbourTableHoldsAtMostItsCapacity) {
+    SetCell(3, 3, 3, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("Fe1", 0.0f, 0.0f, 0.0f);
+    Search("Distances", 1, 1, 1, 1, 12.5f);  // about 8000 lattice points within reach
+
+    ASSERT_EQ(report.rows.size(), static_cast<std::size_t>(3 + MaxNeighbors));
+    // Translations are met counting down from +4; the 100th image met is the
+    // one a single cell up a, which sorts first, and nothing nearer follows.
+    EXPECT_EQ(report.rows[2].substr(15, 8), "  165501");
+}
+
+// ---- Limits -------------------------------------------------------------------
+
+TEST_F(NeighborSearchTest, DistanceLimitsAreStrict) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("C2", 0.5f, 0.5f, 0.75f);  // 2.5 Å
+    AddAtom("C3", 0.5f, 0.5f, 0.5f);   // same place as the origin
+    Search("Choose", 1, 1, 1, 3, 2.5f);
+    EXPECT_EQ(ListedCodes(), std::vector<std::int64_t>{});
+    Search("Choose", 1, 1, 1, 3, 2.5001f);
+    EXPECT_EQ(ListedCodes(), std::vector<std::int64_t>{255501});
+}
+
+// However far the limit reaches, translations stop at four cells.
+TEST_F(NeighborSearchTest, NothingBeyondFourCells) {
+    SetCell(2, 2, 2, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("Ne1", 0.0f, 0.0f, 0.0f);
+    Search("Choose", 1, 1, 1, 1, 100.0f);
+    const std::vector<std::int64_t> codes = ListedCodes();
+    ASSERT_EQ(codes.size(), 9u * 9u * 9u - 1u);
+    EXPECT_EQ(codes.front(), MakeADC(1, 9, 9, 9, 1));
+    EXPECT_EQ(codes.back(), MakeADC(1, 1, 1, 1, 1));
+}
+
+TEST_F(NeighborSearchTest, EmptyTargetRunWritesOnlyTheFrameRows) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("O2", 0.55f, 0.5f, 0.5f);
+    Search("Distances", 1, 1, 2, 1, 5.0f);
+    const std::vector<std::string> expected = {
+        Header, "Distance from (  155501)  0.5000,  0.5000,  0.5000 to 2 thru  1", ""};
+    EXPECT_EQ(report.rows, expected);
+}
+
+// A cell that cannot be (no cell set up, impossible angles) or a reach that
+// is not finite does nothing and ends.
+TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
+    struct Case {
+        const char* what;
+        float a, alpha, beta, gamma, maxDistance;
+        bool setUp;
+    };
+    const Case cases[] = {
+        {"no cell set up", 0, 0, 0, 0, 2.0f, false},
+        {"three angles of 130", 10, 130, 130, 130, 2.0f, true},
+        {"angles that close no cell", 10, 170, 20, 20, 2.0f, true},
+        {"infinite distance", 10, 90, 90, 90, std::numeric_limits<float>::infinity(), true},
+        {"distance not a number", 10, 90, 90, 90, std::numeric_limits<float>::quiet_NaN(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.resetToStartup();
+        report.rows.clear();
+        if (c.setUp) SetCell(c.a, c.a, c.a, c.alpha, c.beta, c.gamma);
+        AddOperation(Identity);
+        AddAtom("O1", 0.5f, 0.5f, 0.5f);
+        AddAtom("O2", 0.55f, 0.5f, 0.5f);
+        for (const char* mode : {"Distances", "Angles", "Choose", "Grow"}) {
+            List(155501);
+            Search(mode, 1, 2, 1, 2, c.maxDistance);
+            EXPECT_TRUE(report.rows.empty()) << mode;
+            EXPECT_EQ(ListedCodes(), std::vector<std::int64_t>{155501}) << mode;
+            m.ListCount = 0;
+        }
+    }
+}
+
+TEST_F(NeighborSearchTest, AtomNumbersOutsideTheAtomTableAreSkipped) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("O2", 0.55f, 0.5f, 0.5f);
+    struct Case {
+        std::int64_t first, last, targetFirst, targetLast;
+        std::vector<std::int64_t> origins;  // reported, in order
+    };
+    const Case cases[] = {
+        {-3, 2, 1, 2, {155501, 255501}},
+        {0, 40055501, -7, 900, {155501, 255501}},
+        {355501, 4000000000, 1, 2, {}},
+        {1, 2, 3, 400, {155501, 255501}},  // no target atom exists
+    };
+    for (const Case& c : cases) {
+        report.rows.clear();
+        Search("Distances", c.first, c.last, c.targetFirst, c.targetLast, 1.0f);
+        std::vector<std::int64_t> origins;
+        for (const std::string& row : report.rows)
+            if (row.rfind("Distance from (", 0) == 0) origins.push_back(std::stoll(row.substr(15, 8)));
+        EXPECT_EQ(origins, c.origins) << c.first << " " << c.last;
+    }
+}
+
+// A code holds the operation in two digits: operation 100 cannot be named,
+// and its images would come out as codes of another place.
+TEST_F(NeighborSearchTest, OperationWithoutACodeIsNotSearched) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    for (int s = 1; s <= 99; ++s) AddOperation(Identity);
+    AddOperation({{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0.5}});
+    ASSERT_EQ(m.SymCount, MaxSymOps);
+    AddAtom("O1", 0.0f, 0.0f, 0.0f);
+    Search("Choose", 1, 1, 1, 1, 5.5f);
+    EXPECT_EQ(m.ListCount, 0);
+}
+
+// Bare numbers too large to write in full form must not overflow.
+TEST_F(NeighborSearchTest, GrowOverTheWidestRun) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("O2", 0.6f, 0.5f, 0.5f);
+    List(155501);
+    Search("Grow", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), 1, 2,
+           1.5f);
+    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{155501, 255501}));
+    EXPECT_EQ(m.SearchRange(1), std::numeric_limits<std::int64_t>::min());
+}
+
+// ---- Choose, Remove and Grow by distance -----------------------------------------
+
+TEST_F(NeighborSearchTest, ChooseAndRemoveByDistance) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}});
+    AddAtom("C1", 0.05f, 0.1f, 0.2f);
+    AddAtom("O2", 0.15f, 0.1f, 0.2f);   // 1 Å from C1
+    AddAtom("N3", 0.5f, 0.5f, 0.5f);    // far away
+
+    List(355501);
+    List(255501);  // already listed: not added twice
+    Search("Choose", 1, 1, 1, 3, 1.5f);
+    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{355501, 255501}));
+
+    m.ListCount = 0;
+    Search("Choose", 1, 2, 1, 3, 1.5f);
+    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{255501, 155501}));
+
+    List(355501);
+    Search("Remove", 2, 2, 1, 3, 1.5f);  // removes C1, which O2 finds
+    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{255501, 355501}));
+}
+
+// Choose finds images under every operation and translation, not only the
+// home cell; the order is operation, then translations counting down.
+TEST_F(NeighborSearchTest, ChooseOrderOfImages) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}, {0, 0, 0.5}});  // 2_1 along c
+    AddAtom("Si1", 0.02f, 0.02f, 0.5f);
+    AddAtom("O2", 0.98f, 0.02f, 0.5f);  // 0.4 Å across the a face from Si1
+    Search("Choose", 1, 1, 1, 2, 1.0f);
+    // O2 one cell down a; the screw images lie half a cell away along c.
+    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{245501}));
+
+    m.ListCount = 0;
+    Search("Choose", 1, 1, 1, 2, 10.01f);
+    const std::vector<std::int64_t> codes = ListedCodes();
+    ASSERT_GE(codes.size(), 4u);
+    // Operation 1 comes first, and within it the highest translation along a.
+    EXPECT_EQ(ADCSymmetryNumber(codes.front()), 1);
+    EXPECT_EQ(ADCSymmetryNumber(codes.back()), 2);
+    for (std::size_t i = 1; i < codes.size(); ++i) {
+        const auto key = [](std::int64_t c) {
+            return std::make_tuple(ADCSymmetryNumber(c), -ADCTranslationA(c), -ADCTranslationB(c),
+                                   -ADCTranslationC(c), ADCAtomNumber(c));
+        };
+        EXPECT_LT(key(codes[i - 1]), key(codes[i])) << codes[i - 1] << " " << codes[i];
+    }
+}
+
+TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    // A chain of four atoms crossing the a face, and a stray atom.
+    AddAtom("C1", 0.85f, 0.5f, 0.5f);
+    AddAtom("C2", 0.97f, 0.5f, 0.5f);
+    AddAtom("C3", 0.09f, 0.5f, 0.5f);
+    AddAtom("C4", 0.21f, 0.5f, 0.5f);
+    AddAtom("Cl5", 0.5f, 0.5f, 0.9f);
+    List(155501);
+    Search("grow", 1, 5, 1, 5, 1.3f);
+    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{155501, 255501, 365501, 465501}));
+    EXPECT_EQ(m.SearchRange(1), 155501);
+    EXPECT_EQ(m.SearchRange(2), 555501);
+}
+
+// The run filters listed codes as numbers: 555502 and 145501 lie outside
+// 155501..555501, 255601 and 465501 inside.
+TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddOperation(Identity);
+    const float places[5][3] = {
+        {0.1f, 0.1f, 0.1f}, {0.1f, 0.5f, 0.1f}, {0.5f, 0.1f, 0.1f}, {0.5f, 0.5f, 0.1f}, {0.1f, 0.1f, 0.5f}};
+    for (int i = 0; i < 5; ++i) AddAtom("X", places[i][0], places[i][1], places[i][2]);
+    for (int i = 0; i < 5; ++i) AddAtom("H", places[i][0] + 0.1f, places[i][1], places[i][2]);  // 1 Å partners
+    for (std::int64_t c : {555502, 145501, 255601, 465501}) List(c);
+    Search("Grow", 1, 5, 1, 10, 1.5f);
+    // The partners (atoms 6 to 10) lie outside the run and grow no further.
+    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{555502, 145501, 255601, 465501, 755601, 965501}));
+}
+
+// A run of full codes that spans every translation lets the selection
+// propagate through the lattice: a network larger than the list stops with
+// the list full, a chain grows along its axis as far as translations go. A
+// run of bare atom numbers grows only from codes between n55501 values.
+TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
+    SetCell(3, 3, 3, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("W1", 0.0f, 0.0f, 0.0f);
+    AddAtom("W2", 0.5f, 0.5f, 0.5f);
+    List(155501);
+    Search("Grow", 111101, 299999, 1, 2, 2.7f);  // body-centred: 2 x 729 places linked
+    EXPECT_EQ(m.ListCount, MaxListAtoms);
+    EXPECT_EQ(m.SearchRange(1), 111101);
+    EXPECT_EQ(m.SearchRange(2), 299999);
+
+    m.AtomXYZ(2, 2) = 0.0f;
+    m.AtomXYZ(3, 2) = 0.0f;  // W2 halfway along a: a chain of 1.5 Å links
+    m.ListCount = 0;
+    List(155501);
+    Search("Grow", 111101, 299999, 1, 2, 1.6f);
+    EXPECT_EQ(m.ListCount, 18);  // nine cells of two atoms
+
+    m.ListCount = 0;
+    List(155501);
+    Search("Grow", 1, 2, 1, 2, 1.6f);
+    EXPECT_EQ(ListedCodes(), (std::vector<std::int64_t>{155501, 255501, 245501, 165501, 145501, 265501}));
+}
+
+// ---- Unit cell -------------------------------------------------------------------
+
+TEST_F(NeighborSearchTest, ChooseUnitCellTakesCornersInOrder) {
+    SetCell(6, 7, 8, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("Na1", 0.0f, 0.0f, 0.0f);       // on a corner: eight times
+    AddAtom("Cl2", 0.5f, 0.5f, 1.0001f);    // above the top face: its image below at 0.0001
+    AddAtom("Origin", 0.5f, 0.5f, 0.5f);    // the temporary centre
+    const std::int64_t centre = MakeADC(3, 5, 5, 5, 1);
+    Search("Choose Unit Cell", centre, centre, 1, 2, 0.0f);
+
+    const std::vector<std::int64_t> expected = {166601, 166501, 165601, 165501, 156601, 156501, 155601, 155501,
+                                                255401};
+    EXPECT_EQ(ListedCodes(), expected);
+    EXPECT_TRUE(report.rows.empty());
+
+    Search("remove unit cell", centre, centre, 1, 2, 0.0f);
+    EXPECT_EQ(m.ListCount, 0);
+}
+
+TEST_F(NeighborSearchTest, OtherModesCollectButChangeNothing) {
+    SetCell(10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("O2", 0.55f, 0.5f, 0.5f);
+    for (const char* mode : {"Graph", "", "Choose unitcell"}) {
+        Search(mode, 1, 2, 1, 2, 2.0f);
+        EXPECT_TRUE(report.rows.empty()) << mode;
+        EXPECT_EQ(m.ListCount, 0) << mode;
+    }
+}
+
+// ---- Against a brute-force search over every operation and +-4 cells ------------------
+
+struct Found {
+    std::int64_t code;
+    double distance;
+};
+
+// Every image of the target atoms within maxDistance of the home image of
+// `origin`: all operations, every translation from +4 to -4 along each axis,
+// one entry per place (the first code met), all in double.
+std::vector<Found> BruteForce(const Model& m, const double cell[6], const std::vector<Operation>& ops,
+                              std::int64_t origin, double maxDistance) {
+    const double rad = 3.141592653589793 / 180.0;
+    const double ca = std::cos(cell[3] * rad), cb = std::cos(cell[4] * rad), cg = std::cos(cell[5] * rad);
+    const double g[3][3] = {{cell[0] * cell[0], cell[0] * cell[1] * cg, cell[0] * cell[2] * cb},
+                            {cell[0] * cell[1] * cg, cell[1] * cell[1], cell[1] * cell[2] * ca},
+                            {cell[0] * cell[2] * cb, cell[1] * cell[2] * ca, cell[2] * cell[2]}};
+    const auto apply = [&](const Operation& op, std::int64_t n, const int t[3], double out[3]) {
+        for (int i = 0; i < 3; ++i) {
+            out[i] = op.trans[i] + t[i];
+            for (int j = 0; j < 3; ++j) out[i] += op.rot[i][j] * static_cast<double>(m.AtomXYZ(j + 1, n));
+        }
+    };
+    const int home[3] = {0, 0, 0};
+    double o[3];
+    apply(ops[0], origin, home, o);
+
+    std::vector<Found> found;
+    std::vector<std::array<double, 3>> places;
+    for (std::size_t s = 0; s < ops.size(); ++s)
+        for (int ta = 4; ta >= -4; --ta)
+            for (int tb = 4; tb >= -4; --tb)
+                for (int tc = 4; tc >= -4; --tc)
+                    for (std::int64_t n = 1; n <= m.AtomCount; ++n) {
+                        const int t[3] = {ta, tb, tc};
+                        double p[3];
+                        apply(ops[s], n, t, p);
+                        const double v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+                        double d2 = 0;
+                        for (int i = 0; i < 3; ++i)
+                            for (int j = 0; j < 3; ++j) d2 += v[i] * g[i][j] * v[j];
+                        const double d = std::sqrt(d2);
+                        if (!(d > 1e-4 && d < maxDistance)) continue;
+                        bool seen = false;
+                        for (const auto& q : places)
+                            seen = seen || (std::fabs(q[0] - p[0]) < 1e-4 && std::fabs(q[1] - p[1]) < 1e-4 &&
+                                            std::fabs(q[2] - p[2]) < 1e-4);
+                        if (seen) continue;
+                        places.push_back({p[0], p[1], p[2]});
+                        found.push_back({MakeADC(n, 5 + ta, 5 + tb, 5 + tc, static_cast<std::int64_t>(s) + 1), d});
+                    }
+    return found;
+}
+
+class BruteForceComparison : public NeighborSearchTest {
+protected:
+    void Compare(const double cell[6], const std::vector<Operation>& ops, double maxDistance) {
+        SetCell(static_cast<float>(cell[0]), static_cast<float>(cell[1]), static_cast<float>(cell[2]),
+                static_cast<float>(cell[3]), static_cast<float>(cell[4]), static_cast<float>(cell[5]));
+        for (const Operation& op : ops) AddOperation(op);
+        for (std::int64_t origin = 1; origin <= m.AtomCount; ++origin) {
+            SCOPED_TRACE("origin atom " + std::to_string(origin));
+            const std::vector<Found> expected = BruteForce(m, cell, ops, origin, maxDistance);
+            for (const Found& f : expected)
+                ASSERT_GT(std::fabs(f.distance - maxDistance), 1e-3) << "fixture too close to the limit";
+            ASSERT_LT(expected.size(), static_cast<std::size_t>(MaxNeighbors));
+            ASSERT_GT(expected.size(), 5u);
+
+            report.rows.clear();
+            Search("Distances", origin, origin, 1, m.AtomCount, static_cast<float>(maxDistance));
+            std::map<std::int64_t, double> got;
+            for (std::size_t r = 2; r + 1 < report.rows.size(); ++r) {
+                const std::string& row = report.rows[r];
+                got[std::stoll(row.substr(15, 8))] = std::stod(row.substr(row.find(" is ") + 4));
+            }
+            std::map<std::int64_t, double> want;
+            for (const Found& f : expected) want[f.code] = f.distance;
+            ASSERT_EQ(got.size(), want.size());
+            for (const auto& [code, d] : want) {
+                ASSERT_TRUE(got.count(code)) << code;
+                EXPECT_NEAR(got[code], d, 6e-5) << code;
+            }
+        }
+    }
+};
+
+TEST_F(BruteForceComparison, Hexagonal) {
+    const std::vector<Operation> ops = {
+        Identity,
+        {{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}, {0, 0, 0}},
+        {{{-1, 1, 0}, {-1, 0, 0}, {0, 0, 1}}, {0, 0, 0}},
+        {{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}, {0, 0, 0.5}},
+        {{{0, 1, 0}, {-1, 1, 0}, {0, 0, 1}}, {0, 0, 0.5}},
+        {{{1, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 0, 0.5}},
+        {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}},
+        {{{0, 1, 0}, {-1, 1, 0}, {0, 0, -1}}, {0, 0, 0}},
+        {{{1, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {0, 0, 0}},
+        {{{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {0, 0, 0.5}},
+        {{{0, -1, 0}, {1, -1, 0}, {0, 0, -1}}, {0, 0, 0.5}},
+        {{{-1, 1, 0}, {-1, 0, 0}, {0, 0, -1}}, {0, 0, 0.5}},
+    };
+    AddAtom("Ca1", 0.3333333f, 0.6666667f, 0.0012f);  // near the three-fold axis
+    AddAtom("P2", 0.4012f, 0.3731f, 0.25f);             // on the mirror
+    AddAtom("O3", 0.3263f, 0.4851f, 0.2502f);
+    AddAtom("O4", 1.4845f, -0.6673f, 0.2477f);          // stored a cell away
+    AddAtom("O5", 0.3427f, 0.2583f, -0.9295f);
+    const double cell[6] = {9.424, 9.424, 6.879, 90, 90, 120};
+    Compare(cell, ops, 4.1);
+}
+
+// The first operation is not the identity, and atoms lie outside the cell.
+TEST_F(BruteForceComparison, Triclinic) {
+    const std::vector<Operation> ops = {
+        {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}},
+        Identity,
+    };
+    AddAtom("C1", 1.35f, -0.2f, 0.6f);
+    AddAtom("C2", 0.1f, 0.45f, -0.3f);
+    AddAtom("N3", 0.8f, 0.9f, 1.1f);
+    AddAtom("O4", -2.23f, 0.07f, 0.33f);
+    const double cell[6] = {5.21, 6.93, 8.42, 72.3, 101.4, 114.2};
+    Compare(cell, ops, 7.3);
+}
+
+}  // namespace

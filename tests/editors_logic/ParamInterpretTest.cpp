@@ -1,0 +1,270 @@
+#include "editors/logic/ParamInterpret.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Text.h"
+#include "support/Recorders.h"
+
+namespace ovalyx {
+namespace {
+
+std::unique_ptr<Model> freshModel() {
+    auto m = std::make_unique<Model>();
+    m->resetToStartup();
+    return m;
+}
+
+// A typed form: a non-orthogonal cell, two positions with a centering
+// vector, comma-style and CIF-style atom lines, mixed line ends.
+ParamForm typedForm() {
+    ParamForm f;
+    f.TextField1 = "  Test structure  ";
+    f.TextField2 = " C 2/c ";
+    f.TextField3 = "8.5";
+    f.TextField4 = "9.25(3)";
+    f.TextField5 = "";
+    f.TextField6 = "90";
+    f.TextField7 = "105.5";
+    f.TextField8 = "0";
+    f.TextField9 = "x, y, z\r\n-x,  y, 1/2-z\n";
+    f.TextField11 = ".5,.5,0";
+    f.TextField10 =
+        "C1, 0.1, 0.2, 0.3, ring carbon\n"
+        "O1 O 0.25(5) -0.125(2) 0.5(7) 0.02(1) Uiso 0.5 1 d . . .\r\n"
+        "H1   H 0.1 0.2 0.3 0.05 Uiso 1 1 calc R . .\r"
+        "Carbon12, 0.5, 0.5, 0.5\n"
+        "\n"
+        "N9, 0.9, 0.9, 0.9\n";
+    return f;
+}
+
+TEST(ParamInterpret, TypedFormIntoModel) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    ParamForm f = typedForm();
+    InterpretParamForm(m, f);
+
+    EXPECT_EQ(m.StructureTitle, "Test structure");
+    EXPECT_EQ(m.SpaceGroupName, "C 2/c");
+    // Completed cell values written back.
+    EXPECT_EQ(f.TextField3, "8.5");
+    EXPECT_EQ(f.TextField4, "9.25");
+    EXPECT_EQ(f.TextField5, "10");
+    EXPECT_EQ(f.TextField6, "90");
+    EXPECT_EQ(f.TextField7, "105.5");
+    EXPECT_EQ(f.TextField8, "90");
+    EXPECT_EQ(m.CellParams(2), 9.25f);
+    EXPECT_EQ(m.CellParams(8), 105.5f);
+
+    // Two typed operations and their two centred copies, appended to the text.
+    ASSERT_EQ(m.SymCount, 4);
+    EXPECT_EQ(f.TextField9, "x, y, z\r\n-x,  y, 1/2-z\n\r\n.500+x,.500+y,+z\r\n.500-x,.500+y,.500-z");
+    const std::vector<std::string> symmetryRows = {
+        " 1) .0000  1x  0y  0z   .0000  0x  1y  0z   .0000  0x  0y  1z   ",
+        " 2) .0000 -1x  0y  0z   .0000  0x  1y  0z   .5000  0x  0y -1z   ",
+        " 3) .5000  1x  0y  0z   .5000  0x  1y  0z   .0000  0x  0y  1z   ",
+        " 4) .5000 -1x  0y  0z   .5000  0x  1y  0z   .5000  0x  0y -1z   ",
+    };
+    EXPECT_EQ(f.ListBox1, symmetryRows);
+
+    // Atoms up to the first blank line, with their echo rows.
+    ASSERT_EQ(m.AtomCount, 4);
+    const std::vector<std::string> atomRows = {
+        "  1)     C1  0.10000  0.20000  0.30000   aniso  ring carbon",
+        "  2)     O1  0.25000 -0.12500  0.50000  0.0200 0.5 atom ",
+        "  3)     H1  0.10000  0.20000  0.30000  0.0500 calc",
+        "  4) rbon12  0.50000  0.50000  0.50000   aniso ",
+    };
+    EXPECT_EQ(f.ListBox2, atomRows);
+    EXPECT_EQ(m.AtomName(4), "Carbon12");
+    EXPECT_EQ(m.AtomXYZ(2, 2), -0.125f);
+    EXPECT_EQ(m.AtomThermal(7, 3), 6.0f);
+    EXPECT_EQ(m.AtomKind(1), 12.0f);
+    EXPECT_EQ(m.ParamFillMode, 0);
+    // The closing steps computed the ellipsoids: an isotropic U of 0.05.
+    EXPECT_NEAR(m.AtomAxisLength(1, 3), 0.22361f, 1e-5f);
+}
+
+TEST(ParamInterpret, FillThenInterpretGivesTheSameModel) {
+    auto firstModel = freshModel();
+    Model& m = *firstModel;
+    ParamForm typed = typedForm();
+    InterpretParamForm(m, typed);
+    m.AtomName(2) = "Oxygen_long";  // a name longer than six characters
+    m.AtomComment(1) = " bridging";  // no "a" or "c": not taken for a value
+    m.AtomComment(4) = "C, ring, two";
+    m.AtomKind(3) = 34.0f;
+    auto before = std::make_unique<Model>(m);
+
+    ParamForm f = typed;
+    m.ParamFillMode = 1;
+    InterpretParamForm(m, f);
+    EXPECT_EQ(m.ParamFillMode, 0);
+    EXPECT_EQ(f.TextField1, "Test structure");
+    EXPECT_EQ(f.TextField2, "C 2/c");
+    EXPECT_EQ(f.TextField4, "9.25");
+    EXPECT_EQ(f.TextField7, "105.5000");
+    EXPECT_EQ(f.TextField8, "90.0000");
+    EXPECT_EQ(f.TextField9, "+x,+y,+z\r\n-x,+y,.500-z\r\n.500+x,.500+y,+z\r\n.500-x,.500+y,.500-z\r\n");
+    EXPECT_EQ(f.TextField10,
+              "C1,  0.10000,  0.20000,  0.30000, aniso, bridging\r\n"
+              "Oxygen_long,  0.25000, -0.12500,  0.50000,  0.0200,0.5 atom \r\n"
+              "H1,  0.10000,  0.20000,  0.30000,  0.0500,calc\r\n"
+              "Carbon12,  0.50000,  0.50000,  0.50000, aniso,C, ring, two\r\n");
+    EXPECT_EQ(f.ListBox2[1], "  2) n_long  0.25000 -0.12500  0.50000  0.0200 0.5 atom ");
+    EXPECT_EQ(f.ListBox1.size(), 4u);
+
+    // Interpreting the filled form (the window's close) reproduces the model.
+    InterpretParamForm(m, f);
+    ASSERT_EQ(m.SymCount, before->SymCount);
+    for (std::int64_t s = 1; s <= m.SymCount; ++s)
+        for (std::int64_t i = 1; i <= 3; ++i) {
+            EXPECT_EQ(m.SymTrans(i, s), before->SymTrans(i, s));
+            for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.SymRot(j, i, s), before->SymRot(j, i, s));
+        }
+    for (std::int64_t k : {1, 2, 3, 7, 8, 9}) EXPECT_EQ(m.CellParams(k), before->CellParams(k));
+    ASSERT_EQ(m.AtomCount, before->AtomCount);
+    for (std::int64_t n = 1; n <= m.AtomCount; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(m.AtomName(n), before->AtomName(n));
+        EXPECT_EQ(m.AtomComment(n), before->AtomComment(n));
+        EXPECT_EQ(m.AtomKind(n), before->AtomKind(n));
+        for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.AtomXYZ(j, n), before->AtomXYZ(j, n));
+        for (std::int64_t r = 1; r <= 7; ++r) EXPECT_EQ(m.AtomThermal(r, n), before->AtomThermal(r, n));
+    }
+    EXPECT_EQ(m.StructureTitle, before->StructureTitle);
+    EXPECT_EQ(m.SpaceGroupName, before->SpaceGroupName);
+}
+
+TEST(ParamInterpret, EmptyAndDesignForms) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    ParamForm empty;
+    empty.TextField9 = "";
+    InterpretParamForm(m, empty);
+    EXPECT_EQ(m.StructureTitle, "");
+    for (const std::string* field : {&empty.TextField3, &empty.TextField4, &empty.TextField5})
+        EXPECT_EQ(*field, "10");
+    for (const std::string* field : {&empty.TextField6, &empty.TextField7, &empty.TextField8})
+        EXPECT_EQ(*field, "90");
+    EXPECT_EQ(m.SymCount, 0);
+    EXPECT_EQ(m.AtomCount, 0);
+    EXPECT_TRUE(empty.ListBox1.empty());
+    EXPECT_TRUE(empty.ListBox2.empty());
+
+    ParamForm design;  // "x, y, z" as designed
+    InterpretParamForm(m, design);
+    EXPECT_EQ(m.SymCount, 1);
+    ASSERT_EQ(design.ListBox1.size(), 1u);
+    EXPECT_EQ(design.ListBox1[0], " 1) .0000  1x  0y  0z   .0000  0x  1y  0z   .0000  0x  0y  1z   ");
+}
+
+TEST(ParamInterpret, CenteringTextNeedsTwoSeparators) {
+    struct Case {
+        std::string centering;
+        std::int64_t operations;
+    };
+    const std::vector<Case> cases = {
+        {"", 2}, {".5", 2}, {".5,.5", 2}, {".5 .5 0", 4}, {"0.5\t0.5\t0", 4}, {"0,0,0", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centering);
+        auto mp = freshModel();
+        ParamForm f;
+        f.TextField9 = "x, y, z\r\n-x, -y, -z";
+        f.TextField11 = c.centering;
+        InterpretParamForm(*mp, f);
+        EXPECT_EQ(mp->SymCount, c.operations);
+        EXPECT_EQ(static_cast<std::int64_t>(SplitLines(f.TextField9).size()), c.operations);
+    }
+    // Interpreting the expanded text again finds only duplicates.
+    auto mp = freshModel();
+    ParamForm f;
+    f.TextField9 = "x, y, z\r\n-x, -y, -z";
+    f.TextField11 = ".5,.5,0";
+    InterpretParamForm(*mp, f);
+    const std::string expanded = f.TextField9;
+    InterpretParamForm(*mp, f);
+    EXPECT_EQ(f.TextField9, expanded);
+    EXPECT_EQ(mp->SymCount, 4);
+}
+
+TEST(ParamInterpret, CapacitiesAndLinesThatAddNothing) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    ParamForm f;
+    // 101 operations typed: the table takes 100 and the last stays unread.
+    f.TextField9.clear();
+    for (int k = 0; k < 101; ++k) f.TextField9 += "x, y, z\r\n";
+    // 60 operations and a centering that would add 60 more: 40 fit.
+    ParamForm centred;
+    centred.TextField9.clear();
+    for (int k = 0; k < 60; ++k) centred.TextField9 += "x, y, z+0." + std::to_string(k / 10) + std::to_string(k % 10) + "\r\n";
+    centred.TextField11 = "0.5 0.5 0.5";
+    // A single word adds no atom and no echo row; the reading goes on.
+    f.TextField10 = "C1\r\nN1, 0.1, 0.2, 0.3\r\n";
+    for (int k = 0; k < 405; ++k) f.TextField10 += "C" + std::to_string(k) + ", 0.1, 0.2, 0.3\r\n";
+
+    InterpretParamForm(m, f);
+    EXPECT_EQ(m.SymCount, MaxSymOps);
+    EXPECT_EQ(m.AtomCount, MaxAtoms);
+    ASSERT_EQ(f.ListBox2.size(), static_cast<std::size_t>(MaxAtoms));
+    EXPECT_EQ(f.ListBox2[0], "  1)     N1  0.10000  0.20000  0.30000   aniso ");
+    EXPECT_EQ(m.AtomName(MaxAtoms), "C398");
+
+    InterpretParamForm(m, centred);
+    EXPECT_EQ(m.SymCount, MaxSymOps);
+    // 60 typed lines, then (after the empty line the text ended with) 40.
+    const std::vector<std::string> lines = SplitLines(centred.TextField9);
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines[60], "");
+    EXPECT_EQ(lines[61], ".500+x,.500+y,.500+z");
+}
+
+TEST(ParamInterpret, FillFromModel) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    ParamForm f;
+    f.TextField10 = "typed";
+
+    // An empty model: fields show the stored zeros, the lists and texts stay.
+    m.ParamFillMode = 1;
+    InterpretParamForm(m, f);
+    EXPECT_EQ(f.TextField3, "0");
+    EXPECT_EQ(f.TextField6, ".0000");
+    EXPECT_EQ(f.TextField9, "x, y, z");
+    EXPECT_EQ(f.ListBox1, ParamSymmetryListDesignRows());
+    EXPECT_EQ(f.TextField10, "typed");
+
+    m.CellParams(1) = 10.5f;
+    m.CellParams(7) = 90.0f;
+    m.SymCount = 2;
+    m.SymRot(1, 1, 1) = m.SymRot(2, 2, 1) = m.SymRot(3, 3, 1) = 1.0f;
+    m.SymRot(1, 1, 2) = -1.0f;
+    m.SymRot(2, 2, 2) = 1.0f;
+    m.SymRot(3, 3, 2) = -1.0f;
+    m.SymTrans(2, 2) = 0.5f;
+    m.AtomCount = 1;
+    m.AtomName(1) = "C1";
+    m.AtomXYZ(1, 1) = 0.1f;
+    m.AtomXYZ(2, 1) = 0.25f;
+    m.AtomXYZ(3, 1) = -0.05f;
+    m.AtomThermal(1, 1) = 0.05f;
+    m.AtomThermal(7, 1) = 6.0f;
+    m.ParamFillMode = 1;
+    InterpretParamForm(m, f);
+    EXPECT_EQ(f.TextField3, "10.5");
+    EXPECT_EQ(f.TextField6, "90.0000");
+    EXPECT_EQ(f.TextField9, "+x,+y,+z\r\n-x,.500+y,-z\r\n");
+    EXPECT_EQ(f.ListBox1[1], " 2) .0000 -1x  0y  0z   .5000  0x  1y  0z   .0000  0x  0y -1z   ");
+    EXPECT_EQ(f.TextField10, "C1,  0.10000,  0.25000, -0.05000,  0.0500\r\n");
+    EXPECT_EQ(f.ListBox2, std::vector<std::string>{"  1)     C1  0.10000  0.25000 -0.05000  0.0500 "});
+    EXPECT_EQ(m.ParamFillMode, 0);
+}
+
+}  // namespace
+}  // namespace ovalyx

@@ -1,0 +1,146 @@
+#include "editors/logic/ThermalForm.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Cell.h"
+#include "support/Recorders.h"
+
+namespace ovalyx {
+namespace {
+
+struct Fixture {
+    std::unique_ptr<Model> model = std::make_unique<Model>();
+    test::RecordingMessages messages;
+    Model& m = *model;
+
+    // A cubic 10 Å cell with atoms C1, O1, N1.
+    Fixture() {
+        m.resetToStartup();
+        m.Messages = &messages;
+        for (std::int64_t k : {1, 2, 3}) m.CellParams(k) = 10.0f;
+        for (std::int64_t k : {7, 8, 9}) m.CellParams(k) = 90.0f;
+        ComputeCellMetric(m);
+        m.AtomCount = 3;
+        m.AtomName(1) = "C1";
+        m.AtomName(2) = "O1";
+        m.AtomName(3) = "N1";
+    }
+    std::array<float, 7> thermal(std::int64_t n) const {
+        std::array<float, 7> t{};
+        for (std::int64_t r = 1; r <= 7; ++r) t[r - 1] = m.AtomThermal(r, n);
+        return t;
+    }
+};
+
+TEST(ThermalForm, AppliesLinesByNameAndListsAxisLengths) {
+    Fixture f;
+    ThermalForm form;
+    form.TextField1 =
+        "O1 0.04 0.04 0.04 0 0 0\n"
+        "  C1, 0.01, 0.02, 0.03, 0, 0, 0, 8\r\n"
+        "n1, 0.0100, 0.0100, 0.0100, 0.0000, 0.0000, 0.0000\r"
+        "C1 9 9 9 9 9 9\n";  // beyond the atom count: not read
+    ASSERT_TRUE(InterpretThermalForm(f.m, form));
+
+    EXPECT_EQ(f.m.AnisoOrder, "11 22 33 12 13 23 ");
+    EXPECT_EQ(f.thermal(1), (std::array<float, 7>{0.01f, 0.02f, 0.03f, 0, 0, 0, 8}));
+    EXPECT_EQ(f.thermal(2), (std::array<float, 7>{0.04f, 0.04f, 0.04f, 0, 0, 0, 9}));
+    EXPECT_EQ(f.thermal(3), (std::array<float, 7>{0.01f, 0.01f, 0.01f, 0, 0, 0, 9}));
+    const std::vector<std::string> rows = {
+        "    C1  0.10000  0.14142  0.17321",
+        "    O1  0.20000  0.20000  0.20000",
+        "    N1  0.10000  0.10000  0.10000",
+    };
+    EXPECT_EQ(form.ListBox2, rows);
+    EXPECT_TRUE(f.messages.shown.empty());
+}
+
+TEST(ThermalForm, UnknownNameStopsWithAMessage) {
+    Fixture f;
+    f.m.AtomThermal(1, 2) = 0.5f;
+    f.m.AtomAxisLength(1, 1) = -7.0f;
+    f.m.AnisoOrder = "11 22 33 12 13 23 ";
+    ThermalForm form;
+    form.RadioButton1 = false;
+    form.ListBox2 = {"earlier row"};
+    form.TextField1 = "C1 0.01 0.01 0.01 0 0 0\r\nXx9, 1, 2, 3, 4, 5, 6\r\nO1 0.04 0.04 0.04 0 0 0\r\n";
+    EXPECT_FALSE(InterpretThermalForm(f.m, form));
+
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "Atom name Xx9 does not match previous names. Please check values.");
+    EXPECT_EQ(f.m.AtomThermal(1, 1), 0.01f);  // the line before stays applied
+    EXPECT_EQ(f.m.AtomThermal(1, 2), 0.5f);   // the line after is not
+    EXPECT_EQ(f.m.AnisoOrder, "11 22 33 23 13 12 ");
+    EXPECT_EQ(f.m.AtomAxisLength(1, 1), -7.0f);  // no recomputation
+    EXPECT_EQ(form.ListBox2, std::vector<std::string>{"earlier row"});
+}
+
+TEST(ThermalForm, OrderChoiceChangesOnlyHowValuesAreRead) {
+    Fixture a, b, c;
+    ThermalForm first, second, swapped;
+    first.TextField1 = second.TextField1 = "C1 0.02 0.03 0.04 0.001 0.004 0.008\r\n";
+    second.RadioButton1 = false;
+    // Under the other order the same line means U12 and U23 exchanged.
+    swapped.TextField1 = "C1 0.02 0.03 0.04 0.008 0.004 0.001\r\n";
+    ASSERT_TRUE(InterpretThermalForm(a.m, first));
+    ASSERT_TRUE(InterpretThermalForm(b.m, second));
+    ASSERT_TRUE(InterpretThermalForm(c.m, swapped));
+
+    EXPECT_EQ(a.thermal(1), b.thermal(1));
+    EXPECT_EQ(b.m.AnisoOrder, "11 22 33 23 13 12 ");
+    EXPECT_NE(first.ListBox2[0], second.ListBox2[0]);
+    EXPECT_EQ(second.ListBox2[0], swapped.ListBox2[0]);
+    for (std::int64_t k = 1; k <= 3; ++k) EXPECT_EQ(b.m.AtomAxisLength(k, 1), c.m.AtomAxisLength(k, 1));
+}
+
+TEST(ThermalForm, ShortAndLongLinesReadFromTheirOwnFields) {
+    struct Case {
+        std::string line, defaultType;
+        std::array<float, 7> stored;
+    };
+    const std::vector<Case> cases = {
+        {"C1 0.1 0.2 0.3", "9", {0.1f, 0.2f, 0.3f, 0, 0, 0, 9}},
+        {"C1, 0.1, 0.2, 0.3, 0.4, 0.5", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0, 9}},
+        {"C1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9}},
+        {"C1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 9.5", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9.5f}},
+        {"C1\t0.1\t0.2\t0.3\t0.4\t0.5\t0.6\t4", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 4}},
+        {"C1 0.1(1) 0.2 0.3 0.4 0.5 0.6(2) Uani", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9}},
+        {"C1 0.1 0.2 0.3 0.4 0.5 0.6 7 99", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 7}},
+        {"C1,,0.2,0.3,0.4,0.5,0.6", "9", {0, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9}},
+        {"C1", "8.7", {0, 0, 0, 0, 0, 0, 8}},
+        {"C1 0.1 0.2 0.3 0.4 0.5 0.6", "", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Fixture f;
+        for (std::int64_t r = 1; r <= 7; ++r) f.m.AtomThermal(r, 1) = -1.0f;
+        ThermalForm form;
+        form.TextField1 = c.line;
+        form.TextField2 = c.defaultType;
+        ASSERT_TRUE(InterpretThermalForm(f.m, form));
+        EXPECT_EQ(f.thermal(1), c.stored);
+    }
+}
+
+TEST(ThermalForm, BlankLineEndsTheTextAndEmptyTextReadsNothing) {
+    Fixture f;
+    f.m.AtomThermal(1, 2) = 0.5f;
+    ThermalForm form;
+    form.TextField1 = "C1 0.01 0.01 0.01 0 0 0\r\n   \r\nO1 0.04 0.04 0.04 0 0 0\r\n";
+    ASSERT_TRUE(InterpretThermalForm(f.m, form));
+    EXPECT_EQ(f.m.AtomThermal(1, 1), 0.01f);
+    EXPECT_EQ(f.m.AtomThermal(1, 2), 0.5f);
+
+    Fixture g;
+    ThermalForm empty;
+    ASSERT_TRUE(InterpretThermalForm(g.m, empty));
+    EXPECT_EQ(empty.ListBox2.size(), 3u);  // every atom listed
+}
+
+}  // namespace
+}  // namespace ovalyx

@@ -1,0 +1,427 @@
+#include "files/CifImport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Text.h"
+#include "editors/logic/ThermalForm.h"
+#include "support/Recorders.h"
+
+namespace ovalyx {
+namespace {
+
+struct Fixture {
+    std::unique_ptr<Model> model = std::make_unique<Model>();
+    test::RecordingMessages messages;
+    ParamForm form;
+    Model& m = *model;
+
+    Fixture() {
+        m.resetToStartup();
+        m.Messages = &messages;
+    }
+
+    void import(const std::string& text, const std::string& name = "test.cif", const FormRepaint& repaint = {}) {
+        std::istringstream in(text);
+        ASSERT_TRUE(ImportCif(m, form, in, name, repaint));
+    }
+};
+
+// Joins lines with the given line end, ending with one too.
+std::string lines(const std::vector<std::string>& rows, const std::string& end = "\n") {
+    std::string out;
+    for (const std::string& r : rows) out += r + end;
+    return out;
+}
+
+const std::vector<std::string> SmallCif = {
+    "data_test",
+    "_chemical_formula_sum 'C2 H6 O'",
+    "_space_group_name_H-M_alt 'P 1 21/c 1'",
+    "_cell_length_a 5.4321(3)",
+    "_cell_length_b 6.5",
+    "_cell_length_c 7.25",
+    "_cell_angle_alpha 90",
+    "_cell_angle_beta 101.5(2)",
+    "_cell_angle_gamma 90",
+    "loop_",
+    "_space_group_symop_id",
+    "_space_group_symop_operation_xyz",
+    "1 x,y,z",
+    "2 '-x, y+1/2, -z+1/2'",
+    "",
+    "loop_",
+    "_atom_site_label",
+    "_atom_site_type_symbol",
+    "_atom_site_fract_x",
+    "_atom_site_fract_y",
+    "_atom_site_fract_z",
+    "_atom_site_U_iso_or_equiv",
+    "_atom_site_adp_type",
+    "_atom_site_occupancy",
+    "C1 C 0.1000(2) 0.2000(3) 0.3000(4) 0.0300(5) Uani 1",
+    "O1 O 0.4 0.5 0.6 0.05 Uiso 0.5",
+    "",
+    "loop_",
+    "_atom_site_aniso_label",
+    "_atom_site_aniso_U_11",
+    "_atom_site_aniso_U_22",
+    "_atom_site_aniso_U_33",
+    "_atom_site_aniso_U_23",
+    "_atom_site_aniso_U_13",
+    "_atom_site_aniso_U_12",
+    "C1 0.0200(3) 0.0300 0.0400 0.0030 0.0020 0.0010",
+};
+
+TEST(CifImport, SmallFileFillsFormAndModel) {
+    Fixture f;
+    f.form.TextField11 = "";
+    f.m.AtomCount = 5;
+    f.m.ListCount = 3;
+    f.m.BondInstrCount = 2;
+    f.import(lines(SmallCif, "\r\n"), "ethanol.cif");
+
+    EXPECT_EQ(f.form.TextField1, "C2 H6 O");
+    EXPECT_EQ(f.form.TextField2, "P 1 21/c 1");
+    EXPECT_EQ(f.form.TextField3, "5.4321");
+    EXPECT_EQ(f.form.TextField4, "6.5");
+    EXPECT_EQ(f.form.TextField5, "7.25");
+    EXPECT_EQ(f.form.TextField6, "90");
+    EXPECT_EQ(f.form.TextField7, "101.5");
+    EXPECT_EQ(f.form.TextField8, "90");
+    EXPECT_EQ(f.form.TextField9, "x,y,z\r\n-x, y+1/2, -z+1/2\r\n");
+    EXPECT_EQ(f.form.TextField10,
+              "C1 C 0.1000(2) 0.2000(3) 0.3000(4) 0.0300(5) Uani 1\r\n"
+              "O1 O 0.4 0.5 0.6 0.05 Uiso 0.5\r\n");
+    EXPECT_EQ(f.m.CifAnisoText, "C1 0.0200(3) 0.0300 0.0400 0.0030 0.0020 0.0010\r\n");
+    EXPECT_EQ(f.m.AnisoOrder, "11 22 33 23 13 12 ");
+    EXPECT_EQ(f.m.CurrentFileName, "ethanol.cif");
+    EXPECT_EQ(f.m.StructureTitle, "C2 H6 O");
+    EXPECT_EQ(f.m.SpaceGroupName, "P 1 21/c 1");
+    EXPECT_EQ(f.m.ListCount, 0);
+    EXPECT_EQ(f.m.BondInstrCount, 0);
+    EXPECT_EQ(f.m.ParamFillMode, 0);
+    EXPECT_TRUE(f.messages.shown.empty());
+
+    // The interpretation that ends the import.
+    EXPECT_EQ(f.m.CellParams(1), 5.4321f);
+    EXPECT_EQ(f.m.CellParams(8), 101.5f);
+    ASSERT_EQ(f.m.SymCount, 2);
+    EXPECT_EQ(f.m.SymRot(1, 1, 2), -1.0f);
+    EXPECT_EQ(f.m.SymTrans(2, 2), 0.5f);
+    EXPECT_EQ(f.m.SymTrans(3, 2), 0.5f);
+    ASSERT_EQ(f.m.AtomCount, 2);
+    EXPECT_EQ(f.m.AtomName(1), "C1");
+    EXPECT_EQ(f.m.AtomXYZ(3, 1), 0.3f);
+    EXPECT_EQ(f.m.AtomThermal(1, 1), 0.03f);
+    EXPECT_EQ(f.m.AtomThermal(7, 1), 6.0f);
+    EXPECT_EQ(f.m.AtomComment(2), "0.5 atom ");
+    ASSERT_EQ(f.form.ListBox2.size(), 2u);
+    EXPECT_EQ(f.form.ListBox2[0], "  1)     C1  0.10000  0.20000  0.30000  0.0300 ");
+}
+
+TEST(CifImport, RowsInOtherColumnOrdersAreRewritten) {
+    // Atom columns in another order, a charged type symbol, no U column;
+    // anisotropic columns in an order the model does not know, before the
+    // atom loop; indented tags and rows.
+    Fixture f;
+    f.import(lines({
+        "  _cell_length_a   10",
+        "loop_",
+        "  _atom_site_aniso_label",
+        "  _atom_site_aniso_U_11",
+        "  _atom_site_aniso_U_12",
+        "  _atom_site_aniso_U_13",
+        "  _atom_site_aniso_U_22",
+        "  _atom_site_aniso_U_23",
+        "  _atom_site_aniso_U_33",
+        "  Fe1 0.011 0.012 0.013 0.022 0.023 0.033",
+        "  'O 2' 0.1 0.2",
+        "loop_",
+        "  _atom_site_label",
+        "  _atom_site_fract_x",
+        "  _atom_site_fract_y",
+        "  _atom_site_fract_z",
+        "  _atom_site_occupancy",
+        "  _atom_site_calc_flag",
+        "  _atom_site_type_symbol",
+        "  Fe1 0.25 0.5(1) 0.75 1 d Fe3+",
+        "  H1 0.1 0.2 0.3 0.5 calc H",
+    }));
+    EXPECT_EQ(f.form.TextField10, "Fe1 Fe 0.25 0.5(1) 0.75 ? ? 1 d\r\nH1 H 0.1 0.2 0.3 ? ? 0.5 calc\r\n");
+    EXPECT_EQ(f.m.CifAnisoText, "Fe1 0.011 0.022 0.033 0.012 0.013 0.023\r\n'O 2' 0.1 0.2\r\n");
+    EXPECT_EQ(f.m.AnisoOrder, "11 22 33 12 13 23 ");
+    EXPECT_EQ(f.form.TextField3, "10");
+}
+
+TEST(CifImport, ValuesAndSymmetryRowsInTheirUsualVariants) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> rows;
+        std::string title, spaceGroup, cellA, symmetry;
+    };
+    const std::vector<Case> cases = {
+        {"old tags, quoted rows",
+         {"_chemical_formula_sum 'C8 H10 N4 O2'", "_symmetry_space_group_name_H-M   'P 21/c'",
+          "_cell_length_a 14.9372(5)", "loop_", "_symmetry_equiv_pos_as_xyz", "'x, y, z'", "'-x, -y, -z'"},
+         "C8 H10 N4 O2", "P 21/c", "14.9372", "x, y, z\r\n-x, -y, -z\r\n"},
+        {"new tags with ids, a tag ending the loop",
+         {"loop_", "  _space_group_symop_id", "  _space_group_symop_operation_xyz", "  1  x,y,z",
+          "  2  -x+1/2,y+1/2,-z+1/2", "_space_group_name_H-M_alt 'P 1 21/n 1'", "_chemical_formula_sum Si"},
+         "Si", "P 1 21/n 1", "", "x,y,z\r\n-x+1/2,y+1/2,-z+1/2\r\n"},
+        {"operation column first, unquoted with blanks",
+         {"loop_", "_space_group_symop_operation_xyz", "_space_group_symop_id", "x, y, z 1", "-x, y, -z 2", "",
+          "_chemical_formula_sum", "'C H4'"},
+         "C H4", "", "", "x, y, z\r\n-x, y, -z\r\n"},
+        {"double quotes and a value on the next line",
+         {"_space_group_name_H-M_alt", "\"P -1\"", "loop_", "_symmetry_equiv_pos_as_xyz", "\"x,y,z\"", "#",
+          "_chemical_formula_sum", ";", "C6 H6", ";"},
+         "C6 H6", "P -1", "", "x,y,z\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.import(lines(c.rows));
+        EXPECT_EQ(f.form.TextField1, c.title);
+        EXPECT_EQ(f.form.TextField2, c.spaceGroup);
+        EXPECT_EQ(f.form.TextField9, c.symmetry);
+        if (!c.cellA.empty()) {
+            EXPECT_EQ(f.form.TextField3, c.cellA);
+        }
+    }
+}
+
+TEST(CifImport, TagsInTextFieldsAndCommentsAreNotRead) {
+    Fixture f;
+    f.import(lines({
+        "_cod_depositor_comments",
+        ";",
+        " Moving _atom_site_aniso_U_* data items from the _atom_site loop to the",
+        " _atom_site_aniso loop; _cell_length_a 99",
+        ";",
+        "# _chemical_formula_sum 'not this'",
+        "_cell_length_a 5.0",
+    }));
+    EXPECT_EQ(f.form.TextField3, "5");
+    EXPECT_EQ(f.m.AnisoOrder, "");  // no anisotropic loop was started
+    EXPECT_EQ(f.form.TextField1, "");
+}
+
+TEST(CifImport, SeveralStructuresQuestion) {
+    const std::string text = lines({
+        "_chemical_formula_sum First",
+        "_cell_length_a 5",
+        "#===END",
+        "_chemical_formula_sum Second",
+        "#===END",
+        "_chemical_formula_sum Third",
+    });
+    struct Case {
+        std::deque<int> answers;
+        std::string title;
+        std::size_t questions;
+    };
+    const std::vector<Case> cases = {
+        {{1}, "First", 1},     // "No": the reading ends
+        {{3, 1}, "Second", 2}, // "Yes", then "No"
+        {{3, 3}, "Third", 2},
+        {{0, 0}, "Third", 2},  // dismissed: the reading goes on
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.messages.answers = c.answers;
+        std::vector<std::string> shownTitles;
+        f.import(text, "two.cif", [&] { shownTitles.push_back(f.form.TextField1); });
+        EXPECT_EQ(f.form.TextField1, c.title);
+        EXPECT_EQ(f.form.TextField3, "5");  // kept from the first structure
+        ASSERT_EQ(f.messages.shown.size(), c.questions);
+        const test::RecordedMessage& first = f.messages.shown[0];
+        EXPECT_TRUE(first.threeButtons);
+        EXPECT_EQ(first.message, "There may be another structure in this file.");
+        EXPECT_EQ(first.explanation, "Import structure 2 instead?");
+        EXPECT_EQ(first.action, "No");
+        EXPECT_EQ(first.alternate, "");
+        EXPECT_EQ(first.cancel, "Yes");
+        if (c.questions > 1) {
+            EXPECT_EQ(f.messages.shown[1].explanation, "Import structure 3 instead?");
+        }
+        // The window is repainted before each question, showing what was read.
+        ASSERT_EQ(shownTitles.size(), c.questions);
+        EXPECT_EQ(shownTitles[0], "First");
+    }
+}
+
+TEST(CifImport, EndLineDirectlyAfterALoopStillAsks) {
+    Fixture f;
+    f.messages.answers = {1};
+    f.import(lines({"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "#===END", "loop_",
+                    "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z"}));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.form.TextField9, "x,y,z\r\n");
+}
+
+TEST(CifImport, UnreadableFileChangesNothing) {
+    Fixture f;
+    f.m.AtomCount = 3;
+    f.m.CurrentFileName = "before.zel";
+    f.m.CifAnisoText = "C1 1 2 3 4 5 6\r\n";
+    f.form.TextField1 = "kept";
+    f.form.ListBox2 = {"row"};
+
+    EXPECT_FALSE(ImportCifFile(f.m, f.form, std::string(OVALYX_TEST_DATA) + "/cif/no-such-file.cif"));
+    EXPECT_FALSE(ImportCifFile(f.m, f.form, std::string(OVALYX_TEST_DATA) + "/cif"));
+    std::istringstream broken("_cell_length_a 5\n");
+    broken.setstate(std::ios::badbit);
+    EXPECT_FALSE(ImportCif(f.m, f.form, broken, "broken.cif"));
+
+    EXPECT_EQ(f.m.AtomCount, 3);
+    EXPECT_EQ(f.m.CurrentFileName, "before.zel");
+    EXPECT_EQ(f.m.CifAnisoText, "C1 1 2 3 4 5 6\r\n");
+    EXPECT_EQ(f.form.TextField1, "kept");
+    EXPECT_EQ(f.form.ListBox2.size(), 1u);
+    ASSERT_EQ(f.messages.shown.size(), 3u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file no-such-file.cif could not be read.");
+    EXPECT_EQ(f.messages.shown[2].message, "The file broken.cif could not be read.");
+}
+
+TEST(CifImport, FileWithoutAnisotropicLoopClearsEarlierRows) {
+    Fixture f;
+    f.import(lines(SmallCif));
+    ASSERT_FALSE(f.m.CifAnisoText.empty());
+    f.import(lines({"_cell_length_a 5", "loop_", "_atom_site_label", "_atom_site_type_symbol",
+                    "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "N1 N 0 0 0"}));
+    EXPECT_EQ(f.m.CifAnisoText, "");
+}
+
+TEST(CifImport, EmptyFileKeepsTheFormAndResetsCounts) {
+    Fixture f;
+    f.form.TextField1 = "Typed";
+    f.form.TextField3 = "7";
+    f.m.ListCount = 4;
+    f.import("", "empty.cif");
+    EXPECT_EQ(f.form.TextField1, "Typed");
+    EXPECT_EQ(f.form.TextField3, "7");
+    EXPECT_EQ(f.m.CellParams(1), 7.0f);
+    EXPECT_EQ(f.m.ListCount, 0);
+    EXPECT_EQ(f.m.CurrentFileName, "empty.cif");
+}
+
+TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
+    std::vector<std::string> rows = {"loop_", "_symmetry_equiv_pos_as_xyz"};
+    for (int k = 0; k < 130; ++k) rows.push_back("'x+" + std::to_string(k % 10) + "/10, y, z'");
+    Fixture f;
+    f.import(lines(rows));
+    EXPECT_EQ(SplitLines(f.form.TextField9).size(), 100u);
+    EXPECT_EQ(f.m.SymCount, 100);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "Only the first 100 symmetry operations were taken.");
+    EXPECT_EQ(f.messages.shown[0].explanation, "The file lists 130; a structure holds at most 100.");
+}
+
+TEST(CifImport, SplitCifRow) {
+    struct Case {
+        std::string row;
+        std::vector<std::string> values;
+    };
+    const std::vector<Case> cases = {
+        {"C1 C 0.1(2)  -0.5", {"C1", "C", "0.1(2)", "-0.5"}},
+        {"2 '-x, y+1/2, -z'", {"2", "-x, y+1/2, -z"}},
+        {"'O'Brien' \"a b\"\tx", {"O'Brien", "a b", "x"}},
+        {"'unclosed value", {"unclosed value"}},
+        {"   ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        std::vector<CifToken> tokens = SplitCifRow(c.row);
+        std::vector<std::string> values;
+        for (const CifToken& t : tokens) values.push_back(t.text);
+        EXPECT_EQ(values, c.values);
+    }
+    std::vector<CifToken> t = SplitCifRow("1 'x, y'");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[1].begin, 2u);
+    EXPECT_EQ(t[1].end, 8u);
+    EXPECT_TRUE(t[1].quoted);
+}
+
+// ---- The published files under tests/data/cif ------------------------------
+
+std::vector<std::vector<std::string>> readTable(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    bool header = true;
+    while (std::getline(in, line)) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::vector<std::string> cells;
+        std::stringstream ss(line);
+        std::string cell;
+        while (std::getline(ss, cell, '\t')) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(CifImport, PublishedFilesImportAsTabulated) {
+    const std::string dir = std::string(OVALYX_TEST_DATA) + "/cif/";
+    const auto expected = readTable(dir + "expected.tsv");
+    const auto axes = readTable(dir + "axes.tsv");
+    ASSERT_FALSE(expected.empty());
+    std::map<std::string, int> axesChecked;
+
+    for (const auto& row : expected) {
+        ASSERT_GE(row.size(), 11u);
+        const std::string& file = row[0];
+        SCOPED_TRACE(file);
+        Fixture f;
+        ASSERT_TRUE(ImportCifFile(f.m, f.form, dir + file));
+        EXPECT_EQ(f.m.CurrentFileName, file);
+
+        const std::int64_t elements[6] = {1, 2, 3, 7, 8, 9};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_NEAR(f.m.CellParams(elements[k]), std::stod(row[2 + k]), 1e-4) << "cell value " << k + 1;
+        EXPECT_EQ(f.m.SymCount, std::min<std::int64_t>(std::stoll(row[8]), MaxSymOps));
+        EXPECT_EQ(f.m.AtomCount, std::stoll(row[9]));
+        EXPECT_EQ(static_cast<std::int64_t>(SplitLines(f.m.CifAnisoText).size()), std::stoll(row[10]));
+
+        // The anisotropic rows through the thermal interpretation.
+        ThermalForm thermal;
+        thermal.TextField1 = f.m.CifAnisoText;
+        thermal.RadioButton1 = f.m.AnisoOrder != "11 22 33 23 13 12 ";
+        ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+        for (const auto& a : axes) {
+            if (a[0] != file) continue;
+            SCOPED_TRACE(a[1]);
+            std::int64_t n = 0;
+            for (std::int64_t k = 1; k <= f.m.AtomCount && n == 0; ++k)
+                if (f.m.AtomName(k) == a[1]) n = k;
+            ASSERT_GT(n, 0);
+            EXPECT_EQ(f.m.AtomThermal(7, n), 9.0f);
+            float lengths[3] = {f.m.AtomAxisLength(1, n), f.m.AtomAxisLength(2, n), f.m.AtomAxisLength(3, n)};
+            std::sort(lengths, lengths + 3);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(lengths[k], std::stod(a[2 + k]), 0.0002) << "axis " << k + 1;
+            ++axesChecked[file];
+        }
+        if (std::stoll(row[10]) > 0) {
+            EXPECT_GT(axesChecked[file], 0) << "no axes listed for a file with anisotropic rows";
+        }
+    }
+    // Every file named in the axes table was imported.
+    for (const auto& a : axes) EXPECT_GT(axesChecked[a[0]], 0) << a[0];
+}
+
+}  // namespace
+}  // namespace ovalyx
