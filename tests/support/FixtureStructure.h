@@ -43,6 +43,7 @@ inline void BuildFixtureStructure(Model& m) {
     m.resetToStartup();
     m.StructureTitle = "Drawing fixture";
     m.SpaceGroupName = "P 1";
+    m.AnisoOrder = "11 22 33 12 13 23 ";
     m.CellParams(1) = 10.0f;
     m.CellParams(2) = 11.0f;
     m.CellParams(3) = 12.0f;
