@@ -15,6 +15,41 @@ namespace ovalyx {
 
 namespace {
 
+// A polyline point is left out when it lies this close (in surface units)
+// to the line drawn instead; far below what a pixel or a printer dot shows.
+constexpr double Tolerance = 0.1;
+// Points left out in a row at most, which bounds the work per point.
+constexpr qsizetype MaxLeftOut = 64;
+
+double SquaredDistanceToSegment(QPointF q, QPointF a, QPointF b) {
+    const QPointF d = b - a, e = q - a;
+    const double len2 = QPointF::dotProduct(d, d);
+    if (len2 <= 0.0) return QPointF::dotProduct(e, e);
+    const double t = std::clamp(QPointF::dotProduct(e, d) / len2, 0.0, 1.0);
+    const QPointF f = e - d * t;
+    return QPointF::dotProduct(f, f);
+}
+
+// The points of a polyline p[0..n) worth drawing: both ends, and every
+// point without which some point since the last one kept would stray more
+// than Tolerance from the line. Small ellipses are drawn with many
+// sub-pixel segments, which cost time but show nothing.
+void KeepVisiblePoints(const QPointF* p, qsizetype n, QList<QPointF>& kept) {
+    kept.clear();
+    kept.append(p[0]);
+    qsizetype anchor = 0;
+    for (qsizetype i = 1; i + 1 < n; ++i) {
+        bool fits = i - anchor <= MaxLeftOut;
+        for (qsizetype k = anchor + 1; k <= i && fits; ++k)
+            fits = SquaredDistanceToSegment(p[k], p[anchor], p[i + 1]) <= Tolerance * Tolerance;
+        if (!fits) {
+            kept.append(p[i]);
+            anchor = i;
+        }
+    }
+    kept.append(p[n - 1]);
+}
+
 int DeviceCoordinate(std::int64_t v) {
     constexpr std::int64_t lo = std::numeric_limits<int>::min();
     constexpr std::int64_t hi = std::numeric_limits<int>::max();
@@ -52,10 +87,12 @@ void QPainterSurface::flush() {
     if (points_.isEmpty()) return;
     const QPointF* p = points_.constData();
     for (qsizetype n : runs_) {
-        if (n == 2)
+        if (n == 2) {
             painter_.drawLine(p[0], p[1]);
-        else
-            painter_.drawPolyline(p, static_cast<int>(n));
+        } else {
+            KeepVisiblePoints(p, n, kept_);
+            painter_.drawPolyline(kept_.constData(), static_cast<int>(kept_.size()));
+        }
         p += n;
     }
     points_.clear();  // both keep their capacity

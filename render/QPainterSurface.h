@@ -33,7 +33,8 @@ public:
     QPainterSurface& operator=(const QPainterSurface&) = delete;
 
     // Lines in a row with the same colour and pen are held back and lines
-    // that continue one another are drawn as one polyline; any other
+    // that continue one another are drawn as one polyline, leaving out the
+    // points that lie within a tenth of a unit of it; any other
     // operation draws them first, so the order of drawing is kept. Call
     // flush before using the painter directly while the surface lives.
     void flush();
@@ -66,7 +67,8 @@ private:
     QPolygon polygon_;
     // Held-back lines as runs of connected points, drawn by flush().
     QList<QPointF> points_;
-    QList<qsizetype> runs_;  // points per run  // reused, so filling allocates only when a polygon outgrows it
+    QList<qsizetype> runs_;  // points per run
+    QList<QPointF> kept_;    // the points of a run that are drawn  // reused, so filling allocates only when a polygon outgrows it
 };
 
 }  // namespace ovalyx

@@ -187,6 +187,7 @@ BENCHMARK(BM_RawPrimitives)->Unit(benchmark::kMillisecond);
 
 class TimeCapture : public benchmark::ConsoleReporter {
 public:
+    TimeCapture() : benchmark::ConsoleReporter(OO_Tabular) {}  // no colour codes in logs
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)

@@ -103,3 +103,34 @@ TEST(QPainterSurface, FontsInSurfacePixelsAndTextAtItsBaseline) {
 
 }  // namespace
 }  // namespace ovalyx
+
+namespace ovalyx {
+namespace {
+
+TEST(QPainterSurface, RunsOfLinesKeepTheirCorners) {
+    // A zig-zag of lines that continue one another, and a long run of tiny
+    // steps along a straight edge: every corner must still be drawn.
+    test::EnsureGuiApplication();
+    QImage image(120, 60, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        QPainterSurface g(painter, false);
+        g.setColor({255, 255, 255});
+        g.fillRect(0, 0, 120, 60);
+        g.setColor({0, 0, 0});
+        g.setPenSize(3);
+        g.drawLine(10, 10, 30, 50);
+        g.drawLine(30, 50, 50, 10);
+        g.drawLine(50, 10, 50.05, 30);  // a corner only slightly off the straight line
+        for (int i = 0; i < 200; ++i) g.drawLine(60 + 0.25 * i, 30, 60 + 0.25 * (i + 1), 30);
+        g.drawLine(110, 30, 110, 55);
+    }
+    EXPECT_EQ(At(image, 30, 48), 0x000000u);
+    EXPECT_EQ(At(image, 50, 12), 0x000000u);
+    EXPECT_EQ(At(image, 85, 30), 0x000000u);
+    EXPECT_EQ(At(image, 110, 53), 0x000000u);
+    EXPECT_EQ(At(image, 30, 20), 0xffffffu);
+}
+
+}  // namespace
+}  // namespace ovalyx
