@@ -1,5 +1,7 @@
 #include "core/EquivalentPositions.h"
 
+#include <cstdio>
+
 #include "core/NumberText.h"
 #include "core/Text.h"
 
@@ -42,6 +44,56 @@ float translationOf(std::string_view field) {
     return value;
 }
 
+// Fractions become decimals before the card is read. The common ones keep
+// their usual texts; any other n/d (1/6, 5/6, 1/8 ... as hexagonal, rhombohedral
+// and cubic groups write them) becomes its value to four decimals, so that
+// 'z+5/6' means z + 0.8333 and not z + 5.
+std::string ConvertFractions(std::string_view card) {
+    std::string out;
+    out.reserve(card.size() + 8);
+    std::size_t i = 0;
+    while (i < card.size()) {
+        auto isDigit = [&](std::size_t k) { return k < card.size() && card[k] >= '0' && card[k] <= '9'; };
+        if (!isDigit(i)) {
+            out += card[i++];
+            continue;
+        }
+        std::size_t numEnd = i;
+        while (isDigit(numEnd)) ++numEnd;
+        std::size_t denEnd = numEnd + 1;
+        while (isDigit(denEnd)) ++denEnd;
+        const bool fraction = numEnd < card.size() && card[numEnd] == '/' && denEnd > numEnd + 1 &&
+                              numEnd - i <= 6 && denEnd - numEnd - 1 <= 6;
+        if (!fraction) {
+            out.append(card.substr(i, numEnd - i));
+            i = numEnd;
+            continue;
+        }
+        const std::string num(card.substr(i, numEnd - i));
+        const std::string den(card.substr(numEnd + 1, denEnd - numEnd - 1));
+        const long n = std::stol(num);
+        const long d = std::stol(den);
+        static const struct {
+            long n, d;
+            const char* text;
+        } common[] = {{1, 2, "0.5"}, {1, 4, "0.25"}, {3, 4, "0.75"}, {1, 3, "0.3333"}, {2, 3, "0.6667"}};
+        const char* text = nullptr;
+        for (const auto& c : common)
+            if (c.n == n && c.d == d) text = c.text;
+        if (text) {
+            out += text;
+        } else if (d == 0) {
+            out.append(card.substr(i, denEnd - i));  // not a number: left as written
+        } else {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(n) / static_cast<double>(d));
+            out += buf;
+        }
+        i = denEnd;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
@@ -54,12 +106,7 @@ bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
         for (int j = 1; j <= 3; ++j) m.SymRot(j, i, s) = 0.0f;
     }
 
-    std::string card(cardIn);
-    card = ReplaceAll(card, "1/2", "0.5");
-    card = ReplaceAll(card, "1/4", "0.25");
-    card = ReplaceAll(card, "3/4", "0.75");
-    card = ReplaceAll(card, "1/3", "0.3333");
-    card = ReplaceAll(card, "2/3", "0.6667");
+    const std::string card = ConvertFractions(cardIn);
 
     const std::int64_t first = FindCharFromSet(card, Separators, 0);
     if (first < 0) return true;

@@ -52,7 +52,9 @@ TEST(EquivalentPositions, CardFormsGiveTheirOperations) {
         {"x+x, y, z", Identity},                                   // only the first x counts
         {"- x, y, z", {{{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},  // sign apart from its letter
         {"x+1.5, y, z", {{{1, 0, 0, 0.5f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},  // digits before the point drop
-        {"x+1/6, y, z", {{{1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
+        {"x+1/6, y, z", {{{1, 0, 0, 0.1667f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
+        {"-y+2/3,-x+1/3,z+5/6", {{{0, -1, 0, 0.6667f}, {-1, 0, 0, 0.3333f}, {0, 0, 1, 0.8333f}}}},
+        {"x+3/8, y-1/8, z+7/6", {{{1, 0, 0, 0.375f}, {0, 1, 0, -0.125f}, {0, 0, 1, 0.1667f}}}},
         {"x,y", {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}}}},     // missing third field is empty
         {"x,y z", Identity},                                       // one comma, then the blank
     };
