@@ -1,7 +1,5 @@
 #include "core/EquivalentPositions.h"
 
-#include <cstdio>
-
 #include "core/NumberText.h"
 #include "core/Text.h"
 
@@ -85,9 +83,9 @@ std::string ConvertFractions(std::string_view card) {
         } else if (d == 0) {
             out.append(card.substr(i, denEnd - i));  // not a number: left as written
         } else {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(n) / static_cast<double>(d));
-            out += buf;
+            // Our own formatter: the C library's would follow the user's
+            // locale and could write a decimal comma, a field separator here.
+            out += FormatPattern(static_cast<double>(n) / static_cast<double>(d), "0.0000");
         }
         i = denEnd;
     }
