@@ -120,6 +120,7 @@ private:
         std::size_t tagEnd = std::min(line.find_first_of(" \t"), line.size());
         std::string tag = line.substr(0, tagEnd);
         std::string rest = Trim(std::string_view(line).substr(tagEnd));
+        const bool inLoop = inHeader_;
         if (!inHeader_) header_.clear();
         header_.push_back(tag);
 
@@ -131,7 +132,7 @@ private:
             m_.SpaceGroupName = itemValue(rest);
             form_.TextField2 = m_.SpaceGroupName;
         }
-        if (containsNoCase(tag, "_xyz")) return symmetryLoop();
+        if (containsNoCase(tag, "_xyz")) return inLoop ? symmetryLoop() : symmetryItem(rest);
         static constexpr std::array<std::string_view, 6> cellTags = {
             "_cell_length_a", "_cell_length_b", "_cell_length_c",
             "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
@@ -194,12 +195,22 @@ private:
         return rows;
     }
 
+    // An operation given as a plain item on the tag's own line (a structure
+    // in P 1); without a value there the rows below are read as a loop's.
+    Step symmetryItem(const std::string& rest) {
+        if (rest.empty()) return symmetryLoop();
+        form_.TextField9 = symmetryText(rest, 0, 1) + m_.LineTerminator;
+        symOverflowRows_ = 0;
+        return {};
+    }
+
     Step symmetryLoop() {
         Step step;
         std::size_t column = header_.size() - 1;  // the _xyz tag just read
         std::vector<std::string> rows = readLoopRows(step.pending);
         std::size_t columns = header_.size();
         form_.TextField9.clear();
+        symOverflowRows_ = 0;  // only the rows that end in the form count
         std::int64_t taken = 0;
         for (const std::string& row : rows) {
             if (taken == MaxSymOps) {

@@ -1,5 +1,7 @@
 #include "editors/logic/ParamInterpret.h"
 
+#include <algorithm>
+
 #include "core/AtomLines.h"
 #include "core/Cell.h"
 #include "core/EquivalentPositions.h"
@@ -61,6 +63,24 @@ void applyCentering(Model& m, ParamForm& form) {
     }
 }
 
+// Collapsing blanks suits the fields of an atom line, but a comment must
+// come back exactly as the fill wrote it ("0.5 atom " ends in a blank, a
+// comment may hold runs of blanks). A comment read from the collapsed text
+// after its k-th comma is taken again from the line as typed, after the same
+// comma; collapsing never adds or removes a comma.
+void keepCommentAsTyped(Model& m, std::int64_t n, std::string_view collapsed, std::string_view typed) {
+    const std::string& comment = m.AtomComment(n);
+    if (comment.empty() || collapsed.size() <= comment.size()) return;
+    const std::size_t start = collapsed.size() - comment.size();
+    if (collapsed.substr(start) != comment || collapsed[start - 1] != ',') return;
+    std::size_t commas = static_cast<std::size_t>(std::count(collapsed.begin(), collapsed.begin() + start, ','));
+    for (std::size_t at = 0; at < typed.size(); ++at)
+        if (typed[at] == ',' && --commas == 0) {
+            m.AtomComment(n) = std::string(typed.substr(at + 1));
+            return;
+        }
+}
+
 // The atom lines up to the first blank one, each with its echo row. A line
 // that adds no atom (a single word) is passed over, so the reading always
 // moves on; at MaxAtoms atoms the rest stays unread.
@@ -68,14 +88,18 @@ void readAtoms(Model& m, ParamForm& form) {
     form.ListBox2.clear();
     m.AtomCount = 0;
     for (const std::string& line : SplitLines(form.TextField10)) {
-        std::string text = CollapseSpaces(line);
+        const std::string text = CollapseSpaces(line);
         if (text.empty()) break;
         if (m.AtomCount >= MaxAtoms) break;
-        // One trailing blank belongs to the comment (an occupancy comment
-        // such as "0.5 atom " ends in one), so it is kept.
-        if (line.ends_with(' ')) text += ' ';
         AtomLineResult result = ParseAtomLine(m, text);
-        if (result.stored) form.ListBox2.push_back(result.echo);
+        if (!result.stored) continue;
+        const std::string collapsedComment = m.AtomComment(m.AtomCount);
+        keepCommentAsTyped(m, m.AtomCount, text, line);
+        // The echo row ends with the comment; show the one stored.
+        if (m.AtomComment(m.AtomCount) != collapsedComment)
+            result.echo = Left(result.echo, CharLength(result.echo) - CharLength(collapsedComment)) +
+                          m.AtomComment(m.AtomCount);
+        form.ListBox2.push_back(result.echo);
     }
 }
 

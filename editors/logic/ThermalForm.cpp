@@ -67,15 +67,12 @@ bool InterpretThermalForm(Model& m, ThermalForm& form) {
         }
 
         for (std::int64_t k = 1; k <= 6; ++k) m.AtomThermal(k, n) = k <= found ? ReadFloat(Mid(line, p[k] + 1)) : 0.0f;
-        // The seventh field is the type only when the sixth field holds text
-        // of its own: in "C1, 1, 2, 3, 4, 5, 6" the blank after the last comma
-        // is the seventh separator, but the sixth value stands after it.
+        // The seventh field is the type only when it begins with a number
+        // ("Uani" after six values is not a type). The blank after the last
+        // comma of "C1, 1, 2, 3, 4, 5, 6" was never taken for a separator
+        // above, so the sixth value cannot be read as the type too.
         float type = defaultType;
-        if (found == 7) {
-            std::string sixth = Mid(line, p[6] + 1, p[7] - p[6] - 1);
-            std::string seventh = Mid(line, p[7] + 1);
-            if (!Trim(sixth).empty() && beginsWithNumber(seventh)) type = ReadFloat(seventh);
-        }
+        if (found == 7 && beginsWithNumber(Mid(line, p[7] + 1))) type = ReadFloat(Mid(line, p[7] + 1));
         m.AtomThermal(7, n) = type;
     }
 

@@ -140,6 +140,49 @@ TEST(ParamInterpret, FillThenInterpretGivesTheSameModel) {
     EXPECT_EQ(m.SpaceGroupName, before->SpaceGroupName);
 }
 
+// Comments come back through a fill and an interpretation exactly as they
+// were, blanks included, and the echo rows show them so.
+TEST(ParamInterpret, CommentsSurviveFillAndInterpretExactly) {
+    const std::vector<std::string> comments = {
+        "two  blanks  between", "trailing blanks  ", "  leading", "\tx, c", "0.5 atom ", "H", ",", "a,,b",
+    };
+    for (const bool isotropic : {false, true}) {
+        SCOPED_TRACE(isotropic ? "isotropic" : "anisotropic");
+        auto mp = freshModel();
+        Model& m = *mp;
+        ParamForm f;
+        for (std::size_t k = 0; k < comments.size(); ++k) f.TextField10 += "C" + std::to_string(k + 1) + ", 0.1, 0.2, 0.3\r\n";
+        InterpretParamForm(m, f);
+        ASSERT_EQ(m.AtomCount, static_cast<std::int64_t>(comments.size()));
+        for (std::size_t k = 0; k < comments.size(); ++k) {
+            const std::int64_t n = static_cast<std::int64_t>(k) + 1;
+            m.AtomComment(n) = comments[k];
+            m.AtomThermal(1, n) = 0.03f;
+            m.AtomThermal(7, n) = isotropic ? 6.0f : 9.0f;
+        }
+        m.ParamFillMode = 1;
+        InterpretParamForm(m, f);
+        InterpretParamForm(m, f);
+        for (std::size_t k = 0; k < comments.size(); ++k) {
+            SCOPED_TRACE(comments[k]);
+            const std::int64_t n = static_cast<std::int64_t>(k) + 1;
+            EXPECT_EQ(m.AtomComment(n), comments[k]);
+            const std::string& row = f.ListBox2[k];
+            EXPECT_EQ(row.substr(row.size() - comments[k].size() - 1), " " + comments[k]);
+            EXPECT_EQ(m.AtomXYZ(3, n), 0.3f);
+        }
+    }
+    // A typed comment keeps its blanks as typed; the fields around it are
+    // read as usual.
+    auto mp = freshModel();
+    ParamForm typed;
+    typed.TextField10 = "  N1,   0.5,  0.25,   0.125,   ring   carbon  \r\n";
+    InterpretParamForm(*mp, typed);
+    EXPECT_EQ(mp->AtomName(1), "N1");
+    EXPECT_EQ(mp->AtomXYZ(3, 1), 0.125f);
+    EXPECT_EQ(mp->AtomComment(1), "   ring   carbon  ");
+}
+
 TEST(ParamInterpret, EmptyAndDesignForms) {
     auto mp = freshModel();
     Model& m = *mp;

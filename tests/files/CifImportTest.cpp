@@ -181,6 +181,9 @@ TEST(CifImport, ValuesAndSymmetryRowsInTheirUsualVariants) {
          {"loop_", "_space_group_symop_operation_xyz", "_space_group_symop_id", "x, y, z 1", "-x, y, -z 2", "",
           "_chemical_formula_sum", "'C H4'"},
          "C H4", "", "", "x, y, z\r\n-x, y, -z\r\n"},
+        {"a single operation as a plain item",
+         {"_symmetry_space_group_name_H-M 'P 1'", "_symmetry_equiv_pos_as_xyz 'x, y, z'", "_cell_length_a 4.5"},
+         "", "P 1", "4.5", "x, y, z\r\n"},
         {"double quotes and a value on the next line",
          {"_space_group_name_H-M_alt", "\"P -1\"", "loop_", "_symmetry_equiv_pos_as_xyz", "\"x,y,z\"", "#",
           "_chemical_formula_sum", ";", "C6 H6", ";"},
@@ -324,6 +327,16 @@ TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].message, "Only the first 100 symmetry operations were taken.");
     EXPECT_EQ(f.messages.shown[0].explanation, "The file lists 130; a structure holds at most 100.");
+
+    // Only the rows that end in the form count: a later structure of the
+    // same file with few operations takes the place of the long list.
+    rows.insert(rows.end(), {"#===END", "loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z"});
+    Fixture g;
+    g.messages.answers = {3};
+    g.import(lines(rows));
+    EXPECT_EQ(g.form.TextField9, "x,y,z\r\n-x,-y,-z\r\n");
+    ASSERT_EQ(g.messages.shown.size(), 1u);
+    EXPECT_TRUE(g.messages.shown[0].threeButtons);
 }
 
 TEST(CifImport, SplitCifRow) {

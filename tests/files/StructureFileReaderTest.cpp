@@ -233,6 +233,24 @@ TEST(StructureFileReader, ThermalLinesReadBetweenTheirOwnSeparators) {
     EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
 }
 
+// The ellipsoids are computed once the saved orientation is in, so a
+// sphere or isotropic atom lies along the loaded view axes.
+TEST(StructureFileReader, EllipsoidsFollowTheLoadedOrientation) {
+    auto lines = WithLine(9, " 0.35000,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 7");
+    lines[10] = " 0.04000,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6";
+    lines[13] = " 0.00000000,  0.10000000,  0.00000000";
+    lines[14] = "-0.10000000,  0.00000000,  0.00000000";
+    Fixture f;
+    ASSERT_TRUE(f.load(lines));
+    for (std::int64_t n = 1; n <= 2; ++n)
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_NEAR(f.m->AtomAxisLength(k, n), n == 1 ? 0.35f : 0.2f, 1e-6f);
+            for (int i = 1; i <= 3; ++i) EXPECT_EQ(f.m->AtomAxes(i, k, n), f.m->Orientation(i, k)) << n;
+        }
+    EXPECT_EQ(f.m->AtomAxes(1, 2, 1), 0.1f);
+    EXPECT_EQ(f.m->AtomAxes(2, 1, 1), -0.1f);
+}
+
 TEST(StructureFileReader, EarlyViewHeaderEndsTheThermalBlock) {
     auto lines = ExampleLines();
     lines.erase(lines.begin() + 10);  // Cl1 has no thermal line

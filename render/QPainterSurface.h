@@ -1,0 +1,74 @@
+// The plot engine's drawing surface on a QPainter, so one drawing routine
+// paints a widget, a QImage or a QPrinter page. Units are the device's
+// pixels (or dots); fonts are sized in those pixels.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <QPointF>
+#include <QList>
+#include <QPolygon>
+
+#include <optional>
+
+#include "plot/DrawingSurface.h"
+
+namespace ovalyx {
+
+class QPainterSurface final : public DrawingSurface {
+public:
+    // A surface of the painter's device size. The painter must be active.
+    // With `antialias` lines, fills and text are drawn antialiased.
+    explicit QPainterSurface(QPainter& painter, bool antialias = true);
+    // A surface of the given size (for a device whose drawable part is
+    // smaller than the device, or a part of one).
+    QPainterSurface(QPainter& painter, double width, double height, bool antialias = true);
+    // Draws the lines still held back (see flush).
+    ~QPainterSurface() override;
+
+    QPainterSurface(const QPainterSurface&) = delete;
+    QPainterSurface& operator=(const QPainterSurface&) = delete;
+
+    // Lines in a row with the same colour and pen are held back and lines
+    // that continue one another are drawn as one polyline, leaving out the
+    // points that lie within a tenth of a unit of it; any other
+    // operation draws them first, so the order of drawing is kept. Call
+    // flush before using the painter directly while the surface lives.
+    void flush();
+
+    double width() const override { return width_; }
+    double height() const override { return height_; }
+    void setColor(Rgb color) override;
+    void setPenSize(double size) override;
+    void fillRect(double x, double y, double w, double h) override;
+    void drawLine(double x1, double y1, double x2, double y2) override;
+    void fillPolygon(std::span<const SurfacePoint> points) override;
+    void setFont(const std::string& families, double size) override;
+    double textWidth(const std::string& text) const override;
+    double textHeight() const override;
+    void drawText(const std::string& text, double x, double y) override;
+
+private:
+    void applyPen();
+    // Metrics of the painter's current font, measured again only when it
+    // changes.
+    const QFontMetricsF& metrics() const;
+
+    QPainter& painter_;
+    double width_;
+    double height_;
+    QColor color_{Qt::black};
+    double penSize_ = 1.0;
+    mutable QFont metricsFont_;
+    mutable std::optional<QFontMetricsF> metrics_;
+    QPolygon polygon_;
+    // Held-back lines as runs of connected points, drawn by flush().
+    QList<QPointF> points_;
+    QList<qsizetype> runs_;  // points per run
+    QList<QPointF> kept_;    // the points of a run that are drawn  // reused, so filling allocates only when a polygon outgrows it
+};
+
+}  // namespace ovalyx

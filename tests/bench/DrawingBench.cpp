@@ -1,0 +1,216 @@
+// How long a capacity-size thermal-ellipsoid plot takes to draw into an
+// 800 x 600 picture (1000 selected entries, 1200 bonds, shaded-quadrant
+// atoms with names), against drawing the same count of raw primitives
+// straight with QPainter: one filled 129-point polygon per atom, and per
+// bond one filled 34-point polygon and its 25 lines. Prints both times and
+// their ratio.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/ADC.h"
+#include "core/Cell.h"
+#include "core/Model.h"
+#include "plot/StructurePlot.h"
+#include "plot/ThermalEllipsoids.h"
+#include "plot/ViewRotation.h"
+#include "render/QPainterSurface.h"
+
+namespace {
+
+constexpr int Width = 800;
+constexpr int Height = 600;
+
+// A 10 x 10 layer of atoms 1.5 Å apart in a 15 x 15 x 1.5 Å cell, listed in
+// ten cells along c: 1000 entries and 2700 candidate bonds, so the bond list
+// fills to its capacity.
+std::unique_ptr<ovalyx::Model> CapacityModel() {
+    auto mp = std::make_unique<ovalyx::Model>();
+    ovalyx::Model& m = *mp;
+    m.resetToStartup();
+    m.CellParams(1) = 15.0f;
+    m.CellParams(2) = 15.0f;
+    m.CellParams(3) = 1.5f;
+    for (int i = 7; i <= 9; ++i) m.CellParams(i) = 90.0f;
+    ovalyx::ComputeCellMetric(m);
+    m.SymCount = 1;
+    for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1.0f;
+
+    m.AtomCount = 100;
+    for (std::int64_t n = 1; n <= 100; ++n) {
+        m.AtomName(n) = "C" + std::to_string(n);
+        m.AtomXYZ(1, n) = static_cast<float>((n - 1) % 10) * 0.1f;
+        m.AtomXYZ(2, n) = static_cast<float>((n - 1) / 10) * 0.1f;
+        m.AtomXYZ(3, n) = 0.0f;
+        const float u[7] = {0.10f, 0.12f, 0.15f, 0.01f, 0.005f, -0.01f, 8.0f};
+        for (int k = 1; k <= 7; ++k) m.AtomThermal(k, n) = u[k - 1];
+        m.AtomKind(n) = static_cast<float>(10 * (1 + n % 19) + 1);  // shaded quadrant, every colour
+    }
+    ovalyx::ComputeThermalEllipsoids(m);
+
+    m.ListCount = 0;
+    for (std::int64_t c = 0; c <= 9; ++c)
+        for (std::int64_t n = 1; n <= 100; ++n) {
+            const std::int64_t i = ++m.ListCount;
+            m.ListADC(i) = ovalyx::MakeADC(n, 5, 5, c, 1);
+            ovalyx::Vec3 xyz{};
+            ovalyx::ADCToFractional(m, m.ListADC(i), xyz);
+            for (int k = 1; k <= 3; ++k) m.ListXYZ(k, i) = xyz[k];
+        }
+    m.BondInstrCount = 1;
+    const float bond[9] = {1, 100, 1, 100, 1.7f, 0.9f, 0.04f, 5, 1};
+    for (int k = 1; k <= 9; ++k) m.BondInstr(1, k) = bond[k - 1];
+
+    ovalyx::RotateOrientation(m, 1, 0.6f);
+    ovalyx::RotateOrientation(m, 2, 0.4f);
+    ovalyx::SetViewOrigin(m, 0);
+    return mp;
+}
+
+void PaintPlot(ovalyx::Model& m, QImage& image) {
+    QPainter painter(&image);
+    ovalyx::QPainterSurface g(painter);
+    g.setPenSize(m.LineWidth);
+    benchmark::DoNotOptimize(ovalyx::DrawStructurePlot(m, g, {.names = true}));
+}
+
+void BM_StructurePlot(benchmark::State& state) {
+    auto m = CapacityModel();
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) PaintPlot(*m, image);
+    state.counters["bonds"] = static_cast<double>(m->BondCount);
+    state.counters["atoms"] = static_cast<double>(m->ListCount);
+}
+BENCHMARK(BM_StructurePlot)->Unit(benchmark::kMillisecond);
+
+// The engine alone, on a surface that draws nothing: how much of the plot's
+// time is geometry rather than painting.
+class NullSurface final : public ovalyx::DrawingSurface {
+public:
+    double width() const override { return Width; }
+    double height() const override { return Height; }
+    void setColor(ovalyx::Rgb) override {}
+    void setPenSize(double) override {}
+    void fillRect(double, double, double, double) override {}
+    void drawLine(double x1, double, double, double) override { benchmark::DoNotOptimize(x1); }
+    void fillPolygon(std::span<const ovalyx::SurfacePoint> p) override { benchmark::DoNotOptimize(p.data()); }
+    void setFont(const std::string&, double) override {}
+    double textWidth(const std::string& t) const override { return 8.0 * static_cast<double>(t.size()); }
+    double textHeight() const override { return 12.0; }
+    void drawText(const std::string&, double, double) override {}
+};
+
+void BM_StructurePlotGeometryOnly(benchmark::State& state) {
+    auto m = CapacityModel();
+    NullSurface g;
+    for (auto _ : state) benchmark::DoNotOptimize(ovalyx::DrawStructurePlot(*m, g, {.names = true}));
+}
+BENCHMARK(BM_StructurePlotGeometryOnly)->Unit(benchmark::kMillisecond);
+
+// The raw primitives, placed where the plot puts its atoms and bonds.
+struct RawScene {
+    std::vector<QPolygonF> atoms;
+    std::vector<QPolygonF> bondPolygons;
+    std::vector<QLineF> bondLines;
+};
+
+RawScene MakeRawScene() {
+    auto m = CapacityModel();
+    QImage image(Width, Height, QImage::Format_RGB32);
+    PaintPlot(*m, image);  // the canvas positions and bond list of the plot
+    RawScene s;
+    const double radius = 0.55 * m->CanvasScale;
+    for (std::int64_t i = 1; i <= m->ListCount; ++i) {
+        QPolygonF p;
+        const double x = m->ListView(4, i), y = m->ListView(5, i);
+        for (int k = 0; k < 129; ++k) {
+            const double t = k * std::numbers::pi / 64.0;
+            p << QPointF(x + radius * std::cos(t), y + 0.8 * radius * std::sin(t));
+        }
+        s.atoms.push_back(p);
+    }
+    const double half = 0.04 * m->CanvasScale;
+    for (std::int64_t b = 1; b <= m->BondCount; ++b) {
+        const auto a = static_cast<std::int64_t>(m->BondList(b, 2));
+        const auto c = static_cast<std::int64_t>(m->BondList(b, 3));
+        const QPointF pa(m->ListView(4, a), m->ListView(5, a)), pc(m->ListView(4, c), m->ListView(5, c));
+        QPointF d = pc - pa;
+        const double len = std::hypot(d.x(), d.y());
+        const QPointF nrm = len > 0 ? QPointF(-d.y() / len, d.x() / len) : QPointF(0, 1);
+        QPolygonF p;
+        for (int k = 0; k < 17; ++k) p << pa + nrm * (half * std::cos(k * std::numbers::pi / 16));
+        for (int k = 16; k >= 0; --k) p << pc + nrm * (half * std::cos(k * std::numbers::pi / 16));
+        s.bondPolygons.push_back(p);
+        for (int k = 0; k < 16; ++k) s.bondLines.emplace_back(p[17 + k], p[18 + k]);
+        for (int k = 0; k < 9; ++k) s.bondLines.emplace_back(p[2 * k], p[33 - 2 * k]);
+    }
+    return s;
+}
+
+void BM_RawPrimitives(benchmark::State& state) {
+    const RawScene s = MakeRawScene();
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.fillRect(QRectF(0, 0, Width, Height), Qt::white);
+        std::size_t line = 0;
+        for (std::size_t b = 0; b < s.bondPolygons.size(); ++b) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::white);
+            painter.drawPolygon(s.bondPolygons[b]);
+            painter.setPen(QPen(Qt::black, 1.0));
+            for (int k = 0; k < 25; ++k) painter.drawLine(s.bondLines[line++]);
+        }
+        for (const QPolygonF& p : s.atoms) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(255, 51, 51));
+            painter.drawPolygon(p);
+        }
+    }
+    state.counters["bonds"] = static_cast<double>(s.bondPolygons.size());
+    state.counters["atoms"] = static_cast<double>(s.atoms.size());
+}
+BENCHMARK(BM_RawPrimitives)->Unit(benchmark::kMillisecond);
+
+class TimeCapture : public benchmark::ConsoleReporter {
+public:
+    TimeCapture() : benchmark::ConsoleReporter(OO_Tabular) {}  // no colour codes in logs
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration) ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TimeCapture reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto plot = reporter.ms.find("BM_StructurePlot");
+    const auto raw = reporter.ms.find("BM_RawPrimitives");
+    if (plot != reporter.ms.end() && raw != reporter.ms.end() && raw->second > 0.0)
+        std::printf("plot %.2f ms, raw primitives %.2f ms, ratio %.2f (one frame at 60 Hz: 16.7 ms)\n", plot->second,
+                    raw->second, plot->second / raw->second);
+    if (const auto geometry = reporter.ms.find("BM_StructurePlotGeometryOnly"); geometry != reporter.ms.end())
+        std::printf("plot geometry alone %.2f ms\n", geometry->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <array>
+
+#include "GuiApplication.h"
+#include "render/QPainterSurface.h"
+
+namespace ovalyx {
+namespace {
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xffffff; }
+
+TEST(QPainterSurface, SizeFillsLinesAndPolygons) {
+    test::EnsureGuiApplication();
+    QImage image(100, 80, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        QPainterSurface g(painter, false);
+        EXPECT_EQ(g.width(), 100.0);
+        EXPECT_EQ(g.height(), 80.0);
+        g.setColor({255, 255, 255});
+        g.fillRect(0, 0, 100, 80);
+        g.setColor({0, 200, 0});
+        const std::array<SurfacePoint, 4> square{{{10, 10}, {40, 10}, {40, 40}, {10, 40}}};
+        g.fillPolygon(square);
+        g.setColor({51, 51, 255});
+        g.setPenSize(3);
+        g.drawLine(60, 20, 90, 20);
+        g.drawLine(90, 20, 90, 60);  // continues the line before
+    }
+    EXPECT_EQ(At(image, 25, 25), 0x00c800u);
+    EXPECT_EQ(At(image, 5, 5), 0xffffffu);
+    EXPECT_EQ(At(image, 75, 20), 0x3333ffu);
+    EXPECT_EQ(At(image, 90, 40), 0x3333ffu);
+    EXPECT_EQ(At(image, 75, 40), 0xffffffu);
+}
+
+TEST(QPainterSurface, HeldBackLinesKeepTheDrawingOrder) {
+    // A line, then a fill over it: the fill must win; a fill, then a line
+    // over it: the line must win.
+    test::EnsureGuiApplication();
+    QImage image(60, 20, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        QPainterSurface g(painter, false);
+        g.setColor({255, 255, 255});
+        g.fillRect(0, 0, 60, 20);
+        g.setPenSize(3);
+        g.setColor({0, 0, 0});
+        g.drawLine(0, 10, 25, 10);
+        g.setColor({255, 51, 51});
+        const std::array<SurfacePoint, 4> left{{{5, 0}, {20, 0}, {20, 20}, {5, 20}}};
+        g.fillPolygon(left);
+        const std::array<SurfacePoint, 4> right{{{35, 0}, {55, 0}, {55, 20}, {35, 20}}};
+        g.fillPolygon(right);
+        g.setColor({0, 0, 0});
+        g.drawLine(30, 10, 60, 10);
+        // Drawn when the surface goes.
+    }
+    EXPECT_EQ(At(image, 12, 10), 0xff3333u);
+    EXPECT_EQ(At(image, 45, 10), 0x000000u);
+    EXPECT_EQ(At(image, 45, 3), 0xff3333u);
+}
+
+TEST(QPainterSurface, FontsInSurfacePixelsAndTextAtItsBaseline) {
+    test::EnsureGuiApplication();
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QPainterSurface g(painter);
+    g.setFont("Helvetica,Arial", 24.4);
+    EXPECT_EQ(painter.font().pixelSize(), 24);
+    EXPECT_EQ(painter.font().families(), (QStringList{"Helvetica", "Arial"}));
+    // A font is found for the list (fontconfig maps both names).
+    EXPECT_FALSE(QFontInfo(painter.font()).family().isEmpty());
+
+    const QFontMetricsF fm(painter.font(), &image);
+    EXPECT_DOUBLE_EQ(g.textHeight(), fm.height());
+    EXPECT_DOUBLE_EQ(g.textWidth("Å1"), fm.horizontalAdvance(QString::fromUtf8("Å1")));
+    EXPECT_GT(g.textWidth("WWW"), g.textWidth("W"));
+
+    // Text sits on its baseline: ink above it, none far below.
+    g.setColor({1, 1, 1});
+    g.drawText("HH", 20, 60);
+    g.flush();
+    bool inkAbove = false, inkBelow = false;
+    for (int x = 20; x < 60; ++x) {
+        inkAbove |= At(image, x, 55) != 0xffffffu;
+        inkBelow |= At(image, x, 64) != 0xffffffu;
+    }
+    EXPECT_TRUE(inkAbove);
+    EXPECT_FALSE(inkBelow);
+
+    // The painter's own font, set outside the surface, is measured too.
+    painter.setFont(QFont("DejaVu Sans", 10));
+    EXPECT_DOUBLE_EQ(g.textHeight(), QFontMetricsF(painter.font(), &image).height());
+}
+
+}  // namespace
+}  // namespace ovalyx
+
+namespace ovalyx {
+namespace {
+
+TEST(QPainterSurface, RunsOfLinesKeepTheirCorners) {
+    // A zig-zag of lines that continue one another, and a long run of tiny
+    // steps along a straight edge: every corner must still be drawn.
+    test::EnsureGuiApplication();
+    QImage image(120, 60, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        QPainterSurface g(painter, false);
+        g.setColor({255, 255, 255});
+        g.fillRect(0, 0, 120, 60);
+        g.setColor({0, 0, 0});
+        g.setPenSize(3);
+        g.drawLine(10, 10, 30, 50);
+        g.drawLine(30, 50, 50, 10);
+        g.drawLine(50, 10, 50.05, 30);  // a corner only slightly off the straight line
+        for (int i = 0; i < 200; ++i) g.drawLine(60 + 0.25 * i, 30, 60 + 0.25 * (i + 1), 30);
+        g.drawLine(110, 30, 110, 55);
+    }
+    EXPECT_EQ(At(image, 30, 48), 0x000000u);
+    EXPECT_EQ(At(image, 50, 12), 0x000000u);
+    EXPECT_EQ(At(image, 85, 30), 0x000000u);
+    EXPECT_EQ(At(image, 110, 53), 0x000000u);
+    EXPECT_EQ(At(image, 30, 20), 0xffffffu);
+}
+
+}  // namespace
+}  // namespace ovalyx
