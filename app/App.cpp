@@ -83,7 +83,22 @@ bool App::eventFilter(QObject* watched, QEvent* event) {
 
 void App::Event_Opening() {
     model_->resetToStartup();
+    // The tenth palette entry, white, is part of the start-up palette; no
+    // colour code reaches it, so the model's reset leaves it out.
+    model_->Palette(10) = {255, 255, 255};
     ShowAboutText();
+}
+
+void App::start(const QStringList& files) {
+    // Queued, so that both run on the event loop: the opening first, then
+    // every file, whose structure the opening's resets must not clear.
+    QMetaObject::invokeMethod(
+        this,
+        [this, files] {
+            Event_Opening();
+            for (const QString& file : files) Event_DocumentOpened(file);
+        },
+        Qt::QueuedConnection);
 }
 
 void App::Event_DocumentOpened(const QString& file) { LoadStructureFile(file); }

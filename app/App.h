@@ -2,13 +2,13 @@
 // core's seams, the window registry, the menu bar, the main window (created
 // hidden) and the intro window while it is open.
 //
-// Start-up (main.cpp): construct QApplication, then App; run
-// Event_Opening() as the first event and hand every file named on the
-// command line to Event_DocumentOpened() after it.
+// Start-up (main.cpp): construct QApplication, then App, then start() with
+// the files named on the command line, then the event loop.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -45,6 +45,9 @@ public:
     // The application's opening handler: the start-up defaults in their
     // order, then the intro window with the about text.
     void Event_Opening();
+    // Schedules the start on the event loop: Event_Opening() as the first
+    // event, then Event_DocumentOpened() for each file (the command line's).
+    void start(const QStringList& files);
     // A file handed over by the system or named on the command line: loaded
     // without any dialog and without closing any window.
     void Event_DocumentOpened(const QString& file);

@@ -24,7 +24,9 @@ struct PixelSize {
 PixelSize ReportListSize(int windowWidth, int windowHeight);
 
 // Position of the main window's hint label, which keeps its distances to the
-// right (279) and bottom (564) edges.
+// right (279) and bottom (564) edges as designed (398 x 15 at 123, 21 in an
+// 800 x 600 window). A label grown to fit its text keeps the same top left
+// corner, so the position does not depend on its actual size.
 struct PixelPoint {
     int x = 0;
     int y = 0;

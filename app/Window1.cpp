@@ -1,5 +1,7 @@
 #include "app/Window1.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,7 +79,10 @@ Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
     Label1->setFont(hintFont);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->setTextInteractionFlags(Qt::NoTextInteraction);
-    Label1->setGeometry(123, 21, 398, 15);
+    // The designed 398 x 15 cuts the hint short in wider system fonts; the
+    // label grows to the right and down, its top left corner stays.
+    const QSize hintSize = Label1->sizeHint();
+    Label1->setGeometry(123, 21, std::max(398, hintSize.width()), std::max(15, hintSize.height()));
 
     ListBox1 = new QListWidget(content_);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

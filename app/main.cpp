@@ -2,7 +2,6 @@
 // hidden main window, then the event loop. The opening handler runs as the
 // first event; files named on the command line are loaded after it.
 #include <QApplication>
-#include <QStringList>
 
 #include "app/App.h"
 
@@ -15,13 +14,6 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     ovalyx::App app;
-    const QStringList files = QApplication::arguments().mid(1);
-    QMetaObject::invokeMethod(
-        &app,
-        [&app, files] {
-            app.Event_Opening();
-            for (const QString& file : files) app.Event_DocumentOpened(file);
-        },
-        Qt::QueuedConnection);
+    app.start(QApplication::arguments().mid(1));
     return QApplication::exec();
 }

@@ -32,13 +32,20 @@ struct Ellipsoid {
         }
         return centre + QPointF(x, y);
     }
-    double depth(const Vec& u) const {
-        double z = 0;
-        for (int k = 0; k < 3; ++k) z += u[k] * axes[k][2];
-        return z;
-    }
     // Sign of axis k in the octant that faces the viewer.
     double sign(int k) const { return axes[k][2] >= 0 ? 1.0 : -1.0; }
+    // Whether the surface point at u faces the viewer: its normal, not the
+    // point itself, must point towards +z, so that a principal ellipse ends
+    // exactly where it meets the outline. With orthogonal axes the normal's
+    // z component is proportional to the sum of u(k) * axis(k).z / |axis(k)|^2.
+    bool visible(const Vec& u) const {
+        double nz = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double len2 = axes[k][0] * axes[k][0] + axes[k][1] * axes[k][1] + axes[k][2] * axes[k][2];
+            nz += u[k] * axes[k][2] / len2;
+        }
+        return nz >= -1e-12;
+    }
 };
 
 Vec rotate(const Vec& v, double ax, double ay) {
@@ -99,7 +106,7 @@ void principalEllipse(QPainter& p, const Ellipsoid& e, int i, int j, bool skipOc
         Vec u{0, 0, 0};
         u[i] = std::cos(t);
         u[j] = std::sin(t);
-        const bool front = e.depth(u) >= -1e-9;
+        const bool front = e.visible(u);
         const bool cut = skipOctant && e.sign(i) * u[i] > 1e-9 && e.sign(j) * u[j] > 1e-9;
         if (front && !cut) {
             if (!drawing) path.moveTo(e.at(u));

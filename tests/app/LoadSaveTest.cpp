@@ -48,8 +48,10 @@ TEST(LoadSave, AFileNamedAtStartIsLoadedIntoTheHiddenMainWindowWithItsInventory)
     TestApp t;
     int dialogs = 0;
     t.app->chooseOpenFile = [&dialogs] { return ++dialogs, QString(); };
-    t.app->Event_Opening();
-    t.app->Event_DocumentOpened(path);
+    t.m().AtomCount = 7;  // the opening's resets must come first
+    t.app->start({path});  // as main() does with the command line
+    EXPECT_NE(t.m().AtomCount, 2);  // nothing before the event loop runs
+    QCoreApplication::processEvents();
 
     EXPECT_EQ(dialogs, 0);
     EXPECT_FALSE(t.main().isVisible());

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -62,7 +64,10 @@ TEST(MainWindow, ButtonsHintAndIntroductoryRowsAtStart) {
     }
     EXPECT_FALSE(w.Label1->isHidden());
     EXPECT_EQ(w.Label1->text(), "Use tab key to select buttons and spacebar to press selected button.");
-    EXPECT_EQ(w.Label1->geometry(), QRect(123, 21, 398, 15));
+    EXPECT_EQ(w.Label1->pos(), QPoint(123, 21));
+    // At least the designed 398 x 15, and wide enough for the whole hint.
+    EXPECT_GE(w.Label1->width(), std::max(398, w.Label1->sizeHint().width()));
+    EXPECT_GE(w.Label1->height(), 15);
     EXPECT_EQ(w.ListBox1->geometry(), QRect(20, 64, 770, 520));
     EXPECT_TRUE(QFontInfo(w.ListBox1->font()).fixedPitch());
     EXPECT_TRUE(w.TextField1->isHidden());

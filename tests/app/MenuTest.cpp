@@ -1,6 +1,8 @@
 #include <QAction>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
@@ -124,4 +126,35 @@ TEST(MenuBar, ItemsPressTheMainWindowsButtons) {
         EXPECT_EQ(t.m().CommandMode, c.mode) << c.item;
         EXPECT_TRUE(t.m().windowOpen(c.opens)) << c.item;
     }
+}
+
+TEST(MenuBar, ShortcutsRunTheirCommandWithTheEnablingOfThatMoment) {
+    TestApp t;
+    Window1& w = t.main();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.ListBox1->setFocus();
+    const std::string firstIntroRow = "To plot a crystal structure you need to enter parameter values for";
+
+    // No atoms: Ctrl+I (Inventory) is disabled and does nothing.
+    t.m().AtomCount = 0;
+    w.refreshMenuEnabling();
+    QTest::keyClick(w.ListBox1, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(w.report().row(0), firstIntroRow);
+
+    // An atom arrives without the bar being used: the shortcut itself
+    // recomputes the enabling before it is matched.
+    t.m().AtomCount = 1;
+    QTest::keyClick(w.ListBox1, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(w.report().row(0), "Cell parameters:");
+
+    // And back: with the atoms gone the same key does nothing again.
+    w.report().clear();
+    t.m().AtomCount = 0;
+    QTest::keyClick(w.ListBox1, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(w.report().rowCount(), 0u);
+
+    // Ctrl+Q is always enabled.
+    QTest::keyClick(w.ListBox1, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(t.quits, 1);
 }

@@ -35,6 +35,9 @@ TEST(Startup, OpeningSetsTheDefaultsAndShowsTheIntroAlone) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(scales[i], expected[i]) << i;
     EXPECT_EQ(m.GraphSizePreset, 1);
     EXPECT_EQ(m.PanelCount, 1);
+    const Rgb palette[11] = {{0, 0, 0},       {0, 0, 0},     {255, 51, 51}, {0, 200, 0},     {51, 51, 255},  {255, 255, 0},
+                             {255, 125, 0},   {153, 0, 153}, {0, 225, 225}, {125, 125, 125}, {255, 255, 255}};
+    for (int e = 0; e <= 10; ++e) EXPECT_EQ(m.Palette(e), palette[e]) << "palette entry " << e;
     EXPECT_EQ(m.LengthUnitLabel, "\xC3\x85 (100 pm)");
     EXPECT_EQ(m.VersionText, "3.42 August 9, 2022");
     EXPECT_EQ(m.UpdateBaseURL.back(), '/');
