@@ -1,5 +1,7 @@
 #include "styles/WindowBondEdit.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -129,14 +131,18 @@ WindowBondEdit::WindowBondEdit(App& app) : ToolWindowBase(app, ToolWindow::BondE
     TextField7 = makeField(this, "TextField7", QRect(170, 258, 70, 22));
     StaticText15 = makeLabel(this, "StaticText15", UnitText, QRect(248, 258, 160, 22));
     StaticText16 = makeLabel(this, "StaticText16", "Number of lines for\r\neach bond (try 2-6)", QRect(16, 290, 150, 34));
-    TextField8 = makeField(this, "TextField8", QRect(170, 296, 70, 22));
-    StaticText17 = makeLabel(this, "StaticText17", "lines", QRect(248, 296, 40, 22));
+    TextField8 = makeField(this, "TextField8", QRect(170, 296, 46, 22));
+    StaticText17 = makeLabel(this, "StaticText17", "lines", QRect(222, 296, 34, 22));
     StaticText18 = makeLabel(this, "StaticText18", "Try 2 for coordination,\r\n5 or solid for covalent.",
                              QRect(286, 290, 130, 34));
     QFont hintFont = StaticText18->font();
     hintFont.setPointSize(10);
     StaticText18->setFont(hintFont);
     StaticText18->setAlignment(Qt::AlignCenter);
+    // Wide enough for its longer line in the system font, ending at the
+    // window's right margin.
+    const int hintWidth = std::max(130, StaticText18->sizeHint().width() + 4);
+    StaticText18->setGeometry(DesignWidth - 6 - hintWidth, 290, hintWidth, 34);
 
     Colours.build(this, QStringLiteral("Bond Color"), QRect(16, 332, 393, 76), 20, 40);
 
