@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app/App.h"
+#include "editors/CloseButton.h"
 #include "app/QtSeams.h"
 #include "app/WindowRegistry.h"
 #include "core/ADC.h"
@@ -151,7 +152,7 @@ WindowBondEdit::WindowBondEdit(App& app) : ToolWindowBase(app, ToolWindow::BondE
     PushButton1 = makeButton(this, "PushButton1", "Change", QRect(332, 418, 78, 22));
     PushButton1->setDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, &WindowBondEdit::PushButton1_Pressed);
-    connect(PushButton2, &QPushButton::clicked, this, &WindowBondEdit::PushButton2_Pressed);
+    ConnectCloseButton(PushButton2);
 
     QWidget* order[] = {TextField1, TextField2, TextField3, TextField4, TextField5, TextField6, TextField7,
                         TextField8, Colours.RadioButton[1], Colours.RadioButton[2], Colours.RadioButton[3],
@@ -199,8 +200,6 @@ void WindowBondEdit::PushButton1_Pressed() {
         if (auto* bond = dynamic_cast<WindowBond*>(app().registry().instance(ToolWindow::Bond))) list = &bond->list();
     StoreBondInstruction(m, instruction_, form(), list);
 }
-
-void WindowBondEdit::PushButton2_Pressed() { closeWindow(); }
 
 OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::BondEdit, WindowBondEdit)
 

@@ -90,7 +90,7 @@ public:
     QLabel* StaticText18;
     ColourChoice Colours;  // GroupBox1 "Bond Color", Rectangle1-9, RadioButton5-13
     QCheckBox* CheckBox1;
-    QPushButton* PushButton2;  // "Close"
+    QPushButton* PushButton2;  // "Close", the shared close handler
     QPushButton* PushButton1;  // the store button, the default button
 
     // The instruction the editor was opened on.
@@ -98,7 +98,6 @@ public:
 
     void Event_Opening() override;
     void PushButton1_Pressed();
-    void PushButton2_Pressed();
 
     BondInstructionForm form() const;
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app/App.h"
+#include "editors/CloseButton.h"
 #include "app/Pictures.h"
 #include "app/QtSeams.h"
 #include "app/WindowRegistry.h"
@@ -120,7 +121,7 @@ WindowKind::WindowKind(App& app) : ToolWindowBase(app, ToolWindow::Kind) {
     PushButton1 = makeButton(this, "PushButton1", "Change", QRect(310, 348, 76, 22));
     PushButton1->setDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, &WindowKind::PushButton1_Pressed);
-    connect(PushButton2, &QPushButton::clicked, this, &WindowKind::PushButton2_Pressed);
+    ConnectCloseButton(PushButton2);
 
     QWidget* order[] = {RadioButtonType[0], RadioButtonType[1], RadioButtonType[2], RadioButtonType[3],
                         Colours.RadioButton[1], Colours.RadioButton[2], Colours.RadioButton[3],
@@ -155,8 +156,6 @@ void WindowKind::PushButton1_Pressed() {
     ChangeAtomStyles(model(), first, last,
                      AtomKindCodeOf(Colours.chosenColour(), CheckBox1->isChecked(), chosenStyleDigit()));
 }
-
-void WindowKind::PushButton2_Pressed() { closeWindow(); }
 
 OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::Kind, WindowKind)
 

@@ -62,12 +62,11 @@ public:
     QLineEdit* TextField1;
     QLabel* StaticText6;
     QLineEdit* TextField2;
-    QPushButton* PushButton2;  // "Close"
+    QPushButton* PushButton2;  // "Close", the shared close handler
     QPushButton* PushButton1;  // "Change", the default button
 
     void Event_Opening() override;
     void PushButton1_Pressed();
-    void PushButton2_Pressed();
 
     // The style digit of the selected style button.
     std::int64_t chosenStyleDigit() const;
