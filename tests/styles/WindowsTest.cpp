@@ -26,8 +26,6 @@ using test::TestApp;
 namespace {
 std::vector<std::string>& journal() { return FakeToolWindow::journal(); }
 
-bool contains(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
-
 WindowKind* kindWindow(TestApp& t) { return dynamic_cast<WindowKind*>(t.app->registry().instance(ToolWindow::Kind)); }
 WindowBond* bondWindow(TestApp& t) { return dynamic_cast<WindowBond*>(t.app->registry().instance(ToolWindow::Bond)); }
 WindowBondEdit* editor(TestApp& t) {
@@ -168,7 +166,9 @@ TEST(WindowKindGui, DocksBesideTheMainWindowWithinTheFirstScreen) {
         const int expected = std::min(t.main().Left() + t.main().Width(), screen - w->frameGeometry().width());
         EXPECT_EQ(w->frameGeometry().x(), expected) << mainLeft;
         EXPECT_EQ(w->frameGeometry().y(), t.main().Top()) << mainLeft;
-        if (mainLeft > 0) EXPECT_EQ(w->frameGeometry().right() + 1, screen);
+        if (mainLeft > 0) {
+            EXPECT_EQ(w->frameGeometry().right() + 1, screen);
+        }
         t.app->registry().close(ToolWindow::Kind);
     }
 }
