@@ -91,6 +91,29 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry, 
     return list;
 }
 
+void SetFittedFont(QWidget* control, int pointSize) {
+    QString text;
+    bool wrap = false;
+    int room = control->width();
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        text = button->text();
+        room -= 8;  // the button's frame and margins
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        text = label->text();
+        wrap = label->wordWrap();
+    }
+    QFont font = control->font();
+    for (int size = pointSize; size >= 6; --size) {
+        font.setPointSize(size);
+        const QFontMetrics metrics(font);
+        const bool fits = wrap ? metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).height() <=
+                                     control->height()
+                               : metrics.horizontalAdvance(text) <= room;
+        if (fits) break;
+    }
+    control->setFont(font);
+}
+
 std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerminator) {
     QString text = area->toPlainText();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -33,6 +33,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
                       Qt::ScrollBarPolicy verticalScrollBar);
 
+// Gives the control the font at `pointSize`, or smaller where the platform
+// draws that size too large for the control's designed box: a button's
+// caption on one line, a label's text on one line or, when it wraps, in
+// its height.
+void SetFittedFont(QWidget* control, int pointSize);
+
 // A text area's text with every line ending as `lineTerminator`.
 std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerminator);
 // Writes only when the shown text differs, so an unchanged field keeps its

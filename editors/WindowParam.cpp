@@ -65,10 +65,6 @@ WindowParam::WindowParam(App& app) : ToolWindowBase(app, ToolWindow::Param) {
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 
-    QFont font10 = font();
-    font10.setPointSize(10);
-    QFont font12 = font();
-    font12.setPointSize(12);
     QFont italic = font();
     italic.setItalic(true);
     const QFont courier = CourierFont();
@@ -93,7 +89,7 @@ WindowParam::WindowParam(App& app) : ToolWindowBase(app, ToolWindow::Param) {
     PushButton2 = MakeButton(this, "PushButton2", "Close", {807, 76, 78, 22});
     PushButton2->setDefault(true);
     PushButton3 = MakeButton(this, "PushButton3", "Include anisotropic Uij", {702, 570, 170, 22});
-    PushButton3->setFont(font12);
+    SetFittedFont(PushButton3, 12);
     StaticText14 = MakeLabel(this, "StaticText14", "Interpreted Fractional Coordinates", {445, 238, 335, 20},
                              Qt::AlignCenter);
     StaticText14->setFont(italic);
@@ -121,19 +117,19 @@ WindowParam::WindowParam(App& app) : ToolWindowBase(app, ToolWindow::Param) {
     StaticText8 = MakeLabel(this, "StaticText8", "\u03B3", {589, 69, 19, 20});
     StaticText9 = MakeLabel(this, "StaticText9", "a", {20, 68, 19, 20});
     PushButton4 = MakeButton(this, "PushButton4", "Import CIF file", {20, 570, 120, 22});
-    PushButton4->setFont(font12);
+    SetFittedFont(PushButton4, 12);
     PushButton5 = MakeButton(this, "PushButton5", "Move H to end", {298, 570, 126, 22});
-    PushButton5->setFont(font12);
+    SetFittedFont(PushButton5, 12);
     StaticText15 = MakeLabel(this, "StaticText15",
                              "Other commands are easier if the coordinate list is sorted by elements.",
                              {430, 569, 209, 41});
     StaticText15->setWordWrap(true);
-    StaticText15->setFont(font10);
+    SetFittedFont(StaticText15, 10);
     PushButton6 = MakeButton(this, "PushButton6", "New", {807, 40, 78, 22});
     Label1 = MakeLabel(this, "Label1",
                        "You can use any text you want for title and space group, but actual names are helpful.",
                        {128, 27, 494, 15});
-    Label1->setFont(font10);
+    SetFittedFont(Label1, 10);
 
     for (const char* row : {"Equivalent position transformations in matrix form,",
                             "  T1       R11  R12  R13     x       Transformed x",
