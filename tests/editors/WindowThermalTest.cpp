@@ -189,3 +189,30 @@ TEST(CloseButton, ClosesTheWindowThatOwnsTheButtonThroughItsClosingHandler) {
     EXPECT_EQ(t.param(), nullptr);
     CloseButton_Pressed(nullptr);  // nothing to close
 }
+
+TEST(WindowThermal, AMismatchWhileOpeningLeavesTheWindowOpenWithItsText) {
+    // Records the open flag at the moment the message is shown.
+    struct Peek final : test::RecordingMessages {
+        Model* model = nullptr;
+        std::vector<bool> openWhenShown;
+        void showMessage(const std::string& message, const std::string& explanation) override {
+            openWhenShown.push_back(model->WindowThermalOpen);
+            RecordingMessages::showMessage(message, explanation);
+        }
+    };
+    EditorApp t;
+    TwoAtoms(t.m());
+    Peek peek;
+    peek.model = &t.m();
+    t.m().Messages = &peek;
+    t.m().CifAnisoText = "N7 0.01 0.01 0.01 0 0 0\r\n";
+    WindowThermal* w = t.openThermal();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(peek.openWhenShown, std::vector<bool>{false});  // the flag is set after the interpretation
+    EXPECT_TRUE(t.m().WindowThermalOpen);
+    EXPECT_EQ(Text(w->TextField1), "N7 0.01 0.01 0.01 0 0 0\n");
+    EXPECT_EQ(w->ListBox2->count(), 0);
+    w->PushButton2->click();
+    EXPECT_EQ(peek.openWhenShown, (std::vector<bool>{false, false}));
+    t.m().Messages = &t.messages;
+}
