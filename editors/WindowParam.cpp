@@ -1,7 +1,6 @@
 #include "editors/WindowParam.h"
 
 #include <QFile>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,8 +153,10 @@ WindowParam::WindowParam(App& app) : ToolWindowBase(app, ToolWindow::Param) {
     // Anchors: the right-top controls move with the right edge, the
     // left-bottom ones with the bottom edge, "Include anisotropic Uij" with
     // both, and the two big boxes stretch both ways.
-    for (QWidget* w : std::initializer_list<QWidget*>{PushButton6, PushButton2, PopupArrow1, PushButton1}) anchors_.push_back({w, w->geometry(), true, false, false});
-    for (QWidget* w : std::initializer_list<QWidget*>{StaticText15, PushButton4, PushButton5}) anchors_.push_back({w, w->geometry(), false, true, false});
+    for (QWidget* w : std::initializer_list<QWidget*>{PushButton6, PushButton2, PopupArrow1, PushButton1})
+        anchors_.push_back({w, w->geometry(), true, false, false});
+    for (QWidget* w : std::initializer_list<QWidget*>{StaticText15, PushButton4, PushButton5})
+        anchors_.push_back({w, w->geometry(), false, true, false});
     anchors_.push_back({PushButton3, PushButton3->geometry(), true, true, false});
     for (QWidget* w : std::initializer_list<QWidget*>{TextField10, ListBox2})
         anchors_.push_back({w, w->geometry(), false, false, true});
