@@ -71,7 +71,8 @@ struct PictureSize {
 };
 
 // Pixel size of an exported picture: the plot window's width and height
-// each times PrintScale, in double precision, truncated toward zero.
+// each times PrintScale, in double precision, truncated toward zero. A side
+// whose product is not a number or lies beyond the int range is 0.
 PictureSize ExportPictureSize(int windowWidth, int windowHeight, float printScale);
 
 // Draws the given kind on g with the output pen; the plot takes the plot
