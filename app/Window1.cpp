@@ -21,6 +21,7 @@
 #include "app/Menu.h"
 #include "app/Placement.h"
 #include "app/ToolWindowBase.h"
+#include "app/UpdateWindowOpener.h"
 #include "app/WindowRegistry.h"
 
 namespace ovalyx {
@@ -339,7 +340,7 @@ void Window1::AddMenuHandlers() {
         CloseSecondaryWindows();
         windows.show(ToolWindow::ORG);
     });
-    // FileCheck: bound by the update window's work.
+    bindMenuItem("FileCheck", [this] { ShowUpdateWindow(app_); });
     bindMenuItem("DrawExport", [&windows] { windows.pressButton(ToolWindow::Graph, QStringLiteral("PushButton3")); });
     bindMenuItem("DrawPrint", [&windows] { windows.pressButton(ToolWindow::Graph, QStringLiteral("PushButton4")); });
     bindMenuItem("ParametersImportCIF", [this, &windows, &m] {
