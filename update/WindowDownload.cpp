@@ -119,7 +119,7 @@ WindowDownload::WindowDownload(App& app)
     EditField1->setPalette(field);
 
     Label1 = makeLabel(this, "Label1", QRect(170, 6, 190, 40),
-                       QStringLiteral("The Ovalyx developers\nOvalyx crystallography project"));
+                       QStringLiteral("The Ovalyx developers\nOvalyx project"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QFont credit = Label1->font();
     credit.setPointSize(12);
