@@ -25,10 +25,10 @@ namespace ovalyx {
 namespace {
 QPointer<WindowDownload> openWindow;
 
-// Both connections accept the update server's certificate without
-// validating it: an expired, self-signed or wrongly named certificate does
-// not make the query or the download fail.
-constexpr bool ValidateUpdateCertificates = false;
+// Both connections validate the update server's certificate: the archive is
+// opened as soon as it arrives, so it must come from the server it claims to.
+// A certificate that does not validate makes the query or the download fail.
+constexpr bool ValidateUpdateCertificates = true;
 
 const bool openerInstalled = [] {
     InstalledUpdateWindowOpener() = [](App& app) { WindowDownload::Show(app); };
