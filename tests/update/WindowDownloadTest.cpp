@@ -109,8 +109,9 @@ TEST(WindowDownload, DesignedStateBeforeTheCheck) {
     EXPECT_EQ(window.ProgressBar1->value(), 0);
     EXPECT_TRUE(window.EditField1->text().isEmpty());
     EXPECT_FALSE(window.EditField1->isReadOnly());
-    EXPECT_FALSE(window.Checker->validateCertificate());
-    EXPECT_FALSE(window.FileDownloader->validateCertificate());
+    // The archive is opened once it arrives: both connections validate the server.
+    EXPECT_TRUE(window.Checker->validateCertificate());
+    EXPECT_TRUE(window.FileDownloader->validateCertificate());
     for (const char* name : {"ProgressBar1", "StaticText2", "StaticText1", "PushButton1", "PushButton2", "StaticText3",
                              "EditField1", "Label1"})
         EXPECT_NE(window.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
