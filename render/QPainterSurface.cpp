@@ -169,9 +169,11 @@ void QPainterSurface::drawLine(double x1, double y1, double x2, double y2) {
 void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
     drawHeldLines();
     if (points.empty()) return;
-    polygon_.resize(static_cast<qsizetype>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i)
-        polygon_[static_cast<qsizetype>(i)] = QPoint(DeviceCoordinate(points[i].x), DeviceCoordinate(points[i].y));
+    polygon_.clear();
+    for (const SurfacePoint& sp : points) {
+        const QPoint q(DeviceCoordinate(sp.x), DeviceCoordinate(sp.y));
+        if (polygon_.isEmpty() || polygon_.constLast() != q) polygon_.append(q);
+    }
     if (painterPen_ != PainterPen::None) {
         painter_.setPen(Qt::NoPen);
         painterPen_ = PainterPen::None;
