@@ -43,12 +43,26 @@ inline double PanelDivisor(std::int64_t panelCount) {
     return panelCount >= 1 ? static_cast<double>(panelCount) : 1.0;
 }
 
-// Canvas x and y of a point whose view x and y have already been multiplied
-// by the scale factor (products in 32-bit floats, sums in 64-bit floats).
+// The canvas mapping of one panel, its constant parts computed once: x and
+// y of a point whose view x and y have already been multiplied by the scale
+// factor (products in 32-bit floats, sums in 64-bit floats).
+class PanelCanvas {
+public:
+    PanelCanvas(double w, double h, std::int64_t panelCount, std::int64_t panelIndex)
+        : left_(w * 0.5 / PanelDivisor(panelCount)),
+          shift_(w * static_cast<double>(panelIndex - 1) / PanelDivisor(panelCount)),
+          top_(h * 0.5) {}
+    float x(float scaledX) const { return ClampCanvas(left_ + static_cast<double>(scaledX) + shift_); }
+    float y(float scaledY) const { return ClampCanvas(top_ + static_cast<double>(scaledY)); }
+
+private:
+    double left_;   // centre of the first panel
+    double shift_;  // start of this panel
+    double top_;    // centre line
+};
+
 inline float CanvasX(double w, std::int64_t panelCount, std::int64_t panelIndex, float scaledX) {
-    double pc = PanelDivisor(panelCount);
-    return ClampCanvas(w * 0.5 / pc + static_cast<double>(scaledX) +
-                       w * static_cast<double>(panelIndex - 1) / pc);
+    return PanelCanvas(w, 0.0, panelCount, panelIndex).x(scaledX);
 }
 inline float CanvasY(double h, float scaledY) { return ClampCanvas(h * 0.5 + static_cast<double>(scaledY)); }
 

@@ -1,6 +1,7 @@
 #include "plot/EllipsoidOutline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -82,6 +83,25 @@ float EllipsoidFormDot(const Model& m, const Vec3& u, const Vec3& v) {
     return sum;
 }
 
+namespace {
+
+// Factor of level j (1..5): the mid-point of two points pi/2^(j-1) apart on
+// the unit circle, scaled back onto it, is their sum times this.
+// Computed once (a local static, so callers during start-up see them too).
+const std::array<float, 6>& BisectionFactors() {
+    static const std::array<float, 6> factors = [] {
+        std::array<float, 6> f{};
+        for (std::size_t j = 1; j < f.size(); ++j) {
+            const double half = std::numbers::pi / std::pow(2.0, static_cast<double>(j));
+            f[j] = static_cast<float>(std::sqrt(1.0 / (2.0 * (1.0 + std::cos(half)))));
+        }
+        return f;
+    }();
+    return factors;
+}
+
+}  // namespace
+
 void GenerateEllipsePoints(Model& m, std::int64_t levels) {
     levels = std::clamp<std::int64_t>(levels, 0, 5);
     auto& p = m.EllipsePoints;
@@ -93,9 +113,9 @@ void GenerateEllipsePoints(Model& m, std::int64_t levels) {
         p(r, 65) = -ax(r, 1);
         p(r, 97) = -ax(r, 2);
     }
+    const std::array<float, 6>& factors = BisectionFactors();
     for (std::int64_t j = 1; j <= levels; ++j) {
-        const double half = std::numbers::pi / std::pow(2.0, static_cast<double>(j));
-        const float c = static_cast<float>(std::sqrt(1.0 / (2.0 * (1.0 + std::cos(half)))));
+        const float c = factors[static_cast<std::size_t>(j)];
         const std::int64_t d = std::int64_t{1} << (6 - j);
         for (std::int64_t f = d + 1; f <= 65; f += d) {
             const std::int64_t mid = f - d / 2;
@@ -111,8 +131,7 @@ void GenerateEllipsePoints(Model& m, std::int64_t levels) {
 void ProjectOutlineToCanvas(Model& m, std::int64_t sourceOffset, std::int64_t targetOffset, const Vec3& centre,
                             std::int64_t first, std::int64_t last, std::int64_t step, const DrawingSurface& g) {
     if (step == 0) return;
-    const double w = g.width();
-    const double h = g.height();
+    const PanelCanvas canvas(g.width(), g.height(), m.PanelCount, m.PanelIndex);
     const float dist = m.PerspectiveDistance;
     const float scale = m.CanvasScale;
     const float depth = dist - centre[3];
@@ -133,8 +152,8 @@ void ProjectOutlineToCanvas(Model& m, std::int64_t sourceOffset, std::int64_t ta
             x = x * f;
             y = y * f;
         }
-        m.OutlineCanvas(1, tgt) = CanvasX(w, m.PanelCount, m.PanelIndex, x * scale);
-        m.OutlineCanvas(2, tgt) = CanvasY(h, y * scale);
+        m.OutlineCanvas(1, tgt) = canvas.x(x * scale);
+        m.OutlineCanvas(2, tgt) = canvas.y(y * scale);
     }
 }
 

@@ -34,20 +34,20 @@ double SquaredDistanceToSegment(QPointF q, QPointF a, QPointF b) {
 // point without which some point since the last one kept would stray more
 // than Tolerance from the line. Small ellipses are drawn with many
 // sub-pixel segments, which cost time but show nothing.
-void KeepVisiblePoints(const QPointF* p, qsizetype n, QList<QPointF>& kept) {
+void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept) {
     kept.clear();
-    kept.append(p[0]);
+    kept.push_back(p[0]);
     qsizetype anchor = 0;
     for (qsizetype i = 1; i + 1 < n; ++i) {
         bool fits = i - anchor <= MaxLeftOut;
         for (qsizetype k = anchor + 1; k <= i && fits; ++k)
             fits = SquaredDistanceToSegment(p[k], p[anchor], p[i + 1]) <= Tolerance * Tolerance;
         if (!fits) {
-            kept.append(p[i]);
+            kept.push_back(p[i]);
             anchor = i;
         }
     }
-    kept.append(p[n - 1]);
+    kept.push_back(p[n - 1]);
 }
 
 int DeviceCoordinate(std::int64_t v) {
@@ -76,80 +76,117 @@ QPainterSurface::QPainterSurface(QPainter& painter, double width, double height,
     painter_.setRenderHint(QPainter::Antialiasing, antialias);
     painter_.setRenderHint(QPainter::TextAntialiasing, antialias);
     painter_.setBrush(Qt::NoBrush);
-    penSize_ = painter_.pen().widthF();
-    color_ = painter_.pen().color();
-    applyPen();
+    pen_ = QPen(painter_.pen().color());
+    pen_.setWidthF(painter_.pen().widthF());
+    pen_.setCapStyle(Qt::RoundCap);
+    pen_.setJoinStyle(Qt::RoundJoin);
+    painter_.setPen(pen_);
 }
 
 QPainterSurface::~QPainterSurface() { flush(); }
 
 void QPainterSurface::flush() {
-    if (points_.isEmpty()) return;
-    const QPointF* p = points_.constData();
-    for (qsizetype n : runs_) {
-        if (n == 2) {
-            painter_.drawLine(p[0], p[1]);
-        } else {
-            KeepVisiblePoints(p, n, kept_);
-            painter_.drawPolyline(kept_.constData(), static_cast<int>(kept_.size()));
-        }
-        p += n;
+    drawHeldLines();
+    usePen();
+    if (brush_) {
+        painter_.setBrush(Qt::NoBrush);
+        brush_.reset();
     }
-    points_.clear();  // both keep their capacity
-    runs_.clear();
 }
 
-void QPainterSurface::applyPen() {
-    flush();
-    QPen pen(color_);
-    pen.setWidthF(penSize_);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter_.setPen(pen);
+void QPainterSurface::usePen() {
+    if (painterPen_ == PainterPen::Surface) return;
+    painter_.setPen(pen_);
+    painterPen_ = PainterPen::Surface;
+}
+
+void QPainterSurface::drawHeldLines() {
+    if (points_.empty()) return;
+    usePen();
+    const bool thinPen = pen_.widthF() <= 1.0;
+    const QPointF* p = points_.data();
+    for (std::size_t r = 0; r < runs_.size();) {
+        if (runs_[r] == 2 && thinPen) {
+            // Thin lines in a row that continue nothing go in one call; each
+            // is still drawn on its own. (A wider pen would draw them as one
+            // outline, and their overlaps would look lighter.)
+            lines_.clear();
+            for (; r < runs_.size() && runs_[r] == 2; ++r, p += 2) lines_.emplace_back(p[0], p[1]);
+            painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+        } else if (runs_[r] == 2) {
+            painter_.drawLine(p[0], p[1]);
+            p += 2;
+            ++r;
+        } else {
+            const auto n = static_cast<qsizetype>(runs_[r]);
+            KeepVisiblePoints(p, n, kept_);
+            painter_.drawPolyline(kept_.data(), static_cast<int>(kept_.size()));
+            p += n;
+            ++r;
+        }
+    }
+    points_.clear();  // all keep their capacity
+    runs_.clear();
+    runOpen_ = false;
 }
 
 void QPainterSurface::setColor(Rgb color) {
-    color_ = QColor(color.r, color.g, color.b);
-    applyPen();
+    const QColor c(color.r, color.g, color.b);
+    runOpen_ = false;  // the next line starts a run of its own, as after any change
+    if (c == pen_.color()) return;
+    drawHeldLines();
+    pen_.setColor(c);
+    if (painterPen_ == PainterPen::Surface) painterPen_ = PainterPen::Other;
 }
 
 void QPainterSurface::setPenSize(double size) {
-    penSize_ = std::isfinite(size) && size > 0.0 ? size : 0.0;  // 0: the thinnest line the device draws
-    applyPen();
+    size = std::isfinite(size) && size > 0.0 ? size : 0.0;  // 0: the thinnest line the device draws
+    runOpen_ = false;
+    if (size == pen_.widthF()) return;
+    drawHeldLines();
+    pen_.setWidthF(size);
+    if (painterPen_ == PainterPen::Surface) painterPen_ = PainterPen::Other;
 }
 
 void QPainterSurface::fillRect(double x, double y, double w, double h) {
-    flush();
-    painter_.fillRect(QRectF(x, y, w, h), color_);
+    drawHeldLines();
+    painter_.fillRect(QRectF(x, y, w, h), pen_.color());
 }
 
 void QPainterSurface::drawLine(double x1, double y1, double x2, double y2) {
     // A line that starts where the last one ended continues its run.
-    if (!runs_.isEmpty() && points_.last() == QPointF(x1, y1)) {
-        points_.append(QPointF(x2, y2));
-        ++runs_.last();
+    if (runOpen_ && points_.back() == QPointF(x1, y1)) {
+        points_.emplace_back(x2, y2);
+        ++runs_.back();
         return;
     }
-    points_.append(QPointF(x1, y1));
-    points_.append(QPointF(x2, y2));
-    runs_.append(2);
+    points_.emplace_back(x1, y1);
+    points_.emplace_back(x2, y2);
+    runs_.push_back(2);
+    runOpen_ = true;
 }
 
 void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
-    flush();
+    drawHeldLines();
     if (points.empty()) return;
-    polygon_.resize(static_cast<qsizetype>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i)
-        polygon_[static_cast<qsizetype>(i)] = QPoint(DeviceCoordinate(points[i].x), DeviceCoordinate(points[i].y));
-    painter_.save();
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(color_);
+    polygon_.clear();
+    for (const SurfacePoint& sp : points) {
+        const QPoint q(DeviceCoordinate(sp.x), DeviceCoordinate(sp.y));
+        if (polygon_.isEmpty() || polygon_.constLast() != q) polygon_.append(q);
+    }
+    if (painterPen_ != PainterPen::None) {
+        painter_.setPen(Qt::NoPen);
+        painterPen_ = PainterPen::None;
+    }
+    if (brush_ != pen_.color()) {
+        brush_ = pen_.color();
+        painter_.setBrush(*brush_);
+    }
     painter_.drawPolygon(polygon_, Qt::WindingFill);
-    painter_.restore();
 }
 
 void QPainterSurface::setFont(const std::string& families, double size) {
-    flush();
+    drawHeldLines();
     QFont font = painter_.font();
     const QStringList list = FamilyList(families);
     if (!list.isEmpty()) font.setFamilies(list);
@@ -174,7 +211,8 @@ double QPainterSurface::textWidth(const std::string& text) const {
 double QPainterSurface::textHeight() const { return metrics().height(); }
 
 void QPainterSurface::drawText(const std::string& text, double x, double y) {
-    flush();
+    drawHeldLines();
+    usePen();
     painter_.drawText(QPointF(x, y), QString::fromUtf8(text));
 }
 

@@ -9,10 +9,11 @@
 #include <QPainter>
 #include <QPen>
 #include <QPointF>
-#include <QList>
+#include <QLineF>
 #include <QPolygon>
 
 #include <optional>
+#include <vector>
 
 #include "plot/DrawingSurface.h"
 
@@ -34,9 +35,11 @@ public:
 
     // Lines in a row with the same colour and pen are held back and lines
     // that continue one another are drawn as one polyline, leaving out the
-    // points that lie within a tenth of a unit of it; any other
-    // operation draws them first, so the order of drawing is kept. Call
-    // flush before using the painter directly while the surface lives.
+    // points that lie within a tenth of a unit of it; lines in a row that
+    // continue nothing are drawn together. Any other operation draws them
+    // first, so the order of drawing is kept. Call flush before using the
+    // painter directly while the surface lives: it also gives the painter
+    // back the surface's pen and no brush.
     void flush();
 
     double width() const override { return width_; }
@@ -52,7 +55,9 @@ public:
     void drawText(const std::string& text, double x, double y) override;
 
 private:
-    void applyPen();
+    void drawHeldLines();
+    // Gives the painter the surface's pen if it has another one.
+    void usePen();
     // Metrics of the painter's current font, measured again only when it
     // changes.
     const QFontMetricsF& metrics() const;
@@ -60,15 +65,21 @@ private:
     QPainter& painter_;
     double width_;
     double height_;
-    QColor color_{Qt::black};
-    double penSize_ = 1.0;
+    // The painter's pen, brush and font change only when they must: a fill
+    // sets no pen and its colour as brush, lines and text set the pen again.
+    QPen pen_;
+    enum class PainterPen { Surface, None, Other };  // pen_, Qt::NoPen, an older pen
+    PainterPen painterPen_ = PainterPen::Surface;
+    std::optional<QColor> brush_;  // the painter's brush while it is a fill's
     mutable QFont metricsFont_;
     mutable std::optional<QFontMetricsF> metrics_;
+    // Reused, so drawing allocates only when a drawing outgrows them.
     QPolygon polygon_;
-    // Held-back lines as runs of connected points, drawn by flush().
-    QList<QPointF> points_;
-    QList<qsizetype> runs_;  // points per run
-    QList<QPointF> kept_;    // the points of a run that are drawn  // reused, so filling allocates only when a polygon outgrows it
+    std::vector<QPointF> points_;  // held-back lines as runs of connected points
+    std::vector<std::size_t> runs_;  // points per run
+    bool runOpen_ = false;           // a line may continue the last run
+    std::vector<QPointF> kept_;    // the points of a run that are drawn
+    std::vector<QLineF> lines_;    // runs of two points in a row
 };
 
 }  // namespace ovalyx

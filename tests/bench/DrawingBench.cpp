@@ -3,7 +3,7 @@
 // atoms with names), against drawing the same count of raw primitives
 // straight with QPainter: one filled 129-point polygon per atom, and per
 // bond one filled 34-point polygon and its 25 lines. Prints both times and
-// their ratio.
+// their ratio, antialiased (as the surface draws by default) and aliased.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -79,21 +79,26 @@ std::unique_ptr<ovalyx::Model> CapacityModel() {
     return mp;
 }
 
-void PaintPlot(ovalyx::Model& m, QImage& image) {
+void PaintPlot(ovalyx::Model& m, QImage& image, bool antialias = true) {
     QPainter painter(&image);
-    ovalyx::QPainterSurface g(painter);
+    ovalyx::QPainterSurface g(painter, antialias);
     g.setPenSize(m.LineWidth);
     benchmark::DoNotOptimize(ovalyx::DrawStructurePlot(m, g, {.names = true}));
 }
 
-void BM_StructurePlot(benchmark::State& state) {
+void StructurePlot(benchmark::State& state, bool antialias) {
     auto m = CapacityModel();
     QImage image(Width, Height, QImage::Format_RGB32);
-    for (auto _ : state) PaintPlot(*m, image);
+    for (auto _ : state) PaintPlot(*m, image, antialias);
     state.counters["bonds"] = static_cast<double>(m->BondCount);
     state.counters["atoms"] = static_cast<double>(m->ListCount);
 }
+void BM_StructurePlot(benchmark::State& state) { StructurePlot(state, true); }
 BENCHMARK(BM_StructurePlot)->Unit(benchmark::kMillisecond);
+// Without antialiasing (the surface's other setting), against raw
+// primitives drawn the same way.
+void BM_StructurePlotAliased(benchmark::State& state) { StructurePlot(state, false); }
+BENCHMARK(BM_StructurePlotAliased)->Unit(benchmark::kMillisecond);
 
 // The engine alone, on a surface that draws nothing: how much of the plot's
 // time is geometry rather than painting.
@@ -159,12 +164,12 @@ RawScene MakeRawScene() {
     return s;
 }
 
-void BM_RawPrimitives(benchmark::State& state) {
+void RawPrimitives(benchmark::State& state, bool antialias) {
     const RawScene s = MakeRawScene();
     QImage image(Width, Height, QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::Antialiasing, antialias);
         painter.fillRect(QRectF(0, 0, Width, Height), Qt::white);
         std::size_t line = 0;
         for (std::size_t b = 0; b < s.bondPolygons.size(); ++b) {
@@ -183,7 +188,10 @@ void BM_RawPrimitives(benchmark::State& state) {
     state.counters["bonds"] = static_cast<double>(s.bondPolygons.size());
     state.counters["atoms"] = static_cast<double>(s.atoms.size());
 }
+void BM_RawPrimitives(benchmark::State& state) { RawPrimitives(state, true); }
 BENCHMARK(BM_RawPrimitives)->Unit(benchmark::kMillisecond);
+void BM_RawPrimitivesAliased(benchmark::State& state) { RawPrimitives(state, false); }
+BENCHMARK(BM_RawPrimitivesAliased)->Unit(benchmark::kMillisecond);
 
 class TimeCapture : public benchmark::ConsoleReporter {
 public:
@@ -204,11 +212,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     TimeCapture reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto plot = reporter.ms.find("BM_StructurePlot");
-    const auto raw = reporter.ms.find("BM_RawPrimitives");
-    if (plot != reporter.ms.end() && raw != reporter.ms.end() && raw->second > 0.0)
-        std::printf("plot %.2f ms, raw primitives %.2f ms, ratio %.2f (one frame at 60 Hz: 16.7 ms)\n", plot->second,
-                    raw->second, plot->second / raw->second);
+    for (const char* kind : {"", "Aliased"}) {
+        const auto plot = reporter.ms.find(std::string("BM_StructurePlot") + kind);
+        const auto raw = reporter.ms.find(std::string("BM_RawPrimitives") + kind);
+        if (plot != reporter.ms.end() && raw != reporter.ms.end() && raw->second > 0.0)
+            std::printf("%splot %.2f ms, raw primitives %.2f ms, ratio %.2f (one frame at 60 Hz: 16.7 ms)\n",
+                        *kind ? "aliased: " : "", plot->second, raw->second, plot->second / raw->second);
+    }
     if (const auto geometry = reporter.ms.find("BM_StructurePlotGeometryOnly"); geometry != reporter.ms.end())
         std::printf("plot geometry alone %.2f ms\n", geometry->second);
     benchmark::Shutdown();

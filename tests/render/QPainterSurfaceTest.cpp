@@ -134,3 +134,98 @@ TEST(QPainterSurface, RunsOfLinesKeepTheirCorners) {
 
 }  // namespace
 }  // namespace ovalyx
+
+namespace ovalyx {
+namespace {
+
+// Lines that continue nothing: crossing, overlapping, repeated, and two
+// that would continue one another but for a colour set in between.
+struct LooseLine {
+    double x1, y1, x2, y2;
+    bool setColorFirst;
+};
+constexpr LooseLine LooseLines[] = {
+    {5.2, 5.7, 60.3, 33.1, false},  {5.2, 33.1, 60.3, 5.7, false},    {10.5, 20.25, 50.5, 20.75, false},
+    {10.5, 20.25, 50.5, 20.75, false}, {10.501, 20.251, 50.501, 20.751, false}, {60.3, 33.1, 70.0, 38.0, true},
+    {70.0, 38.0, 75.5, 10.0, true},  {30.0, 2.0, 30.4, 37.0, false},
+};
+
+TEST(QPainterSurface, LooseLinesLookAsIfEachWereDrawnOnItsOwn) {
+    // The surface draws loose lines of a thin pen together; every pixel must
+    // come out as when each line is drawn by itself, with or without
+    // antialiasing, for thin and wide pens.
+    test::EnsureGuiApplication();
+    for (const bool antialias : {true, false})
+        for (const double width : {0.0, 1.0, 2.5}) {
+            SCOPED_TRACE(testing::Message() << "antialias " << antialias << ", width " << width);
+            QImage viaSurface(80, 40, QImage::Format_RGB32), direct(80, 40, QImage::Format_RGB32);
+            viaSurface.fill(Qt::white);
+            direct.fill(Qt::white);
+            {
+                QPainter painter(&viaSurface);
+                QPainterSurface g(painter, antialias);
+                g.setColor({0, 0, 200});
+                g.setPenSize(width);
+                for (const LooseLine& l : LooseLines) {
+                    if (l.setColorFirst) g.setColor({0, 0, 200});
+                    g.drawLine(l.x1, l.y1, l.x2, l.y2);
+                }
+            }
+            {
+                QPainter painter(&direct);
+                painter.setRenderHint(QPainter::Antialiasing, antialias);
+                QPen pen(QColor(0, 0, 200));
+                pen.setWidthF(width);
+                pen.setCapStyle(Qt::RoundCap);
+                pen.setJoinStyle(Qt::RoundJoin);
+                painter.setPen(pen);
+                for (const LooseLine& l : LooseLines) painter.drawLine(QLineF(l.x1, l.y1, l.x2, l.y2));
+            }
+            EXPECT_EQ(viaSurface, direct);
+        }
+}
+
+TEST(QPainterSurface, FillsHaveNoOutlineAndFlushRestoresThePainter) {
+    test::EnsureGuiApplication();
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QPainterSurface g(painter, false);
+    g.setPenSize(5);
+    g.setColor({0, 0, 0});
+    g.drawLine(2, 35, 58, 35);
+    // A fill right after lines of another colour: no trace of their pen
+    // around it, however the colour was reached.
+    g.setColor({255, 51, 51});
+    const std::array<SurfacePoint, 4> square{{{20, 5}, {40, 5}, {40, 25}, {20, 25}}};
+    g.fillPolygon(square);
+    g.setColor({0, 200, 0});
+    g.setColor({255, 51, 51});
+    const std::array<SurfacePoint, 7> again{{{45, 5}, {45, 5}, {55, 5}, {55, 5}, {55, 25}, {45, 25}, {45, 5}}};
+    g.fillPolygon(again);
+    g.flush();
+    EXPECT_EQ(At(image, 30, 15), 0xff3333u);
+    EXPECT_EQ(At(image, 50, 15), 0xff3333u);
+    for (const auto& [x, y] : {std::pair{18, 15}, {30, 3}, {42, 15}, {30, 27}, {43, 15}, {57, 15}, {50, 27}})
+        EXPECT_EQ(At(image, x, y), 0xffffffu) << x << ", " << y;
+    EXPECT_EQ(At(image, 30, 35), 0x000000u);
+
+    // After flush the painter holds the surface's pen and no brush, so
+    // drawing on it directly outlines and does not fill.
+    EXPECT_EQ(painter.pen().color(), QColor(255, 51, 51));
+    EXPECT_EQ(painter.pen().widthF(), 5.0);
+    EXPECT_EQ(painter.brush().style(), Qt::NoBrush);
+
+    // Text after a fill is drawn in the surface's colour.
+    g.setColor({0, 0, 255});
+    g.setFont("Helvetica,Arial", 30);
+    g.drawText("I", 2, 30);
+    g.flush();
+    bool blue = false;
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 30; ++y) blue |= At(image, x, y) == 0x0000ffu;
+    EXPECT_TRUE(blue);
+}
+
+}  // namespace
+}  // namespace ovalyx
