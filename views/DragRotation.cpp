@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 
 #include "plot/ViewRotation.h"
@@ -77,6 +78,17 @@ bool DragRotation::eventFilter(QObject* watched, QEvent* event) {
         default:
             return false;
     }
+}
+
+DragCanvas::DragCanvas(Model& m, QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    new DragRotation(m, this);
+}
+
+void DragCanvas::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!backdrop_.isNull()) painter.drawImage(0, 0, backdrop_);
+    if (paint) paint(painter);
 }
 
 }  // namespace ovalyx

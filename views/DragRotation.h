@@ -10,13 +10,16 @@
 // canvas counts with the coordinates it has there.
 #pragma once
 
+#include <QImage>
 #include <QObject>
+#include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "core/Model.h"
 
-class QWidget;
+class QPainter;
 
 namespace ovalyx {
 
@@ -69,6 +72,24 @@ private:
     Model& model_;
     QWidget* canvas_;
     bool pressed_ = false;
+};
+
+// A drawing canvas: paints through `paint` on top of an optional backdrop
+// picture (shown at its top left corner beneath whatever is painted), turns
+// the view by dragging, and takes no keyboard focus.
+class DragCanvas final : public QWidget {
+public:
+    DragCanvas(Model& m, QWidget* parent);
+
+    std::function<void(QPainter&)> paint;
+    void setBackdrop(const QImage& picture) { backdrop_ = picture; }
+    const QImage& backdrop() const { return backdrop_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage backdrop_;
 };
 
 }  // namespace ovalyx
