@@ -14,6 +14,7 @@
 #include "app/QtSeams.h"
 #include "app/Window1.h"
 #include "app/WindowRegistry.h"
+#include "views/PlotPrinting.h"
 #include "views/ViewWindowForm.h"
 #include "views/logic/ScaleAdjust.h"
 
@@ -44,6 +45,9 @@ WindowAdjust::WindowAdjust(App& app) : ToolWindowBase(app, ToolWindow::Adjust) {
         viewform::SetPointSize(control, 10);
         return control;
     };
+    // Members of the bold group boxes keep the plain font.
+    QFont plain = font();
+    plain.setBold(false);
     auto button = [this](const char* name, const char* caption, int l, int t) {
         auto* control = Make<QPushButton>(this, name, l, t, 69, 20);
         control->setText(QString::fromLatin1(caption));
@@ -52,7 +56,7 @@ WindowAdjust::WindowAdjust(App& app) : ToolWindowBase(app, ToolWindow::Adjust) {
     // The "default" marks under a choice: greyed, centred, in the plain font.
     auto defaultMark = [&](QWidget* parent, const char* name, int l, int t) {
         auto* control = label(parent, name, QStringLiteral("default"), l, t, 59, 20);
-        control->setFont(font());
+        control->setFont(plain);
         control->setAlignment(Qt::AlignCenter);
         control->setEnabled(false);
         return control;
@@ -93,7 +97,7 @@ WindowAdjust::WindowAdjust(App& app) : ToolWindowBase(app, ToolWindow::Adjust) {
         RadioButton1[static_cast<std::size_t>(i)] = Make<QRadioButton>(GroupBox1, "RadioButton1", lineLefts[i], 378, lineWidths[i], 20);
         QRadioButton* member = RadioButton1[static_cast<std::size_t>(i)];
         member->setText(QString::fromLatin1(LineWidthCaptions[static_cast<std::size_t>(i)]));
-        member->setFont(font());
+        member->setFont(plain);
         lineGroup_->addButton(member, i);
     }
     RadioButton1[1]->setChecked(true);
@@ -115,7 +119,7 @@ WindowAdjust::WindowAdjust(App& app) : ToolWindowBase(app, ToolWindow::Adjust) {
         RadioButton4[static_cast<std::size_t>(i)] = Make<QRadioButton>(GroupBox4, "RadioButton4", savingLefts[i], 500, 43, 20);
         QRadioButton* member = RadioButton4[static_cast<std::size_t>(i)];
         member->setText(QString::fromLatin1(PrintScaleCaptions[static_cast<std::size_t>(i)]));
-        member->setFont(font());
+        member->setFont(plain);
         savingGroup_->addButton(member, i);
     }
     RadioButton4[4]->setChecked(true);
@@ -214,7 +218,7 @@ void WindowAdjust::PopupMenu1_SelectionChanged() {
     const int row = PopupMenu1->currentIndex();
     if (row < 0) return;
     m.GraphSizePreset = row;
-    if (m.WindowGraphOpen) {}  // PENDING plot window sizing
+    if (m.WindowGraphOpen) ApplyGraphWindowSize(app());
 }
 
 void WindowAdjust::RadioButton4_ValueChanged(int index) {

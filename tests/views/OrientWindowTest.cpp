@@ -48,8 +48,9 @@ Vec3 Centroid(const Model& m) {
 }  // namespace
 
 TEST(OrientWindow, OpensWithTheDesignFormBesideTheMainWindowAndClosesThePlot) {
-    ViewWindowsApp t({ToolWindow::Graph});
-    t.app->registry().show(ToolWindow::Graph);
+    ViewWindowsApp t;
+    t.main().PushButtonGraph->click();
+    ASSERT_TRUE(t.m().WindowGraphOpen);
     t.m().AutoScale = 0;
     WindowOrient* w = OpenOrient(t);
     ASSERT_NE(w, nullptr);

@@ -1,7 +1,7 @@
 // Shared pieces of the orientation, vector and scale window tests: an
 // application with the fixture structure selected, the real windows of
-// this folder registered, fakes for the other tool windows they touch, and
-// a counter of the paints of one widget.
+// this folder registered, fakes for tool windows of other folders, and a
+// counter of the paints of one widget.
 #pragma once
 
 #include <QCoreApplication>
@@ -13,6 +13,8 @@
 #include "support/FixtureStructure.h"
 #include "support/Recorders.h"
 #include "views/WindowAdjust.h"
+#include "views/WindowGraph.h"
+#include "views/WindowKey.h"
 #include "views/WindowOrient.h"
 #include "views/WindowVector.h"
 
@@ -42,13 +44,17 @@ protected:
 struct ViewWindowsApp : TestApp {
     RecordingRepaint repaint;
 
-    // `fakes`: the other tool windows that the tests open, as recording fakes.
-    explicit ViewWindowsApp(std::initializer_list<ToolWindow> fakes = {}) {
+    // `fakes`: tool windows of other folders that the tests open, as
+    // recording fakes; unregistered again at the end.
+    explicit ViewWindowsApp(std::initializer_list<ToolWindow> fakes = {}) : fakes_(fakes) {
         FakeToolWindow::journal().clear();
-        // Registered again in case an earlier test of this process replaced them.
+        // The windows of this folder, registered again in case a test of
+        // this process replaced them.
         RegisterToolWindow(ToolWindow::Orient, [](App& a) -> ToolWindowBase* { return new WindowOrient(a); });
         RegisterToolWindow(ToolWindow::Vector, [](App& a) -> ToolWindowBase* { return new WindowVector(a); });
         RegisterToolWindow(ToolWindow::Adjust, [](App& a) -> ToolWindowBase* { return new WindowAdjust(a); });
+        RegisterToolWindow(ToolWindow::Graph, [](App& a) -> ToolWindowBase* { return new WindowGraph(a); });
+        RegisterToolWindow(ToolWindow::Key, [](App& a) -> ToolWindowBase* { return new WindowKey(a); });
         for (ToolWindow id : fakes) {
             FakeToolWindow::closesOnClosing(id).clear();
             RegisterToolWindow(id, [id](App& a) -> ToolWindowBase* { return new FakeToolWindow(a, id); });
@@ -56,6 +62,10 @@ struct ViewWindowsApp : TestApp {
         BuildFixtureStructure(m());
         m().Repaint = &repaint;
         main().move(40, 30);
+    }
+    ~ViewWindowsApp() {
+        app->CloseSecondaryWindows();
+        for (ToolWindow id : fakes_) UnregisterToolWindow(id);
     }
 
     template <class W>
@@ -70,6 +80,9 @@ struct ViewWindowsApp : TestApp {
         for (const auto& s : messages.shown) texts.push_back(s.message);
         return texts;
     }
+
+private:
+    std::vector<ToolWindow> fakes_;
 };
 
 }  // namespace ovalyx::test
