@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QString>
@@ -54,6 +55,26 @@ inline void SetBold(QWidget* control) {
     QFont font = control->font();
     font.setBold(true);
     control->setFont(font);
+}
+
+// The designed label sizes suit a narrower system font than many have: a
+// label whose text would be cut off gets a smaller font, down to 7 points,
+// so that its whole text shows in its designed place.
+inline void FitLabelText(QLabel* label) {
+    auto overflows = [label] {
+        if (label->wordWrap()) return label->heightForWidth(label->width()) > label->height();
+        const QSize hint = label->sizeHint();
+        return hint.width() > label->width() || hint.height() > label->height() + 4;
+    };
+    QFont font = label->font();
+    while (overflows() && font.pointSizeF() > 7.0) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label->setFont(font);
+    }
+}
+
+inline void FitAllLabels(QWidget* window) {
+    for (QLabel* label : window->findChildren<QLabel*>()) FitLabelText(label);
 }
 
 inline std::string FieldText(const QLineEdit* field) { return ToUtf8(field->text()); }

@@ -125,6 +125,8 @@ WindowAdjust::WindowAdjust(App& app) : ToolWindowBase(app, ToolWindow::Adjust) {
     RadioButton4[4]->setChecked(true);
     Label8 = defaultMark(GroupBox4, "Label8", 159, 520);
 
+    viewform::FitAllLabels(this);
+
     connect(PushButton1, &QPushButton::clicked, this, &WindowAdjust::PushButton1_Pressed);
     connect(PushButton2, &QPushButton::clicked, this, &WindowAdjust::PushButton2_Pressed);
     connect(PushButton3, &QPushButton::clicked, this, &WindowAdjust::PushButton3_Pressed);

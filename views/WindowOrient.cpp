@@ -129,6 +129,8 @@ WindowOrient::WindowOrient(App& app) : ToolWindowBase(app, ToolWindow::Orient) {
     Canvas1->paintHandler = [this](QPainter& g) { Canvas1_Paint(g); };
     new DragRotation(model(), Canvas1);
 
+    viewform::FitAllLabels(this);
+
     connect(PushButton1, &QPushButton::clicked, this, &WindowOrient::PushButton1_Pressed);
     connect(PushButton2, &QPushButton::clicked, this, &WindowOrient::closeWindow);
     connect(PushButton3, &QPushButton::clicked, this, &WindowOrient::PushButton3_Pressed);

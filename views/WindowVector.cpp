@@ -84,6 +84,8 @@ WindowVector::WindowVector(App& app) : ToolWindowBase(app, ToolWindow::Vector) {
     PushButton1->setText(QStringLiteral("OK"));
     PushButton1->setDefault(true);
 
+    viewform::FitAllLabels(this);
+
     connect(PushButton1, &QPushButton::clicked, this, &WindowVector::PushButton1_Pressed);
     connect(PushButton2, &QPushButton::clicked, this, &WindowVector::closeWindow);
     connect(PushButton3, &QPushButton::clicked, this, &WindowVector::PushButton3_Pressed);
