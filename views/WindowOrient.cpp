@@ -154,6 +154,7 @@ void WindowOrient::Event_Closing() {
 }
 
 void WindowOrient::Event_Resized() {
+    if (!Canvas1) return;  // a resize while the form is being built
     // A window lower than the control band leaves no room for the preview.
     Canvas1->setGeometry(0, ControlBandHeight, width(), std::max(height() - ControlBandHeight, 0));
     Canvas1->update();

@@ -75,7 +75,7 @@ public:
     OrientSignArrow* PopupArrow1;
     QPushButton* PushButton1;  // "Rotate", the default button
     QPushButton* PushButton2;  // "Close"
-    OrientPreviewCanvas* Canvas1;
+    OrientPreviewCanvas* Canvas1 = nullptr;
 
     void Event_Opening() override;
     void Event_Closing() override;

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ViewWindowTestSupport.h"
 #include "app/Placement.h"
 #include "core/ADC.h"
@@ -270,6 +272,22 @@ TEST(OrientWindow, DraggingOnThePreviewTurnsTheViewAndRepaintsTheOpenDrawings) {
     QTest::mouseRelease(w->Canvas1, Qt::LeftButton, {}, QPoint(500, 100));
     EXPECT_NE(t.m().Orientation.data, before.data);
     EXPECT_EQ(t.repaint.requests, 1);
+}
+
+TEST(OrientWindow, WithoutSelectedAtomsNothingFails) {
+    // Opened from code (as Quick Start may) while nothing is selected.
+    ViewWindowsApp t;
+    t.m().ListCount = 0;
+    t.m().ViewOrigin(1) = 0.25f;
+    WindowOrient* w = t.open<WindowOrient>(ToolWindow::Orient);
+    EXPECT_FALSE(w->Canvas1->grab().isNull());
+    w->TextField1->setText("15");
+    w->PushButton1->click();
+    w->PushButton3->click();
+    EXPECT_EQ(t.shown(), std::vector<std::string>{BestPlaneTooFewAtomsMessage});
+    EXPECT_EQ(t.m().ViewOrigin(1), 0.25f);
+    for (float v : t.m().Orientation.data) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_FALSE(w->Canvas1->grab().isNull());
 }
 
 TEST(OrientWindow, ClosingTakesTheVectorWindowAlong) {
