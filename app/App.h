@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/PageSetup.h"
 #include "app/WindowRegistry.h"
 #include "core/Model.h"
 
@@ -84,6 +85,9 @@ public:
     std::function<QString()> chooseOpenFile;
     std::function<QString(const QString& proposedName)> chooseSaveFile;
     std::function<void()> quitHandler;
+    // The page set-up and printer dialogs of every print (Print Text, the
+    // plot, the key); tests print to a PDF file instead.
+    PrintDialogs printDialogs = SystemPrintDialogs();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

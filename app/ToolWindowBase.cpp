@@ -35,6 +35,10 @@ void ToolWindowBase::repaintDrawing() { update(); }
 void ToolWindowBase::setOpenFlag(bool open) { model().windowOpen(id_) = open; }
 
 void ToolWindowBase::dockBesideMainWindow(int topOffset) {
+    // The frame is known only once the native window exists; an opening
+    // docks before the first show, and without it the frame's margins would
+    // push the window past the screen's right edge.
+    if (!testAttribute(Qt::WA_WState_Created)) create();
     const Window1& main = app_.mainWindow();
     move(DockedLeft(main.Left(), main.Width(), FirstScreenWidth(), frameGeometry().width()), main.Top() + topOffset);
 }

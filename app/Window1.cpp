@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -19,9 +21,13 @@
 #include "app/App.h"
 #include "app/Inventory.h"
 #include "app/Menu.h"
+#include "app/PageSetup.h"
 #include "app/Placement.h"
+#include "app/TextPrinter.h"
 #include "app/ToolWindowBase.h"
 #include "app/WindowRegistry.h"
+#include "core/AtomRuns.h"
+#include "core/Listings.h"
 
 namespace ovalyx {
 
@@ -283,11 +289,59 @@ void Window1::PushButtonGraph_Pressed() {
 }
 
 void Window1::PushButtonPrint_Pressed() {
-    // Print Text arrives with the printing work.
-}
+    Model& m = app_.model();
+    PageSetup setup;
+    if (!PreparePrinter(setup, app_.printDialogs, m.PrinterSettings, false)) return;
+
+    std::string text;
+    for (std::size_t i = 0; i < report_.rowCount(); ++i) text += report_.row(i) + m.LineTerminator;
+    TextField1->setPlainText(ToQString(text));
+
+    QPrinter& printer = setup.printer();
+    // The block's corner is measured from the paper's corner, whatever the
+    // margins of the page set-up.
+    printer.setFullPage(true);
+    QPainter page(&printer);
+    if (!page.isActive()) return;  // the printing facility has said why
+    // Paper smaller than the block (landscape, small sizes) narrows and
+    // shortens it, so that no row is printed off the paper.
+    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Point);
+    const double width = std::max(std::min(PrintTextWidth, paper.width() - 2 * PrintTextLeft), PrintTextLeft);
+    const double height = std::max(std::min(PrintTextBlockHeight, paper.height() - 2 * PrintTextTop), PrintTextTop);
+    StyledTextPrinter textPrinter(ToQString(text), TextField1->font(), printer, width);
+    while (!textPrinter.eof()) {
+        textPrinter.drawBlock(page, PrintTextLeft, PrintTextTop, height);
+        if (!textPrinter.eof()) printer.newPage();
+    }
+}  // ending the painter completes the print job
 
 void Window1::PushButtonQuick_Pressed() {
-    // Quick Start arrives with its own work.
+    Model& m = app_.model();
+    WindowRegistry& windows = app_.registry();
+    ReportSink& list = report_;
+    CloseSecondaryWindows();  // whatever the answer
+    if (m.messages().askThreeButtons(QuickStartQuestion, QuickStartExplanation, "Cancel", "", "OK") != 3) return;
+
+    const std::int64_t n = m.AtomCount;
+    m.SearchRange(1) = 155501;
+    m.SearchRange(2) = n * 100000 + 55501;
+    m.SearchRange(3) = 1;
+    m.SearchRange(4) = n;
+    m.SearchMaxDistance = 2.0f;
+    ApplyAtomRun(m, "Choose");  // the asymmetric unit, whatever the last command was
+
+    windows.pressButton(ToolWindow::Orient, QStringLiteral("PushButton3"));  // Best Plane
+    windows.close(ToolWindow::Orient);
+
+    m.BondInstrCount = 1;
+    const float bond[9] = {1.0f, static_cast<float>(n), 1.0f, static_cast<float>(n), 1.7f, 0.9f, 0.04f, 5.0f, 1.0f};
+    for (int c = 1; c <= 9; ++c) m.BondInstr(1, c) = bond[c - 1];
+
+    list.clear();
+    ListSelectedAtoms(m, list);
+    ListBondInstructions(m, list);
+    m.CommandMode = "graph";
+    windows.show(ToolWindow::Graph);
 }
 
 void Window1::PushButtonKey_Pressed() { app_.registry().show(ToolWindow::Key); }

@@ -1,0 +1,148 @@
+#include "editors/EditorControls.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/App.h"
+#include "app/QtSeams.h"
+
+namespace ovalyx {
+
+namespace {
+void whiteWithBlackText(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::Text, Qt::black);
+    w->setPalette(p);
+}
+}  // namespace
+
+QFont CourierFont() {
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRect& geometry,
+                  Qt::Alignment alignment) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    label->setGeometry(geometry);
+    // Black on the platform's window colour; in dark mode that colour is
+    // dark, so the platform's own text colour stays readable there.
+    if (!App::darkMode()) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(p);
+    }
+    return label;
+}
+
+QLineEdit* MakeLineEdit(QWidget* parent, const char* name, const char* text, const QRect& geometry) {
+    auto* field = new QLineEdit(QString::fromUtf8(text), parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setGeometry(geometry);
+    whiteWithBlackText(field);
+    return field;
+}
+
+QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name, const char* text, const QRect& geometry,
+                             const QFont& font, bool spellChecking) {
+    (void)spellChecking;  // Qt's plain text area has no spell checker to switch
+    auto* area = new QPlainTextEdit(QString::fromUtf8(text), parent);
+    area->setObjectName(QString::fromLatin1(name));
+    area->setGeometry(geometry);
+    area->setFont(font);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    area->setTabChangesFocus(true);
+    whiteWithBlackText(area);
+    return area;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
+                      Qt::ScrollBarPolicy verticalScrollBar) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(geometry);
+    list->setFont(font);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setVerticalScrollBarPolicy(verticalScrollBar);
+    // Rows are wider than the list: scroll sideways rather than cut them.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return list;
+}
+
+void SetFittedFont(QWidget* control, int pointSize) {
+    QString text;
+    bool wrap = false;
+    int room = control->width();
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        text = button->text();
+        room -= 8;  // the button's frame and margins
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        text = label->text();
+        wrap = label->wordWrap();
+    }
+    QFont font = control->font();
+    for (int size = pointSize; size >= 6; --size) {
+        font.setPointSize(size);
+        const QFontMetrics metrics(font);
+        const bool fits = wrap ? metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).height() <=
+                                     control->height()
+                               : metrics.horizontalAdvance(text) <= room;
+        if (fits) break;
+    }
+    control->setFont(font);
+}
+
+std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerminator) {
+    QString text = area->toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    text.replace(QChar('\n'), ToQString(lineTerminator));
+    return ToUtf8(text);
+}
+
+void SetTextAreaText(QPlainTextEdit* area, const std::string& text) {
+    const QString shown = DisplayText(text);
+    if (area->toPlainText() != shown) area->setPlainText(shown);
+}
+
+void SetLineText(QLineEdit* field, const std::string& text) {
+    const QString shown = ToQString(text);
+    if (field->text() != shown) field->setText(shown);
+}
+
+std::vector<std::string> ListRows(const QListWidget* list) {
+    std::vector<std::string> rows;
+    rows.reserve(static_cast<std::size_t>(list->count()));
+    for (int i = 0; i < list->count(); ++i) rows.push_back(ToUtf8(list->item(i)->text()));
+    return rows;
+}
+
+void SetListRows(QListWidget* list, const std::vector<std::string>& rows) {
+    if (ListRows(list) == rows) return;
+    list->clear();
+    for (const std::string& row : rows) list->addItem(ToQString(row));
+}
+
+}  // namespace ovalyx

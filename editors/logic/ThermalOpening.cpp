@@ -1,0 +1,56 @@
+#include "editors/logic/ThermalOpening.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/NumberText.h"
+#include "core/Text.h"
+
+namespace ovalyx {
+
+namespace {
+constexpr std::string_view CoefficientPattern = "\\ 0.00000;-0.00000;\\ 0.00000";
+}  // namespace
+
+std::string ThermalLine(const Model& m, std::int64_t n) {
+    const std::string& name = m.AtomName(n);
+    // RightJustify would keep only the last six characters of a longer name,
+    // and the window's own interpretation would then not find the atom.
+    std::string line = CharLength(name) > 6 ? name : RightJustify(name, 6);
+    for (std::int64_t k = 1; k <= 6; ++k) line += ", " + FormatPattern(m.AtomThermal(k, n), CoefficientPattern);
+    line += ", " + FormatPattern(m.AtomThermal(7, n), "0");
+    return line;
+}
+
+std::string FillThermalFormForOpening(const Model& m, ThermalForm& form) {
+    std::string caption;
+    std::string text;
+    if (!m.CifAnisoText.empty()) {
+        text = m.CifAnisoText;
+        caption = ThermalCifGroupCaption + m.AnisoOrder;
+    } else {
+        caption = ThermalGroupCaption;
+        form.ListBox2.clear();
+        const std::int64_t atoms = std::clamp<std::int64_t>(m.AtomCount, 0, MaxAtoms);
+        for (std::int64_t n = 1; n <= atoms; ++n) {
+            text += ThermalLine(m, n) + m.LineTerminator;
+            form.ListBox2.push_back(AxisLengthRow(m, n));
+        }
+    }
+    if (m.AnisoOrder == AnisoOrderSwapped) form.RadioButton1 = false;
+    form.TextField1 = std::move(text);
+    return caption;
+}
+
+ThermalBoxLayout ThermalLayoutForSize(int w, int h) {
+    const double span = static_cast<double>(w) - 40.0;
+    ThermalBoxLayout box{};
+    box.TextField1Height = h - 190;
+    box.TextField1Width = static_cast<int>(std::trunc(span * 0.67));
+    box.ListBox2Height = h - 190;
+    box.ListBox2Width = static_cast<int>(std::trunc(span * 0.33));
+    box.ListBox2Left = box.TextField1Width + 20;
+    return box;
+}
+
+}  // namespace ovalyx

@@ -1,0 +1,318 @@
+// The arithmetic of the Atom Styles window, the bond list window and the
+// bond-instruction editor, without any window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "StylesTestSupport.h"
+#include "core/Listings.h"
+#include "styles/StyleControls.h"
+#include "styles/WindowBond.h"
+#include "styles/WindowBondEdit.h"
+#include "styles/WindowKind.h"
+#include "support/Recorders.h"
+
+using namespace ovalyx;
+using test::InstructionRow;
+using test::RecordingRepaint;
+using test::RecordingReportSink;
+
+namespace {
+struct Seams {
+    RecordingReportSink report;
+    RecordingRepaint repaint;
+    void plugInto(Model& m) {
+        m.Report = &report;
+        m.Repaint = &repaint;
+    }
+};
+
+std::vector<float> Kinds(const Model& m) {
+    std::vector<float> kinds;
+    for (std::int64_t n = 1; n <= m.AtomCount; ++n) kinds.push_back(m.AtomKind(n));
+    return kinds;
+}
+}  // namespace
+
+// ---- Atom styles ---------------------------------------------------------------
+
+TEST(AtomStyles, KindCodeFromColourBoxAndStyle) {
+    struct Case {
+        std::int64_t colour;
+        bool solid;
+        int typeIndex;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {4, true, 0, 144},   // colour 4, solid, "Hollow"
+        {1, true, 3, 111},   // solid black with black lines, "Shaded"
+        {1, false, 1, 12},   // the designed choice: colour 1, "Principal"
+        {9, false, 2, 93},   // "Quadrant"
+        {9, true, 2, 193},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AtomKindCodeOf(c.colour, c.solid, AtomStyleDigit(c.typeIndex)), c.expected) << c.expected;
+}
+
+TEST(AtomStyles, ChangeStylesTheTypedRunWithinTheAtoms) {
+    constexpr float U = 12.0f;  // untouched
+    constexpr float S = 144.0f;
+    struct Case {
+        const char* from;
+        const char* to;
+        bool acts;
+        std::vector<float> kinds;  // of the five atoms afterwards
+    };
+    const Case cases[] = {
+        // A first number of 0 (or one that reads as 0) does nothing at all.
+        {"", "5", false, {U, U, U, U, U}},
+        {"0", "5", false, {U, U, U, U, U}},
+        {"0.5", "5", false, {U, U, U, U, U}},
+        {"abc", "5", false, {U, U, U, U, U}},
+        // A negative first number would start outside the table: refused too.
+        {"-3", "2", false, {U, U, U, U, U}},
+        {"3", "", true, {U, U, S, U, U}},
+        {"4", "2", true, {U, U, U, S, U}},         // reversed: the first atom alone
+        {"2", "99", true, {U, S, S, S, S}},        // cut at the last atom
+        {"9", "", true, {U, U, U, U, U}},          // beyond the atoms: none changes, the list is rebuilt
+        {"155501", "", true, {S, U, U, U, U}},     // a designator code counts as its atom number
+        {"100001", "", true, {S, U, U, U, U}},
+        {"100000", "", true, {U, U, U, U, U}},     // a bare atom number beyond any structure
+        {"2.9", " 3.99", true, {U, S, S, U, U}},   // cut toward zero, leading blanks skipped
+        {" 1", "1e1", true, {S, S, S, S, S}},
+    };
+    for (const Case& c : cases) {
+        Model m;
+        test::SetUpAtoms(m, 5);
+        Seams seams;
+        seams.plugInto(m);
+        seams.report.rows = {"old row"};
+        const bool acted = ChangeAtomStyles(m, TypedAtomNumber(c.from), TypedAtomNumber(c.to), 144);
+        EXPECT_EQ(acted, c.acts) << c.from << " to " << c.to;
+        EXPECT_EQ(Kinds(m), c.kinds) << c.from << " to " << c.to;
+        if (c.acts) {
+            EXPECT_EQ(seams.report.clears, 1) << c.from;
+            ASSERT_EQ(seams.report.rows.size(), 7u) << c.from;
+            EXPECT_EQ(seams.report.rows[0], "Atoms:");
+            EXPECT_EQ(seams.repaint.requests, 1) << c.from;
+        } else {
+            EXPECT_EQ(seams.report.clears, 0) << c.from;
+            EXPECT_EQ(seams.report.rows, std::vector<std::string>{"old row"}) << c.from;
+            EXPECT_EQ(seams.repaint.requests, 0) << c.from;
+        }
+    }
+}
+
+TEST(AtomStyles, ChangeListsTheNewStylesAndRepeatsToTheSameResult) {
+    Model m;
+    test::SetUpAtoms(m, 3);
+    Seams seams;
+    seams.plugInto(m);
+    ChangeAtomStyles(m, 2, 3, AtomKindCodeOf(4, true, AtomStyleDigit(0)));
+    const std::vector<std::string> once = seams.report.rows;
+    RecordingReportSink expected;
+    ListAtoms(m, expected);
+    EXPECT_EQ(once, expected.rows);
+    ASSERT_EQ(once.size(), 5u);
+    EXPECT_NE(once[2].find(" color 1 principal   "), std::string::npos) << once[2];
+    EXPECT_NE(once[3].find(" color 14 hollow      "), std::string::npos) << once[3];
+    ChangeAtomStyles(m, 2, 3, 144);
+    EXPECT_EQ(seams.report.rows, once);
+    EXPECT_EQ(Kinds(m), (std::vector<float>{12.0f, 144.0f, 144.0f}));
+}
+
+TEST(AtomStyles, HintGivesTheCountWithThePluralWord) {
+    for (std::int64_t count : {0, 1, 24})
+        EXPECT_EQ(AtomNumberHint(count),
+                  "Use only the atom number to specify atoms (all symmetries will be used). There are " +
+                      std::to_string(count) + " atoms.");
+}
+
+// ---- Bond list ---------------------------------------------------------------------
+
+TEST(BondList, EitherRowOfAnInstructionNamesIt) {
+    const std::pair<std::int64_t, std::int64_t> cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {49, 25}};
+    for (const auto& [row, instruction] : cases) EXPECT_EQ(BondInstructionOfRow(row), instruction) << row;
+}
+
+TEST(BondList, DefaultInstructionLiesBeyondTheCountUntilStored) {
+    Model m;
+    test::SetUpAtoms(m, 7);
+    m.BondInstrCount = 2;
+    WriteDefaultBondInstruction(m, 3);
+    EXPECT_EQ(InstructionRow(m, 3), (std::vector<float>{1.0f, 7.0f, 1.0f, 7.0f, 2.0f, 0.9f, 0.04f, 5.0f, 1.0f}));
+    EXPECT_EQ(m.BondInstrCount, 2);
+}
+
+TEST(BondList, DeleteMovesTheLaterInstructionsForward) {
+    struct Case {
+        std::int64_t count, deleted;
+        std::vector<std::int64_t> remaining;  // original numbers, in their new places
+    };
+    const Case cases[] = {
+        {3, 1, {2, 3}},
+        {3, 2, {1, 3}},
+        {3, 3, {1, 2}},
+        {1, 1, {}},
+        {25, 1, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
+    };
+    for (const Case& c : cases) {
+        Model m;
+        for (std::int64_t k = 1; k <= c.count; ++k) test::SetInstruction(m, k);
+        m.BondInstrCount = c.count;
+        ASSERT_TRUE(DeleteBondInstruction(m, c.deleted)) << c.count << " " << c.deleted;
+        ASSERT_EQ(m.BondInstrCount, static_cast<std::int64_t>(c.remaining.size()));
+        for (std::size_t i = 0; i < c.remaining.size(); ++i) {
+            Model original;
+            test::SetInstruction(original, c.remaining[i]);
+            EXPECT_EQ(InstructionRow(m, static_cast<std::int64_t>(i) + 1), InstructionRow(original, c.remaining[i]))
+                << "deleting " << c.deleted << " of " << c.count << ", place " << i + 1;
+        }
+    }
+}
+
+TEST(BondList, DeleteRefusesANumberThatNamesNoInstruction) {
+    for (std::int64_t k : {-1, 0, 3, 26}) {
+        Model m;
+        test::SetInstruction(m, 1);
+        test::SetInstruction(m, 2);
+        test::SetInstruction(m, 3);
+        m.BondInstrCount = 2;
+        EXPECT_FALSE(DeleteBondInstruction(m, k)) << k;
+        EXPECT_EQ(m.BondInstrCount, 2) << k;
+        Model same;
+        test::SetInstruction(same, 1);
+        test::SetInstruction(same, 2);
+        for (std::int64_t i = 1; i <= 2; ++i) EXPECT_EQ(InstructionRow(m, i), InstructionRow(same, i)) << k;
+    }
+}
+
+TEST(BondList, ListHeightFollowsTheWindowAndNeverGoesNegative) {
+    const std::pair<int, int> cases[] = {{300, 205}, {400, 305}, {96, 1}, {95, 0}, {64, 0}};
+    for (const auto& [window, list] : cases) EXPECT_EQ(BondListHeight(window), list) << window;
+}
+
+// ---- Bond-instruction editor --------------------------------------------------------
+
+TEST(BondEditor, FormShowsTheRow) {
+    Model m;
+    const float row[10] = {0, 1, 24, 12345678, 0, 2.0f, 0.9f, 0.04f, 5, 1};
+    for (int c = 1; c <= 9; ++c) m.BondInstr(4, c) = row[c];
+    const BondInstructionForm form = BondFormFromRow(m, 4);
+    // Six blanks before one digit; two digits and more fill eight characters.
+    const std::array<std::string, 9> expected = {"", "      1", "      24", "12345678", "      0",
+                                                 "2", "0.9", "0.04", "5"};
+    for (std::size_t c = 1; c <= 8; ++c) EXPECT_EQ(form.field[c], expected[c]) << c;
+    EXPECT_EQ(form.colour, 1);
+    EXPECT_FALSE(form.solid);
+}
+
+TEST(BondEditor, ColourCodeOpensAndStoresUnchangedAsTheButtonsAllow) {
+    struct Case {
+        float code;
+        std::int64_t colour;
+        bool solid;
+        float stored;  // after storing the form unchanged
+    };
+    const Case cases[] = {
+        {14, 4, true, 14}, {9, 9, false, 9}, {1, 1, false, 1},   {10, 1, true, 11}, {20, 1, true, 11},
+        {0, 1, false, 1},  {25, 5, true, 15}, {-3, 1, false, 1}, {19.7f, 9, true, 19},
+    };
+    for (const Case& c : cases) {
+        Model m;
+        WriteDefaultBondInstruction(m, 1);
+        m.BondInstr(1, 9) = c.code;
+        const BondInstructionForm form = BondFormFromRow(m, 1);
+        EXPECT_EQ(form.colour, c.colour) << c.code;
+        EXPECT_EQ(form.solid, c.solid) << c.code;
+        ASSERT_TRUE(StoreBondInstruction(m, 1, form, nullptr));
+        EXPECT_EQ(m.BondInstr(1, 9), c.stored) << c.code;
+    }
+}
+
+TEST(BondEditor, StoreTakesAtomNumbersOfTheRangeFields) {
+    const std::pair<const char*, float> cases[] = {
+        {"1256504", 12}, {"100001", 1}, {"100000", 100000}, {"12.9", 12}, {"-3.7", -3},
+        {"", 0},         {"abc", 0},    {"  7", 7},         {"999", 999},
+    };
+    for (const auto& [typed, stored] : cases) {
+        Model m;
+        BondInstructionForm form = BondFormFromRow(m, 1);
+        for (int c = 1; c <= 4; ++c) form.field[static_cast<std::size_t>(c)] = typed;
+        ASSERT_TRUE(StoreBondInstruction(m, 1, form, nullptr));
+        for (int c = 1; c <= 4; ++c) EXPECT_EQ(m.BondInstr(1, c), stored) << typed << " column " << c;
+    }
+}
+
+TEST(BondEditor, StoreKeepsTypedValuesAndBoundsOnlyTheNumberOfLines) {
+    const std::pair<const char*, float> lines[] = {{"-2", 1}, {"0", 0}, {"2.5", 2.5f}, {"6", 6}, {"7", 6}, {"x", 0}};
+    for (const auto& [typed, stored] : lines) {
+        Model m;
+        m.AtomCount = 5;
+        BondInstructionForm form;
+        form.field = {"", "7", "3", "9", "2", "0.5", "3.25", "-0.01", typed};
+        form.colour = 4;
+        form.solid = true;
+        ASSERT_TRUE(StoreBondInstruction(m, 1, form, nullptr));
+        // A reversed range, atoms beyond the structure, a minimum above the
+        // maximum and a negative radius are all stored as typed.
+        EXPECT_EQ(InstructionRow(m, 1), (std::vector<float>{7, 3, 9, 2, 0.5f, 3.25f, -0.01f, stored, 14}))
+            << typed;
+    }
+}
+
+TEST(BondEditor, StoreRaisesTheCountOnceRefillsTheListAndRepaints) {
+    Model m;
+    test::SetUpAtoms(m, 4);
+    RecordingRepaint repaint;
+    m.Repaint = &repaint;
+    test::SetInstruction(m, 1);
+    test::SetInstruction(m, 2);
+    m.BondInstrCount = 2;
+    WriteDefaultBondInstruction(m, 3);
+    RecordingReportSink list;
+    list.rows = {"stale"};
+    const BondInstructionForm unchanged = BondFormFromRow(m, 3);
+    for (int press = 1; press <= 2; ++press) {
+        ASSERT_TRUE(StoreBondInstruction(m, 3, unchanged, &list));
+        EXPECT_EQ(m.BondInstrCount, 3);
+        EXPECT_EQ(InstructionRow(m, 3), (std::vector<float>{1, 4, 1, 4, 2.0f, 0.9f, 0.04f, 5, 1}));
+        RecordingReportSink expected;
+        ListBondInstructions(m, expected);
+        EXPECT_EQ(list.rows, expected.rows);
+        EXPECT_EQ(list.rows.size(), 7u);
+        EXPECT_EQ(list.rows[0], "Bond instructions:");
+        EXPECT_EQ(list.rows[5].substr(0, 3), "3) ");
+        EXPECT_EQ(repaint.requests, press);
+    }
+    // Editing an earlier instruction leaves the count alone.
+    ASSERT_TRUE(StoreBondInstruction(m, 1, BondFormFromRow(m, 1), &list));
+    EXPECT_EQ(m.BondInstrCount, 3);
+}
+
+TEST(BondEditor, StoreOutsideTheTableChangesNothing) {
+    for (std::int64_t k : {-1, 0, 26, 1000}) {
+        Model m;
+        RecordingRepaint repaint;
+        m.Repaint = &repaint;
+        m.BondInstrCount = 2;
+        RecordingReportSink list;
+        BondInstructionForm form;
+        form.field = {"", "1", "2", "3", "4", "2", "1", "0.1", "3"};
+        EXPECT_FALSE(StoreBondInstruction(m, k, form, &list)) << k;
+        EXPECT_EQ(m.BondInstrCount, 2) << k;
+        EXPECT_EQ(m.BondInstr(0, 1), 0.0f) << k;
+        EXPECT_EQ(list.clears, 0) << k;
+        EXPECT_EQ(repaint.requests, 0) << k;
+    }
+}
+
+TEST(BondEditor, FormOfARowOutsideTheTableIsEmpty) {
+    for (std::int64_t k : {-5, 26}) {
+        const BondInstructionForm form = BondFormFromRow(Model{}, k);
+        EXPECT_EQ(form.field[1], "      0") << k;
+        EXPECT_EQ(form.field[5], "0") << k;
+        EXPECT_EQ(form.colour, 1) << k;
+    }
+}
