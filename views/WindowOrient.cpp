@@ -16,6 +16,7 @@
 #include "app/Window1.h"
 #include "app/WindowRegistry.h"
 #include "core/NumberText.h"
+#include "editors/CloseButton.h"
 #include "plot/OrientPreview.h"
 #include "plot/ViewRotation.h"
 #include "render/QPainterSurface.h"
@@ -132,7 +133,7 @@ WindowOrient::WindowOrient(App& app) : ToolWindowBase(app, ToolWindow::Orient) {
     viewform::FitAllLabels(this);
 
     connect(PushButton1, &QPushButton::clicked, this, &WindowOrient::PushButton1_Pressed);
-    connect(PushButton2, &QPushButton::clicked, this, &WindowOrient::closeWindow);
+    ConnectCloseButton(PushButton2);
     connect(PushButton3, &QPushButton::clicked, this, &WindowOrient::PushButton3_Pressed);
     connect(PushButton4, &QPushButton::clicked, this, &WindowOrient::PushButton4_Pressed);
     connect(CheckBox1, &QCheckBox::toggled, this, &WindowOrient::CheckBox_ValueChanged);

@@ -12,6 +12,7 @@
 #include "app/Window1.h"
 #include "app/WindowRegistry.h"
 #include "core/NumberText.h"
+#include "editors/CloseButton.h"
 #include "views/ViewWindowForm.h"
 #include "views/logic/OrientCommands.h"
 
@@ -87,7 +88,7 @@ WindowVector::WindowVector(App& app) : ToolWindowBase(app, ToolWindow::Vector) {
     viewform::FitAllLabels(this);
 
     connect(PushButton1, &QPushButton::clicked, this, &WindowVector::PushButton1_Pressed);
-    connect(PushButton2, &QPushButton::clicked, this, &WindowVector::closeWindow);
+    ConnectCloseButton(PushButton2);
     connect(PushButton3, &QPushButton::clicked, this, &WindowVector::PushButton3_Pressed);
 }
 

@@ -233,6 +233,20 @@ TEST(OrientWindow, PressedFromCodeOnAFreshWindowCentresOnTheSelection) {
     EXPECT_EQ(t.m().Orientation.data, expected.Orientation.data);
 }
 
+TEST(OrientWindow, QuickStartTurnsTheViewThroughTheWindowAndClosesIt) {
+    ViewWindowsApp t;
+    t.m().ListCount = 0;
+    t.messages.answers.push_back(3);  // OK
+    t.main().PushButtonQuick->click();
+    ASSERT_EQ(t.m().ListCount, test::FixtureAtoms);
+    EXPECT_FALSE(t.m().WindowOrientOpen);
+    EXPECT_EQ(t.orient(), nullptr);
+    Model expected = t.m();
+    BestPlane(expected, 0);
+    EXPECT_EQ(t.m().Orientation.data, expected.Orientation.data);
+    ExpectOrigin(t.m(), Centroid(t.m()), "centroid");
+}
+
 TEST(OrientWindow, ResizingStretchesThePreview) {
     ViewWindowsApp t;
     WindowOrient* w = OpenOrient(t);

@@ -118,7 +118,9 @@ TEST(ScaleWindow, DocksBesideThePlotTheKeyOrTheMainWindow) {
                                               FirstScreenWidth(), 400),
                                    top))
             << open;
-        if (graph) EXPECT_EQ(graph->pos(), QPoint(-650, 120)) << "not moved";
+        if (graph) {
+            EXPECT_EQ(graph->pos(), QPoint(-650, 120)) << "not moved";
+        }
     }
 }
 
