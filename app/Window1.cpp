@@ -25,6 +25,7 @@
 #include "app/Placement.h"
 #include "app/TextPrinter.h"
 #include "app/ToolWindowBase.h"
+#include "app/UpdateWindowOpener.h"
 #include "app/WindowRegistry.h"
 #include "core/AtomRuns.h"
 #include "core/Listings.h"
@@ -393,7 +394,7 @@ void Window1::AddMenuHandlers() {
         CloseSecondaryWindows();
         windows.show(ToolWindow::ORG);
     });
-    // FileCheck: bound by the update window's work.
+    bindMenuItem("FileCheck", [this] { ShowUpdateWindow(app_); });
     bindMenuItem("DrawExport", [&windows] { windows.pressButton(ToolWindow::Graph, QStringLiteral("PushButton3")); });
     bindMenuItem("DrawPrint", [&windows] { windows.pressButton(ToolWindow::Graph, QStringLiteral("PushButton4")); });
     bindMenuItem("ParametersImportCIF", [this, &windows, &m] {
