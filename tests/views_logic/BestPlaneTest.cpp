@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "core/ADC.h"
+#include "core/Vector.h"
+#include "plot/Eigen.h"
+#include "plot/ViewRotation.h"
+#include "support/CoreFixtures.h"
+#include "support/FixtureStructure.h"
+#include "support/Recorders.h"
+#include "views/logic/BestPlane.h"
+
+using namespace ovalyx;
+
+namespace {
+
+struct Point {
+    double x, y, z;
+};
+
+Vec3 Column(const Matrix3& a, int j) { return Vec3{0.0f, a(1, j), a(2, j), a(3, j)}; }
+
+// A model with the given cell, one identity operation, and the points as
+// atoms 1.. (fractional), all of them selected in the home cell.
+struct BestPlaneModel {
+    Model m;
+    test::RecordingMessages messages;
+
+    BestPlaneModel(float a, float b, float c, float alpha, float beta, float gamma) {
+        m.resetToStartup();
+        m.Messages = &messages;
+        test::SetUpCell(m, a, b, c, alpha, beta, gamma);
+        m.SymCount = 1;
+        for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1.0f;
+    }
+    void select(const std::vector<Point>& fractional) {
+        m.AtomCount = m.ListCount = static_cast<std::int64_t>(fractional.size());
+        for (std::int64_t n = 1; n <= m.AtomCount; ++n) {
+            const Point& p = fractional[static_cast<std::size_t>(n - 1)];
+            const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+            for (int i = 1; i <= 3; ++i) m.AtomXYZ(i, n) = m.ListXYZ(i, n) = xyz[i - 1];
+            m.ListADC(n) = MakeADC(n, 5, 5, 5, 1);
+        }
+    }
+    // Points in Å of an orthogonal cell, stored as fractions.
+    void selectCartesian(const std::vector<Point>& angstrom) {
+        std::vector<Point> f;
+        for (const Point& p : angstrom) f.push_back({p.x / m.CellParams(1), p.y / m.CellParams(2), p.z / m.CellParams(3)});
+        select(f);
+    }
+    std::vector<std::string> shown() const {
+        std::vector<std::string> texts;
+        for (const auto& s : messages.shown) texts.push_back(s.message);
+        return texts;
+    }
+};
+
+// The orientation is orthonormal under the metric and right-handed (a
+// left-handed one would draw the mirror image of the structure).
+void ExpectRightHandedFrame(const Model& m, const Matrix3& o) {
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_NEAR(MetricDot(m, Column(o, i), Column(o, j)), i == j ? 1.0 : 0.0, 2e-5) << i << "," << j;
+    const double det = o(1, 1) * (o(2, 2) * o(3, 3) - o(3, 2) * o(2, 3)) -
+                       o(1, 2) * (o(2, 1) * o(3, 3) - o(3, 1) * o(2, 3)) +
+                       o(1, 3) * (o(2, 1) * o(3, 2) - o(3, 1) * o(2, 2));
+    EXPECT_GT(det, 0.0);
+}
+
+double AbsCosine(const Model& m, const Vec3& u, const Vec3& v) { return std::fabs(MetricCosine(m, u, v)); }
+
+}  // namespace
+
+TEST(BestPlane, FewerThanThreeAtomsAreRefusedWithoutChange) {
+    for (std::int64_t count : {0, 1, 2}) {
+        BestPlaneModel t(10, 10, 10, 90, 90, 90);
+        t.select({{0.1, 0.2, 0.3}, {0.4, 0.1, 0.2}});
+        t.m.ListCount = count;
+        t.m.ViewOrigin(1) = 0.7f;
+        const Matrix3 before = t.m.Orientation;
+        EXPECT_FALSE(BestPlane(t.m, 0)) << count;
+        EXPECT_EQ(t.shown(), std::vector<std::string>{BestPlaneTooFewAtomsMessage}) << count;
+        EXPECT_EQ(t.m.ViewOrigin(1), 0.7f) << count;
+        EXPECT_EQ(t.m.Orientation.data, before.data) << count;
+    }
+}
+
+TEST(BestPlane, ThreeDifferentSpreadsLookAlongThePlaneNormalInAnObliqueCell) {
+    // A flat scatter in the ab plane of a monoclinic cell, spread most along a.
+    BestPlaneModel t(10, 8, 12, 90, 110, 90);
+    t.select({{0.2, 0.5, 0.5}, {0.8, 0.5, 0.5}, {0.5, 0.45, 0.5}, {0.5, 0.6, 0.5}, {0.35, 0.52, 0.5}});
+    ASSERT_TRUE(BestPlane(t.m, 0));
+    EXPECT_TRUE(t.shown().empty());
+    ExpectRightHandedFrame(t.m, t.m.Orientation);
+    const Vec3 a{0, 1, 0, 0}, b{0, 0, 1, 0};
+    EXPECT_NEAR(AbsCosine(t.m, Column(t.m.Orientation, 3), a), 0.0, 1e-4);  // normal to the plane
+    EXPECT_NEAR(AbsCosine(t.m, Column(t.m.Orientation, 3), b), 0.0, 1e-4);
+    EXPECT_NEAR(AbsCosine(t.m, Column(t.m.Orientation, 1), a), 1.0, 1e-4);  // across along the spread
+    EXPECT_NEAR(t.m.ViewOrigin(1), 0.47f, 1e-6);  // the centroid
+    EXPECT_NEAR(t.m.ViewOrigin(2), 0.514f, 1e-6);
+    EXPECT_NEAR(t.m.ViewOrigin(3), 0.5f, 1e-6);
+
+    // Only the positions count: a second press from another view gives the same.
+    const Matrix3 first = t.m.Orientation;
+    RotateOrientation(t.m, 2, 0.7f);
+    ASSERT_TRUE(BestPlane(t.m, 0));
+    EXPECT_EQ(t.m.Orientation.data, first.data);
+}
+
+TEST(BestPlane, TwoFoldSpreadsGiveRightHandedFramesThatFollowTheShape) {
+    // Along a line with equal small spreads across it: the line runs up the
+    // screen. A regular ring (here the fixture's tilted hexagon): seen face-on.
+    {
+        BestPlaneModel t(10, 11, 12, 90, 90, 90);
+        t.selectCartesian({{3, 5, 6}, {7, 5, 6}, {5, 5.1, 6}, {5, 4.9, 6}, {5, 5, 6.1}, {5, 5, 5.9}});
+        ASSERT_TRUE(BestPlane(t.m, 0));
+        ExpectRightHandedFrame(t.m, t.m.Orientation);
+        EXPECT_NEAR(AbsCosine(t.m, Column(t.m.Orientation, 2), Vec3{0, 1, 0, 0}), 1.0, 1e-4);
+        EXPECT_EQ(t.m.PanelOrientation.data, t.m.Orientation.data);
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) {
+                float gO = 0.0f;
+                for (int k = 1; k <= 3; ++k) gO += t.m.MetricTensor(i, k) * t.m.Orientation(k, j);
+                EXPECT_NEAR(t.m.DrawMatrix(i, j), gO, 1e-5f);
+                EXPECT_EQ(t.m.PanelMatrix(i, j), t.m.DrawMatrix(i, j));
+            }
+    }
+    {
+        BestPlaneModel t(10, 11, 12, 90, 90, 90);
+        test::BuildFixtureStructure(t.m);
+        t.m.Messages = &t.messages;
+        t.m.ListCount = 6;  // the ring only
+        ASSERT_TRUE(BestPlane(t.m, 0));
+        EXPECT_TRUE(t.shown().empty());
+        ExpectRightHandedFrame(t.m, t.m.Orientation);
+        // The ring's plane is spanned by (1, 0, 0) and (0, 0.8, 0.6) Å.
+        const Vec3 in1{0, 0.1f, 0, 0}, in2{0, 0, 0.8f / 11.0f, 0.6f / 12.0f};
+        EXPECT_NEAR(AbsCosine(t.m, Column(t.m.Orientation, 3), in1), 0.0, 1e-4);
+        EXPECT_NEAR(AbsCosine(t.m, Column(t.m.Orientation, 3), in2), 0.0, 1e-4);
+        EXPECT_EQ(t.m.PanelOrientation.data, t.m.Orientation.data);
+    }
+}
+
+TEST(BestPlane, AllSpreadsEqualKeepTheViewButMoveTheOrigin) {
+    BestPlaneModel t(10, 10, 10, 90, 90, 90);
+    t.selectCartesian({{6, 5, 5}, {4, 5, 5}, {5, 6, 5}, {5, 4, 5}, {5, 5, 6}, {5, 5, 4}});  // octahedron
+    RotateOrientation(t.m, 1, 0.3f);
+    const Matrix3 before = t.m.Orientation;
+    ASSERT_TRUE(BestPlane(t.m, 0));
+    EXPECT_TRUE(t.shown().empty());
+    EXPECT_EQ(t.m.Orientation.data, before.data);
+    for (int i = 1; i <= 3; ++i) EXPECT_NEAR(t.m.ViewOrigin(i), 0.5f, 1e-6);
+}
+
+TEST(BestPlane, NoPlaneThroughAtomsAtOnePointOrOnALine) {
+    // Atoms at one point have no spread at all; atoms exactly on a line have
+    // no middle spread. Either way: the message, the origin at the centroid,
+    // the view unchanged, and nothing that is not a number anywhere.
+    const std::vector<std::vector<Point>> shapes = {
+        {{0.3, 0.3, 0.3}, {0.3, 0.3, 0.3}, {0.3, 0.3, 0.3}},
+        {{0.25, 0.5, 0.5}, {0.5, 0.5, 0.5}, {0.75, 0.5, 0.5}},
+    };
+    for (const auto& shape : shapes) {
+        BestPlaneModel t(10, 10, 10, 90, 90, 90);
+        t.select(shape);
+        const Matrix3 before = t.m.Orientation;
+        EXPECT_FALSE(BestPlane(t.m, 2));
+        EXPECT_EQ(t.shown(), std::vector<std::string>{BestPlaneFailedMessage});
+        EXPECT_EQ(t.m.Orientation.data, before.data);
+        EXPECT_FLOAT_EQ(t.m.ViewOrigin(1), static_cast<float>(shape[1].x));  // centroid, not atom 2's field code
+        EXPECT_FLOAT_EQ(t.m.ViewOrigin(2), static_cast<float>(shape[1].y));
+    }
+}
+
+TEST(BestPlane, FailedAnalysisIsNotMistakenForAnEarlierOne) {
+    // The eigen workspace still holds a good analysis from before; a spread
+    // that cannot be analysed must not borrow it.
+    BestPlaneModel t(10, 10, 10, 90, 90, 90);
+    t.m.EllipsoidAxisLength(2) = 0.01f;
+    t.select({{0.3, 0.3, 0.3}, {0.3, 0.3, 0.3}, {0.3, 0.3, 0.3}});
+    EXPECT_FALSE(BestPlane(t.m, 0));
+    for (float v : t.m.Orientation.data) EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST(BestPlane, OriginFollowsTheOriginCode) {
+    struct Case {
+        std::int64_t code;
+        Point expected;
+    };
+    const std::vector<Point> atoms = {{0.2, 0.5, 0.5}, {0.8, 0.5, 0.5}, {0.5, 0.45, 0.5}, {0.5, 0.6, 0.5}};
+    const Point centroid{0.5, 0.5125, 0.5};
+    const Case cases[] = {
+        {0, centroid},
+        {-3, centroid},
+        {2, {0.8, 0.5, 0.5}},
+        {256501, {0.8, 1.5, 0.5}},  // atom 2 one cell along b
+        {99, {0, 0, 0}},            // beyond the atoms: the empty entries
+        {100000, {0, 0, 0}},        // beyond the atom table: nothing read past it
+    };
+    for (const Case& c : cases) {
+        BestPlaneModel t(10, 10, 10, 90, 90, 90);
+        t.select(atoms);
+        ASSERT_TRUE(BestPlane(t.m, c.code)) << c.code;
+        EXPECT_FLOAT_EQ(t.m.ViewOrigin(1), static_cast<float>(c.expected.x)) << c.code;
+        EXPECT_FLOAT_EQ(t.m.ViewOrigin(2), static_cast<float>(c.expected.y)) << c.code;
+        EXPECT_FLOAT_EQ(t.m.ViewOrigin(3), static_cast<float>(c.expected.z)) << c.code;
+    }
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/ADC.h"
+#include "core/NumberText.h"
+#include "core/Vector.h"
+#include "support/CoreFixtures.h"
+#include "support/Recorders.h"
+#include "views/logic/OrientCommands.h"
+
+using namespace ovalyx;
+
+namespace {
+
+struct VectorModel {
+    Model m;
+    test::RecordingMessages messages;
+    VectorModel(float a, float b, float c, float alpha, float beta, float gamma) {
+        m.resetToStartup();
+        m.Messages = &messages;
+        test::SetUpCell(m, a, b, c, alpha, beta, gamma);
+        m.SymCount = 1;
+        for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1.0f;
+        m.AtomCount = 3;
+        const float xyz[3][3] = {{0.1f, 0.2f, 0.3f}, {0.4f, 0.25f, 0.3f}, {0.1f, 0.7f, 0.6f}};
+        for (int n = 1; n <= 3; ++n)
+            for (int i = 1; i <= 3; ++i) m.AtomXYZ(i, n) = xyz[n - 1][i - 1];
+    }
+};
+
+Vec3 Column(const Matrix3& a, int j) { return Vec3{0.0f, a(1, j), a(2, j), a(3, j)}; }
+
+}  // namespace
+
+TEST(OrientByVectors, DesignFieldsGiveThePlanesOfTheTwoKindsInAnOrthogonalCell) {
+    struct Case {
+        std::int64_t kind;
+        float expected[3][3];  // columns
+    };
+    const float a = 10, b = 12, c = 14;
+    const Case cases[] = {
+        {FrameParallel, {{1 / a, 0, 0}, {0, -1 / b, 0}, {0, 0, -1 / c}}},
+        {FramePerpendicular, {{1 / a, 0, 0}, {0, 0, -1 / c}, {0, 1 / b, 0}}},
+    };
+    for (const Case& k : cases) {
+        VectorModel t(a, b, c, 90, 90, 90);
+        ASSERT_TRUE(OrientByVectors(t.m, {155501, 165501, 155501, 156501}, k.kind));
+        EXPECT_TRUE(t.messages.shown.empty());
+        for (int j = 1; j <= 3; ++j)
+            for (int i = 1; i <= 3; ++i)
+                EXPECT_NEAR(t.m.Orientation(i, j), k.expected[j - 1][i - 1], 1e-7) << k.kind << " " << i << "," << j;
+    }
+}
+
+TEST(OrientByVectors, ObliqueCellFrameFollowsTheVectorsInTheMetric) {
+    VectorModel t(9, 11, 13, 80, 105, 95);
+    ASSERT_TRUE(OrientByVectors(t.m, {1, 2, 1, 3}, FrameParallel));
+    Vec3 p1{}, p2{}, p3{};
+    ADCToFractional(t.m, 1, p1);
+    ADCToFractional(t.m, 2, p2);
+    ADCToFractional(t.m, 3, p3);
+    Vec3 u{}, w{};
+    Subtract3(p2, p1, u);
+    Subtract3(p3, p1, w);  // as the labels name it; V runs the other way
+    const Matrix3& o = t.m.Orientation;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            EXPECT_NEAR(MetricDot(t.m, Column(o, i), Column(o, j)), i == j ? 1.0 : 0.0, 1e-5);
+    EXPECT_NEAR(MetricCosine(t.m, Column(o, 1), u), 1.0, 1e-5);  // U across the screen
+    EXPECT_NEAR(MetricDot(t.m, Column(o, 3), u), 0.0, 1e-5);     // both vectors in the screen plane
+    EXPECT_NEAR(MetricDot(t.m, Column(o, 3), w), 0.0, 1e-5);
+    EXPECT_LT(MetricDot(t.m, Column(o, 2), w), 0.0f);            // V's sense: W runs down the screen
+}
+
+TEST(OrientByVectors, RefusalsKeepTheOrientation) {
+    struct Case {
+        std::array<std::int64_t, 4> codes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{155501, 155501, 155501, 156501}, VectorEndsEqualMessage},
+        {{155501, 165501, 156501, 156501}, VectorEndsEqualMessage},
+        {{155501, 155501, 155501, 155501}, VectorEndsEqualMessage},  // the vector test comes first
+        {{155501, 165501, 155501, 165501}, VectorsEqualMessage},
+        // Different codes, one position: no vector.
+        {{1, 155501, 155501, 156501}, VectorEndsEqualMessage},
+        {{155501, 165501, 2, 255501}, VectorEndsEqualMessage},
+        // Origin and terminus swapped: V equals U; no plane.
+        {{155501, 165501, 165501, 155501}, VectorsEqualMessage},
+        {{1, 2, 2, 1}, VectorsEqualMessage},
+    };
+    for (const Case& c : cases) {
+        VectorModel t(10, 12, 14, 90, 90, 90);
+        const Matrix3 before = t.m.Orientation;
+        EXPECT_FALSE(OrientByVectors(t.m, c.codes, FrameParallel)) << c.codes[0] << " " << c.codes[2];
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message, c.message) << c.codes[0] << " " << c.codes[2];
+        EXPECT_EQ(t.m.Orientation.data, before.data);
+    }
+}
+
+TEST(OrientWindowText, SignArrowNegatesTheDegreeTextAndItReadsBack) {
+    const std::pair<const char*, double> cases[] = {
+        {"30", -30}, {"-30", 30}, {"  7.5", -7.5}, {"1e2", -100}, {"12.3456789", -12.3456789}, {"abc", -0.0}, {"", -0.0},
+    };
+    for (const auto& [text, value] : cases) {
+        const std::string negated = NegatedNumberText(text);
+        EXPECT_EQ(ReadNumber(negated), value) << text << " -> " << negated;
+        EXPECT_EQ(negated.find(','), std::string::npos);
+    }
+    EXPECT_EQ(NegatedNumberText("30"), "-30");
+    EXPECT_EQ(NegatedNumberText("-30"), "30");
+}
+
+TEST(OrientWindowText, TypedDegreesBecomeRadians) {
+    EXPECT_EQ(TypedDegreesToRadians("90"), static_cast<float>(90.0 * 0.017453293));
+    EXPECT_EQ(TypedDegreesToRadians("-7.5"), static_cast<float>(-7.5 * 0.017453293));
+    EXPECT_EQ(TypedDegreesToRadians("ninety"), 0.0f);
+}

@@ -1,0 +1,125 @@
+// The plot and the key off the screen: printed on one page, or drawn into a
+// picture and saved as PNG; and the eight sizes of the plot window.
+//
+// The drawing kind: 1 draws the thermal-ellipsoid plot, every other value
+// the key. Page and picture are drawn with a pen of PrintScale x LineWidth;
+// the drawings size themselves from the surface they are given.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/Model.h"
+#include "plot/DrawingSurface.h"
+#include "plot/StructurePlot.h"
+
+class QPrinter;
+class QWidget;
+
+namespace ovalyx {
+
+class App;
+
+inline constexpr std::int64_t PlotDrawingKind = 1;
+inline constexpr std::int64_t KeyDrawingKind = 0;
+
+inline constexpr char PlotPictureName[] = "Zeltaimage.png";
+inline constexpr char KeyPictureName[] = "Zeltakey.png";
+
+// ---- Graph sizes ------------------------------------------------------------
+
+// A size of the plot window, in points, with the caption of the scale
+// window's size list that chooses it.
+struct GraphSize {
+    int width;
+    int height;
+    const char* caption;
+};
+
+// Indexed by GraphSizePreset.
+inline constexpr std::array<GraphSize, 8> GraphSizePresets{{
+    {640, 480, "640x480 (16:12)"},
+    {800, 600, "800x600 (16:12)"},
+    {1024, 768, "1024x768 (16:12)"},
+    {1200, 800, "1200x800 (16:10)"},
+    {1440, 900, "1440x900 (16:10)"},
+    {1280, 720, "1280x720 (16:9)"},
+    {1920, 1080, "1920x1080 (16:9)"},
+    {1200, 600, "1200x600 (16:8)"},
+}};
+
+// The size of a preset, or null for a value outside 0..7.
+const GraphSize* GraphSizeOfPreset(std::int64_t preset);
+
+// Gives the window the size of GraphSizePreset: its width first, then its
+// height, as two changes. Any other preset value leaves it as it is.
+void ApplyGraphWindowSize(const Model& m, QWidget& graphWindow);
+// The same for the plot window, which is opened first when it is closed
+// (the scale window calls this only while it is open).
+void ApplyGraphWindowSize(App& app);
+
+// ---- Pen and picture size ----------------------------------------------------
+
+// Pen of a page or a picture: PrintScale x LineWidth in 32-bit arithmetic.
+float OutputPenSize(const Model& m);
+
+struct PictureSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+// Pixel size of an exported picture: the plot window's width and height
+// each times PrintScale, in double precision, truncated toward zero.
+PictureSize ExportPictureSize(int windowWidth, int windowHeight, float printScale);
+
+// Draws the given kind on g with the output pen; the plot takes the plot
+// window's option boxes when that window is open (all unticked otherwise).
+// Returns what the plot has to tell the user (nothing for the key).
+StructurePlotOutcome DrawPlotOutput(App& app, DrawingSurface& g, std::int64_t kind);
+
+// ---- Printer settings ----------------------------------------------------------
+
+// The page settings of a printer as a text (page size, orientation,
+// margins, printer name), and back. An empty or unreadable text changes
+// nothing; each setting is restored only when it reads correctly.
+std::string PrinterSettingsText(const QPrinter& printer);
+void RestorePrinterSettings(QPrinter& printer, const std::string& text);
+
+// ---- Dialogs ---------------------------------------------------------------------
+
+// The modal dialogs of printing and export. Each is a replaceable function:
+// the page set-up and printer dialogs work on the printer they are given
+// and answer true when confirmed; the save dialog answers the chosen file,
+// empty when cancelled. None has a parent window.
+struct PlotOutputDialogs {
+    std::function<bool(QPrinter&)> pageSetup;
+    std::function<bool(QPrinter&)> printer;
+    std::function<QString(const QString& defaultName)> saveFile;
+};
+
+// The dialogs in use, the real ones unless a test replaced them.
+PlotOutputDialogs& PlotOutputDialogHooks();
+// Puts the real dialogs back.
+void ResetPlotOutputDialogs();
+
+// ---- Print and export ------------------------------------------------------------
+
+// Prints the drawing of the given kind on one page: page set-up (settings
+// from PrinterSettings when there are any, kept there once confirmed, also
+// when the printer dialog is cancelled), then the printer dialog, then the
+// page at the printer's full resolution. Cancelling ends it quietly.
+void PrintPlot(App& app, std::int64_t kind);
+
+// Draws the given kind into a picture of ExportPictureSize (the plot
+// window's size, which opens that window when it is closed) and saves it as
+// PNG where the save dialog says; the default name is "Zeltaimage.png" for
+// the plot and "Zeltakey.png" for the key. The drawing is made before the
+// dialog; cancelling discards it. A picture too large to be made is not
+// offered for saving.
+void SavePlotPNG(App& app, std::int64_t kind);
+
+}  // namespace ovalyx

@@ -1,0 +1,129 @@
+#include "views/logic/BestPlane.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ADC.h"
+#include "core/Vector.h"
+#include "plot/Eigen.h"
+#include "plot/ViewRotation.h"
+
+namespace ovalyx {
+
+namespace {
+
+Vec3 Column(const Matrix3& a, int j) { return Vec3{0.0f, a(1, j), a(2, j), a(3, j)}; }
+
+void SetColumn(Matrix3& a, int j, const Vec3& v) {
+    for (int i = 1; i <= 3; ++i) a(i, j) = v[i];
+}
+
+// The two-fold cases: u is the eigenvector of the distinct eigenvalue
+// (column status + 5 of the solver's vectors).
+void OrientTwoFold(Model& m, int status) {
+    const int k = status + 5;
+    Vec3 u = Column(m.EllipsoidSym, k);
+    NormalizeVector(m, u, u, -1);
+
+    // A helper direction well away from u: the first view axis whose cosine
+    // with u is below 0.58 (one always is, as 1/sqrt(3) < 0.58).
+    Vec3 w = Column(m.Orientation, 3);
+    for (int column = 1; column <= 3; ++column) {
+        const Vec3 candidate = Column(m.Orientation, column);
+        if (std::fabs(static_cast<double>(MetricDot(m, u, candidate))) < 0.58) {
+            w = candidate;
+            break;
+        }
+    }
+
+    BuildOrthonormalFrame(m, u, w, -1);  // F = (u, u x w, u x (u x w)), right-handed
+    m.EllipseAxes = m.MatrixA;
+    for (int x = 1; x <= 3; ++x) {
+        const int target = (status + 7 - x) % 3 + 1;  // -2: 2, 1, 3; -4: 3, 2, 1
+        SetColumn(m.Orientation, target, Column(m.EllipseAxes, x));
+    }
+
+    // The permuted frame is left-handed; rebuilding it from two of its
+    // columns makes it right-handed again, or the drawing would be a mirror
+    // image of the structure.
+    if (status == EigenLowPair) {
+        // (F3, -F1, -F2): the line along the screen's vertical, seen from the side.
+        Vec3 p = Column(m.Orientation, 3), q = Column(m.Orientation, 1);
+        BuildOrthonormalFrame(m, p, q, -1);
+    } else {
+        // (F3, F2, -F1): the ring seen face-on, its normal on the viewing axis.
+        Vec3 p = Column(m.Orientation, 1), q = Column(m.Orientation, 2);
+        BuildOrthonormalFrame(m, p, q, -2);
+    }
+    m.Orientation = m.MatrixA;
+    m.PanelOrientation = m.MatrixA;
+
+    m.MatrixA = m.MetricTensor;
+    m.MatrixB = m.Orientation;
+    ComputeMatrixProduct(m);
+    m.DrawMatrix = m.MatrixProduct;
+    m.PanelMatrix = m.MatrixProduct;
+}
+
+}  // namespace
+
+bool BestPlane(Model& m, std::int64_t originCode) {
+    if (m.ListCount <= 2) {
+        m.messages().showMessage(BestPlaneTooFewAtomsMessage);
+        return false;
+    }
+    SetViewOrigin(m, 0);
+
+    // Scatter of the positions about the centroid, in fractional coordinates.
+    Matrix3 s;  // all zero
+    const std::int64_t count = std::min<std::int64_t>(m.ListCount, MaxListAtoms);
+    for (std::int64_t l = 1; l <= count; ++l)
+        for (int j = 1; j <= 3; ++j) {
+            const float d = m.ListXYZ(j, l) - m.ViewOrigin(j);
+            for (int i = 1; i <= 3; ++i) s(i, j) = s(i, j) + (m.ListXYZ(i, l) - m.ViewOrigin(i)) * d;
+        }
+
+    // Scale to a trace of 0.03. Atoms all at one point have no spread to
+    // scale (the factor would be infinite) and no plane.
+    const float trace = (s(2, 2) + s(1, 1)) + s(3, 3);
+    if (!(trace > 0.0f) || !std::isfinite(trace)) {
+        m.messages().showMessage(BestPlaneFailedMessage);
+        return false;
+    }
+    const float scale = static_cast<float>(0.03 / static_cast<double>(trace));
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) s(i, j) = s(i, j) * scale;
+
+    m.MatrixA = s;
+    m.MatrixB = m.MetricTensor;
+    ComputeMatrixProduct(m);
+    m.EllipseAxes = m.MatrixProduct;
+
+    const int status = SolveEigen3(m);
+    // A failed analysis writes no eigenvalues: what the workspace holds then
+    // belongs to an earlier one, so the status is tested first.
+    const bool solved = status == EigenDistinct || status == EigenLowPair || status == EigenHighPair ||
+                        status == EigenAllEqual;
+    if (!solved || !(m.EllipsoidAxisLength(2) > 0.0f)) {
+        m.messages().showMessage(BestPlaneFailedMessage);
+        return false;
+    }
+
+    if (status == EigenDistinct) {
+        Vec3 p = Column(m.EllipsoidSym, 3);  // greatest spread
+        Vec3 q = Column(m.EllipsoidSym, 1);  // the plane's normal
+        BuildOrthonormalFrame(m, p, q, -1);  // (p, p x q, p x (p x q) = -q)
+        m.Orientation = m.MatrixA;
+    } else if (status == EigenLowPair || status == EigenHighPair) {
+        OrientTwoFold(m, status);
+    }  // all three equal: no direction stands out; the orientation stays
+
+    if (originCode >= 1) {
+        Vec3 xyz{};
+        ADCToFractional(m, originCode, xyz);
+        for (int i = 1; i <= 3; ++i) m.ViewOrigin(i) = xyz[i];
+    }
+    return true;
+}
+
+}  // namespace ovalyx

@@ -1,0 +1,66 @@
+#include "views/logic/ScaleAdjust.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/NumberText.h"
+
+namespace ovalyx {
+
+namespace {
+template <std::size_t N>
+int ChoiceIndex(const std::array<float, N>& choices, float value) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (choices[i] == value) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+int LineWidthChoiceIndex(float lineWidth) { return ChoiceIndex(LineWidthChoices, lineWidth); }
+
+int PrintScaleChoiceIndex(float printScale) { return ChoiceIndex(PrintScaleChoices, printScale); }
+
+std::string ProbabilityTableText() {
+    static constexpr const char* rows[8][2] = {{"10%", "0.7644"}, {"20%", "1.0026"}, {"30%", "1.1932"},
+                                               {"40%", "1.3672"}, {"50%", "1.5382"}, {"60%", "1.7164"},
+                                               {"70%", "1.9144"}, {"80%", "2.1544"}};
+    std::string text = "Enclosed probability" + std::string(9, ' ') + "Scale factor";
+    for (const auto& row : rows) text += "\r\n" + std::string(12, ' ') + row[0] + std::string(25, ' ') + row[1];
+    return text;
+}
+
+std::string ScaleFieldText(float value) {
+    std::string text = PlainNumberText(value);
+    if (!std::isfinite(value) || ReadFloat(text) == value) return text;
+    // Seven digits do not name every float (a value read from a file may
+    // carry more); the shortest exact text keeps "Adjust" from changing it.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen,
+                  std::string_view stereo) {
+    m.ProbabilityScale = ReadFloat(ellipsoid);
+    m.ScaleFill = ReadFloat(overall);
+    m.HydrogenScale = ReadFloat(hydrogen);
+    if (m.HydrogenScale == 0.0f) m.HydrogenScale = 1.0f;
+    m.StereoAngle = ReadFloat(stereo);
+    if (m.StereoAngle == 0.0f) m.StereoAngle = 1.0f;
+}
+
+void StoreScalesOnClose(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen) {
+    m.ProbabilityScale = ReadFloat(ellipsoid);
+    m.ScaleFill = ReadFloat(overall);
+    m.HydrogenScale = ReadFloat(hydrogen);
+}
+
+void DefaultScales(Model& m) {
+    m.ProbabilityScale = 1.5382f;
+    m.ScaleFill = 0.85f;
+    m.HydrogenScale = 1.0f;
+    m.LineWidth = 1.0f;
+    m.StereoAngle = 1.0f;
+}
+
+}  // namespace ovalyx
