@@ -2,15 +2,7 @@
 
 #include <QFileDialog>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSetupDialog>
-#include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <climits>
@@ -18,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/FileTypes.h"
+#include "app/PageSetup.h"
 #include "app/QtSeams.h"
 #include "plot/KeyPlot.h"
 #include "render/QPainterSurface.h"
@@ -76,104 +69,39 @@ StructurePlotOutcome DrawPlotOutput(App& app, DrawingSurface& g, std::int64_t ki
     return DrawStructurePlot(m, g, options);
 }
 
-// ---- Printer settings ------------------------------------------------------------
-
-std::string PrinterSettingsText(const QPrinter& printer) {
-    const QPageLayout layout = printer.pageLayout();
-    const QPageSize page = layout.pageSize();
-    const QMarginsF margins = layout.margins();
-    QJsonObject o;
-    o.insert(QStringLiteral("printer"), printer.printerName());
-    o.insert(QStringLiteral("page"), static_cast<int>(page.id()));
-    const QSizeF defined = page.definitionSize();
-    o.insert(QStringLiteral("size"), QJsonArray{defined.width(), defined.height()});
-    o.insert(QStringLiteral("sizeUnit"), static_cast<int>(page.definitionUnits()));
-    o.insert(QStringLiteral("orientation"), static_cast<int>(layout.orientation()));
-    o.insert(QStringLiteral("margins"), QJsonArray{margins.left(), margins.top(), margins.right(), margins.bottom()});
-    o.insert(QStringLiteral("marginUnit"), static_cast<int>(layout.units()));
-    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
-}
-
-void RestorePrinterSettings(QPrinter& printer, const std::string& text) {
-    if (text.empty()) return;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text));
-    if (!doc.isObject()) return;
-    const QJsonObject o = doc.object();
-
-    const QString name = o.value(QStringLiteral("printer")).toString();
-    if (!name.isEmpty() && name != printer.printerName()) printer.setPrinterName(name);
-
-    QPageLayout layout = printer.pageLayout();
-    const int id = o.value(QStringLiteral("page")).toInt(-1);
-    const QJsonArray size = o.value(QStringLiteral("size")).toArray();
-    const int sizeUnit = o.value(QStringLiteral("sizeUnit")).toInt(-1);
-    if (id == QPageSize::Custom && size.size() == 2 && sizeUnit >= QPageSize::Millimeter &&
-        sizeUnit <= QPageSize::Cicero) {
-        const QSizeF s(size[0].toDouble(), size[1].toDouble());
-        if (s.width() > 0 && s.height() > 0) layout.setPageSize(QPageSize(s, static_cast<QPageSize::Unit>(sizeUnit)));
-    } else if (id >= 0 && id < QPageSize::LastPageSize) {
-        layout.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(id)));
-    }
-    const int orientation = o.value(QStringLiteral("orientation")).toInt(-1);
-    if (orientation == QPageLayout::Portrait || orientation == QPageLayout::Landscape)
-        layout.setOrientation(static_cast<QPageLayout::Orientation>(orientation));
-    const QJsonArray margins = o.value(QStringLiteral("margins")).toArray();
-    const int marginUnit = o.value(QStringLiteral("marginUnit")).toInt(-1);
-    if (margins.size() == 4 && marginUnit >= QPageLayout::Millimeter && marginUnit <= QPageLayout::Cicero) {
-        layout.setUnits(static_cast<QPageLayout::Unit>(marginUnit));
-        layout.setMargins(QMarginsF(margins[0].toDouble(), margins[1].toDouble(), margins[2].toDouble(),
-                                    margins[3].toDouble()));  // refused when outside the page
-    }
-    printer.setPageLayout(layout);
-}
-
-// ---- Dialogs ---------------------------------------------------------------------
+// ---- Save dialog ------------------------------------------------------------------
 
 namespace {
-PlotOutputDialogs RealDialogs() {
-    PlotOutputDialogs d;
-    d.pageSetup = [](QPrinter& printer) {
-        QPageSetupDialog dialog(&printer, nullptr);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    d.printer = [](QPrinter& printer) {
-        QPrintDialog dialog(&printer, nullptr);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    d.saveFile = [](const QString& defaultName) {
+PictureSaveDialog RealSaveDialog() {
+    return [](const QString& defaultName) {
         QFileDialog dialog(nullptr, QString(), defaultName, FileTypeFilter(QStringLiteral("image")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("png"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return dialog.selectedFiles().first();
     };
-    return d;
 }
 }  // namespace
 
-PlotOutputDialogs& PlotOutputDialogHooks() {
-    static PlotOutputDialogs dialogs = RealDialogs();
-    return dialogs;
+PictureSaveDialog& PictureSaveDialogHook() {
+    static PictureSaveDialog dialog = RealSaveDialog();
+    return dialog;
 }
 
-void ResetPlotOutputDialogs() { PlotOutputDialogHooks() = RealDialogs(); }
+void ResetPictureSaveDialog() { PictureSaveDialogHook() = RealSaveDialog(); }
 
 // ---- Print and export --------------------------------------------------------------
 
 void PrintPlot(App& app, std::int64_t kind) {
     Model& m = app.model();
-    PlotOutputDialogs& dialogs = PlotOutputDialogHooks();
-    // High resolution: the page is drawn at the printer's own resolution.
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m.PrinterSettings.empty()) RestorePrinterSettings(printer, m.PrinterSettings);
-    if (!dialogs.pageSetup || !dialogs.pageSetup(printer)) return;
-    m.PrinterSettings = PrinterSettingsText(printer);
-    if (!dialogs.printer || !dialogs.printer(printer)) return;
+    PageSetup setup;
+    // Full resolution: the page is drawn at the printer's own resolution.
+    if (!PreparePrinter(setup, app.printDialogs, m.PrinterSettings, true)) return;
 
     StructurePlotOutcome outcome;
     {
         QPainter painter;
-        if (!painter.begin(&printer)) return;
+        if (!painter.begin(&setup.printer())) return;  // the printing facility has said why
         QPainterSurface g(painter);
         outcome = DrawPlotOutput(app, g, kind);
     }  // the surface draws what it held back, then the page is printed
@@ -199,9 +127,9 @@ void SavePlotPNG(App& app, std::int64_t kind) {
     }
     ShowStructurePlotMessages(m, outcome);
 
-    PlotOutputDialogs& dialogs = PlotOutputDialogHooks();
+    const PictureSaveDialog& save = PictureSaveDialogHook();
     const QString defaultName = QString::fromLatin1(kind == PlotDrawingKind ? PlotPictureName : KeyPictureName);
-    const QString file = dialogs.saveFile ? dialogs.saveFile(defaultName) : QString();
+    const QString file = save ? save(defaultName) : QString();
     if (file.isEmpty()) return;
     picture.save(file, "PNG");
 }

@@ -10,13 +10,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "core/Model.h"
 #include "plot/DrawingSurface.h"
 #include "plot/StructurePlot.h"
 
-class QPrinter;
 class QWidget;
 
 namespace ovalyx {
@@ -73,7 +71,8 @@ struct PictureSize {
 };
 
 // Pixel size of an exported picture: the plot window's width and height
-// each times PrintScale, in double precision, truncated toward zero.
+// each times PrintScale, in double precision, truncated toward zero. A side
+// whose product is not a number or lies beyond the int range is 0.
 PictureSize ExportPictureSize(int windowWidth, int windowHeight, float printScale);
 
 // Draws the given kind on g with the output pen; the plot takes the plot
@@ -81,37 +80,24 @@ PictureSize ExportPictureSize(int windowWidth, int windowHeight, float printScal
 // Returns what the plot has to tell the user (nothing for the key).
 StructurePlotOutcome DrawPlotOutput(App& app, DrawingSurface& g, std::int64_t kind);
 
-// ---- Printer settings ----------------------------------------------------------
+// ---- Save dialog ------------------------------------------------------------------
 
-// The page settings of a printer as a text (page size, orientation,
-// margins, printer name), and back. An empty or unreadable text changes
-// nothing; each setting is restored only when it reads correctly.
-std::string PrinterSettingsText(const QPrinter& printer);
-void RestorePrinterSettings(QPrinter& printer, const std::string& text);
-
-// ---- Dialogs ---------------------------------------------------------------------
-
-// The modal dialogs of printing and export. Each is a replaceable function:
-// the page set-up and printer dialogs work on the printer they are given
-// and answer true when confirmed; the save dialog answers the chosen file,
-// empty when cancelled. None has a parent window.
-struct PlotOutputDialogs {
-    std::function<bool(QPrinter&)> pageSetup;
-    std::function<bool(QPrinter&)> printer;
-    std::function<QString(const QString& defaultName)> saveFile;
-};
-
-// The dialogs in use, the real ones unless a test replaced them.
-PlotOutputDialogs& PlotOutputDialogHooks();
-// Puts the real dialogs back.
-void ResetPlotOutputDialogs();
+// The save dialog of the picture export, replaceable for tests: answers the
+// chosen file for a default name, empty when cancelled. The real one filters
+// by the image file type and has no parent window. (The page set-up and
+// printer dialogs are the application's printDialogs, shared with Print Text.)
+using PictureSaveDialog = std::function<QString(const QString& defaultName)>;
+PictureSaveDialog& PictureSaveDialogHook();
+// Puts the real dialog back.
+void ResetPictureSaveDialog();
 
 // ---- Print and export ------------------------------------------------------------
 
 // Prints the drawing of the given kind on one page: page set-up (settings
 // from PrinterSettings when there are any, kept there once confirmed, also
 // when the printer dialog is cancelled), then the printer dialog, then the
-// page at the printer's full resolution. Cancelling ends it quietly.
+// page at the printer's full resolution. Cancelling ends it quietly. The
+// dialogs are the application's printDialogs.
 void PrintPlot(App& app, std::int64_t kind);
 
 // Draws the given kind into a picture of ExportPictureSize (the plot

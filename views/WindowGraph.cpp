@@ -53,7 +53,6 @@ WindowGraph::WindowGraph(App& app) : ToolWindowBase(app, ToolWindow::Graph) {
     setWindowTitle(QStringLiteral("Graph"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setMinimumSize(64, 64);
-    resize(GraphDesignedWidth, GraphDesignedHeight);
 
     Canvas1 = new DragCanvas(model(), this);
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
@@ -93,6 +92,8 @@ WindowGraph::WindowGraph(App& app) : ToolWindowBase(app, ToolWindow::Graph) {
     connect(PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Pressed(); });
     connect(PushButton4, &QPushButton::clicked, this, [this] { PushButton4_Pressed(); });
     connect(PushButton5, &QPushButton::clicked, this, [this] { PushButton5_Pressed(); });
+    // Sized last: the layout of a resize needs the controls.
+    resize(GraphDesignedWidth, GraphDesignedHeight);
 }
 
 void WindowGraph::Event_Opening() {

@@ -42,7 +42,6 @@ WindowKey::WindowKey(App& app) : ToolWindowBase(app, ToolWindow::Key) {
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setMinimumSize(256, 64);
     setMaximumSize(32000, 32000);
-    resize(KeyDesignedWidth, KeyDesignedHeight);
 
     for (const ButtonPlace& place : Buttons) {
         auto* button = new QPushButton(QString::fromUtf8(place.caption), this);
@@ -75,6 +74,8 @@ WindowKey::WindowKey(App& app) : ToolWindowBase(app, ToolWindow::Key) {
     connect(PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Pressed(); });
     connect(PushButton4, &QPushButton::clicked, this, [this] { PushButton4_Pressed(); });
     connect(PushButton5, &QPushButton::clicked, this, [this] { PushButton5_Pressed(); });
+    // Sized last: the layout of a resize needs the controls.
+    resize(KeyDesignedWidth, KeyDesignedHeight);
 }
 
 void WindowKey::Event_Opening() {

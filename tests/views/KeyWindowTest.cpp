@@ -112,7 +112,7 @@ TEST(KeyWindow, CanvasShowsTheKey) {
 
 TEST(KeyWindow, KeyAndPrintKeyAskEveryOpenDrawingToRepaintExportDoesNot) {
     PlotApp p;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(p.app());
     WindowKey* w = OpenKey(p);
     ASSERT_NE(w, nullptr);
     w->PushButton1->click();
@@ -150,7 +150,7 @@ TEST(KeyWindow, KeyButtonRepaintsPlotKeyAndPreviewInThatOrder) {
 
 TEST(KeyWindow, ExportKeyOpensThePlotWindowForItsSize) {
     PlotApp p;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(p.app());
     p.t.main().move(30, 20);
     p.m().GraphSizePreset = 1;
     p.m().PrintScale = 4.0f;

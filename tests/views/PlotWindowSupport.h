@@ -14,6 +14,7 @@
 
 #include "app/AppTestSupport.h"
 #include "files/StructureFileTestSupport.h"
+#include "app/PageSetup.h"
 #include "views/PlotPrinting.h"
 
 namespace ovalyx::test {
@@ -47,7 +48,7 @@ struct PlotApp {
 };
 
 // The print and save dialogs answer from a script and record what they
-// were given; the real dialogs come back at the end of the scope.
+// were given; the real save dialog comes back at the end of the scope.
 struct ScriptedDialogs {
     std::vector<bool> pageSetupAnswers;  // consumed in order; none left: cancelled
     std::vector<bool> printerAnswers;
@@ -57,8 +58,8 @@ struct ScriptedDialogs {
     std::function<void(QPrinter&)> onPageSetup;  // a confirmed page set-up's changes
     QString pdfFile;                             // where a confirmed printer dialog prints
 
-    ScriptedDialogs() {
-        PlotOutputDialogs& d = PlotOutputDialogHooks();
+    explicit ScriptedDialogs(App& app) {
+        PrintDialogs& d = app.printDialogs;
         d.pageSetup = [this](QPrinter& printer) {
             journal.push_back("page setup");
             orientationsAtPageSetup.push_back(printer.pageLayout().orientation());
@@ -75,7 +76,7 @@ struct ScriptedDialogs {
             }
             return ok;
         };
-        d.saveFile = [this](const QString& defaultName) {
+        PictureSaveDialogHook() = [this](const QString& defaultName) {
             journal.push_back("save " + defaultName.toStdString());
             if (saveAnswers.empty()) return QString();
             QString a = saveAnswers.front();
@@ -83,7 +84,7 @@ struct ScriptedDialogs {
             return a;
         };
     }
-    ~ScriptedDialogs() { ResetPlotOutputDialogs(); }
+    ~ScriptedDialogs() { ResetPictureSaveDialog(); }
 
     static bool take(std::vector<bool>& answers) {
         if (answers.empty()) return false;

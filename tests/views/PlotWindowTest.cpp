@@ -245,7 +245,7 @@ std::string PdfInfo(const QString& file) {
 
 TEST(PlotPrinting, PageSetupCancelledPrintsNothingAndStillRepaints) {
     PlotApp p;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(p.app());
     dialogs.pdfFile = p.path("page.pdf");
     WindowGraph* w = OpenGraph(p);
     ASSERT_NE(w, nullptr);
@@ -262,7 +262,7 @@ TEST(PlotPrinting, PageSetupCancelledPrintsNothingAndStillRepaints) {
 
 TEST(PlotPrinting, ConfirmedPageSettingsAreKeptAndGivenToTheNextPrint) {
     PlotApp p;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(p.app());
     dialogs.pdfFile = p.path("page.pdf");
     dialogs.onPageSetup = [](QPrinter& printer) { printer.setPageOrientation(QPageLayout::Landscape); };
     WindowGraph* w = OpenGraph(p);
@@ -302,7 +302,7 @@ TEST(PlotPrinting, ConfirmedPageSettingsAreKeptAndGivenToTheNextPrint) {
 
 TEST(PlotPrinting, PrintedPageShowsThePlot) {
     PlotApp p;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(p.app());
     dialogs.pdfFile = p.path("page.pdf");
     dialogs.pageSetupAnswers = {true};
     dialogs.printerAnswers = {true};
@@ -318,36 +318,6 @@ TEST(PlotPrinting, PrintedPageShowsThePlot) {
     const QImage page(p.path("page.png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(NonWhitePixels(page), 20);
-}
-
-TEST(PlotPrinting, PrinterSettingsTextRoundTrip) {
-    test::qtApp();
-    QPrinter original(QPrinter::HighResolution);
-    QPageLayout layout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 20, 30, 15),
-                       QPageLayout::Millimeter);
-    original.setPageLayout(layout);
-    const std::string text = PrinterSettingsText(original);
-
-    QPrinter restored(QPrinter::HighResolution);
-    RestorePrinterSettings(restored, text);
-    EXPECT_EQ(restored.pageLayout().pageSize().id(), QPageSize::A5);
-    EXPECT_EQ(restored.pageLayout().orientation(), QPageLayout::Landscape);
-    EXPECT_EQ(restored.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(10, 20, 30, 15));
-    EXPECT_EQ(PrinterSettingsText(restored), text);
-
-    QPrinter custom(QPrinter::HighResolution);
-    custom.setPageSize(QPageSize(QSizeF(100, 150), QPageSize::Millimeter));
-    QPrinter customRestored(QPrinter::HighResolution);
-    RestorePrinterSettings(customRestored, PrinterSettingsText(custom));
-    EXPECT_EQ(customRestored.pageLayout().pageSize().size(QPageSize::Millimeter), QSizeF(100, 150));
-
-    // Unreadable texts change nothing.
-    for (const char* bad : {"", "not a settings text", "{\"page\":\"A4\",\"orientation\":7}", "[1,2]"}) {
-        QPrinter untouched(QPrinter::HighResolution);
-        const std::string before = PrinterSettingsText(untouched);
-        RestorePrinterSettings(untouched, bad);
-        EXPECT_EQ(PrinterSettingsText(untouched), before) << bad;
-    }
 }
 
 // ---- Pen and picture size --------------------------------------------------------
@@ -428,7 +398,7 @@ TEST(PlotPrinting, GraphSizePresetTable) {
 
 TEST(PlotExport, ExportPictureSavesTheWindowSizeTimesPrintScale) {
     PlotApp p;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(p.app());
     p.m().GraphSizePreset = 1;
     p.m().PrintScale = 4.0f;
     WindowGraph* w = OpenGraph(p);
@@ -456,7 +426,7 @@ TEST(PlotExport, ExportPictureSavesTheWindowSizeTimesPrintScale) {
 
 TEST(PlotExport, PictureThatCannotBeMadeIsNotOffered) {
     PlotApp p;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(p.app());
     WindowGraph* w = OpenGraph(p);
     ASSERT_NE(w, nullptr);
     for (float scale : {0.0f, -2.0f, 1.0e9f}) {
@@ -468,7 +438,7 @@ TEST(PlotExport, PictureThatCannotBeMadeIsNotOffered) {
 
 TEST(PlotExport, MenuPressesOpenTheWindowFirst) {
     PlotApp p;
-    ScriptedDialogs dialogs;
+    ScriptedDialogs dialogs(p.app());
     dialogs.saveAnswers = {p.path("menu.png")};
     p.m().GraphSizePreset = 0;
     p.m().PrintScale = 1.0f;
