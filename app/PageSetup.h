@@ -6,8 +6,8 @@
 // The text is a compact JSON object: the printer's name, the paper size
 // (its id, and its defined size with the unit), the orientation and the
 // margins with their unit; numbers are written with a decimal point in every
-// locale. The plot printing writes and reads the same form, so either print
-// opens with the settings confirmed last in the other. An empty or
+// locale. Every print writes and reads it through here, so each opens with
+// the settings confirmed last in any other. An empty or
 // unreadable text changes nothing; each setting is restored only when it
 // reads correctly.
 #pragma once
