@@ -79,3 +79,28 @@ TEST(QuickStartViews, TwoAtomsKeepTheViewAndStillDraw) {
     EXPECT_FALSE(m.WindowOrientOpen);
     QCoreApplication::processEvents();
 }
+
+TEST(QuickStartViews, AnEmptiedStructureChoosesNothingAndStillOpensThePlot) {
+    // After New the button stays shown while no atom is left.
+    ViewWindowsApp t;
+    Model& m = t.m();
+    m.AtomCount = 0;
+    m.ListCount = 0;
+    t.messages.answers.push_back(3);
+    t.main().PushButtonQuick->click();
+
+    EXPECT_EQ(m.ListCount, 0);
+    EXPECT_EQ(m.SearchRange(2), 55501);
+    EXPECT_EQ(m.BondInstrCount, 1);
+    EXPECT_EQ(m.BondInstr(1, 2), 0.0f);
+    const std::vector<std::string> rows = test::Rows(t.main().report());
+    ASSERT_EQ(rows.size(), 4u);  // no code listed; the instruction's two rows
+    EXPECT_EQ(rows[0], "Selected atoms:");
+    EXPECT_EQ(rows[1], "Bond instructions:");
+    ASSERT_TRUE(m.WindowGraphOpen);
+    auto* graph = dynamic_cast<WindowGraph*>(t.app->registry().instance(ToolWindow::Graph));
+    ASSERT_NE(graph, nullptr);
+    test::PaintCounter painted(graph->Canvas1);
+    graph->repaintDrawing();
+    EXPECT_GT(painted.take(), 0);
+}
