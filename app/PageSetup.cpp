@@ -1,101 +1,69 @@
 #include "app/PageSetup.h"
 
 #include <QByteArray>
-#include <QList>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QString>
-#include <QUrl>
 
 namespace ovalyx {
 
-namespace {
-
-QString number(double value) { return QString::number(value, 'g', 10); }  // always a decimal point
-
-bool readNumber(const QString& text, double& value) {
-    bool ok = false;
-    const double v = text.toDouble(&ok);  // C locale: a decimal point
-    if (ok) value = v;
-    return ok;
-}
-
-}  // namespace
-
 std::string SavePageSettings(const QPrinter& printer) {
     const QPageLayout layout = printer.pageLayout();
-    const QSizeF paper = layout.pageSize().size(QPageSize::Point);
-    const QMarginsF margins = layout.margins(QPageLayout::Point);
-    const QList<std::pair<const char*, QString>> fields = {
-        {"printer", printer.printerName()},
-        {"paper", QString::number(static_cast<int>(layout.pageSize().id()))},
-        {"paperWidth", number(paper.width())},
-        {"paperHeight", number(paper.height())},
-        {"orientation", layout.orientation() == QPageLayout::Landscape ? QStringLiteral("landscape")
-                                                                       : QStringLiteral("portrait")},
-        {"margins", number(margins.left()) + u',' + number(margins.top()) + u',' + number(margins.right()) + u',' +
-                        number(margins.bottom())},
-    };
-    QByteArray text;
-    for (const auto& [key, value] : fields) {
-        if (!text.isEmpty()) text += ';';
-        text += key;
-        text += '=';
-        text += QUrl::toPercentEncoding(value);
-    }
-    return text.toStdString();
+    const QPageSize page = layout.pageSize();
+    const QSizeF defined = page.definitionSize();
+    const QMarginsF margins = layout.margins();
+    QJsonObject o;
+    o.insert(QStringLiteral("printer"), printer.printerName());
+    o.insert(QStringLiteral("page"), static_cast<int>(page.id()));
+    o.insert(QStringLiteral("size"), QJsonArray{defined.width(), defined.height()});
+    o.insert(QStringLiteral("sizeUnit"), static_cast<int>(page.definitionUnits()));
+    o.insert(QStringLiteral("orientation"), static_cast<int>(layout.orientation()));
+    o.insert(QStringLiteral("margins"), QJsonArray{margins.left(), margins.top(), margins.right(), margins.bottom()});
+    o.insert(QStringLiteral("marginUnit"), static_cast<int>(layout.units()));
+    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
 }
 
 void RestorePageSettings(QPrinter& printer, const std::string& settings) {
-    QString printerName;
-    int paperId = -1;
-    double paperWidth = 0, paperHeight = 0;
-    QString orientation;
-    QList<double> margins;
-    for (const QByteArray& field : QByteArray::fromStdString(settings).split(';')) {
-        const qsizetype equals = field.indexOf('=');
-        if (equals < 0) continue;
-        const QByteArray key = field.left(equals);
-        const QString value = QUrl::fromPercentEncoding(field.mid(equals + 1));
-        if (key == "printer") {
-            printerName = value;
-        } else if (key == "paper") {
-            bool ok = false;
-            const int id = value.toInt(&ok);
-            if (ok && id >= 0 && id <= static_cast<int>(QPageSize::LastPageSize)) paperId = id;
-        } else if (key == "paperWidth") {
-            readNumber(value, paperWidth);
-        } else if (key == "paperHeight") {
-            readNumber(value, paperHeight);
-        } else if (key == "orientation") {
-            orientation = value;
-        } else if (key == "margins") {
-            const QStringList parts = value.split(u',');
-            margins.clear();
-            for (const QString& part : parts) {
-                double v = 0;
-                if (readNumber(part, v) && v >= 0) margins << v;
-            }
-            if (margins.size() != 4) margins.clear();
-        }
-    }
+    if (settings.empty()) return;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(settings));
+    if (!doc.isObject()) return;
+    const QJsonObject o = doc.object();
 
     // The printer first: choosing one may bring its own paper defaults.
     // A printer that is not installed (any more) is passed over.
-    if (!printerName.isEmpty() && printerName != printer.printerName()) printer.setPrinterName(printerName);
-    if (paperId >= 0 && paperId != QPageSize::Custom) {
-        printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paperId)));
-    } else if (paperId == QPageSize::Custom && paperWidth > 0 && paperHeight > 0) {
-        printer.setPageSize(QPageSize(QSizeF(paperWidth, paperHeight), QPageSize::Point));
+    const QString name = o.value(QStringLiteral("printer")).toString();
+    if (!name.isEmpty() && name != printer.printerName()) printer.setPrinterName(name);
+
+    QPageLayout layout = printer.pageLayout();
+    const int id = o.value(QStringLiteral("page")).toInt(-1);
+    const QJsonArray size = o.value(QStringLiteral("size")).toArray();
+    const int sizeUnit = o.value(QStringLiteral("sizeUnit")).toInt(-1);
+    if (id == QPageSize::Custom) {
+        if (size.size() == 2 && sizeUnit >= QPageSize::Millimeter && sizeUnit <= QPageSize::Cicero) {
+            const QSizeF s(size[0].toDouble(), size[1].toDouble());
+            if (s.width() > 0 && s.height() > 0)
+                layout.setPageSize(QPageSize(s, static_cast<QPageSize::Unit>(sizeUnit)));
+        }
+    } else if (id >= 0 && id <= QPageSize::LastPageSize) {
+        layout.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(id)));
     }
-    if (orientation == QLatin1String("landscape"))
-        printer.setPageOrientation(QPageLayout::Landscape);
-    else if (orientation == QLatin1String("portrait"))
-        printer.setPageOrientation(QPageLayout::Portrait);
-    if (margins.size() == 4)
-        printer.setPageMargins(QMarginsF(margins[0], margins[1], margins[2], margins[3]), QPageLayout::Point);
+    const int orientation = o.value(QStringLiteral("orientation")).toInt(-1);
+    if (orientation == QPageLayout::Portrait || orientation == QPageLayout::Landscape)
+        layout.setOrientation(static_cast<QPageLayout::Orientation>(orientation));
+    const QJsonArray margins = o.value(QStringLiteral("margins")).toArray();
+    const int marginUnit = o.value(QStringLiteral("marginUnit")).toInt(-1);
+    if (margins.size() == 4 && marginUnit >= QPageLayout::Millimeter && marginUnit <= QPageLayout::Cicero) {
+        layout.setUnits(static_cast<QPageLayout::Unit>(marginUnit));
+        // Margins outside the page are refused and the earlier ones stay.
+        layout.setMargins(
+            QMarginsF(margins[0].toDouble(), margins[1].toDouble(), margins[2].toDouble(), margins[3].toDouble()));
+    }
+    printer.setPageLayout(layout);
 }
 
 PrintDialogs SystemPrintDialogs() {

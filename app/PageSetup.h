@@ -3,11 +3,13 @@
 // restored from it. The program keeps that text in Model::PrinterSettings
 // for the rest of the run and never reads what is inside it.
 //
-// The text holds the printer's name, the paper size, the orientation and the
-// margins, as "key=value" fields separated by ";" with percent-encoded
-// values and numbers written with a decimal point in every locale.
-// Unknown fields and unreadable values are passed over, so a text that is
-// not one of ours leaves the defaults of the printer in place.
+// The text is a compact JSON object: the printer's name, the paper size
+// (its id, and its defined size with the unit), the orientation and the
+// margins with their unit; numbers are written with a decimal point in every
+// locale. Every print writes and reads it through here, so each opens with
+// the settings confirmed last in any other. An empty or
+// unreadable text changes nothing; each setting is restored only when it
+// reads correctly.
 #pragma once
 
 #include <QPrinter>

@@ -2,6 +2,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -157,4 +158,88 @@ TEST(MenuBar, ShortcutsRunTheirCommandWithTheEnablingOfThatMoment) {
     // Ctrl+Q is always enabled.
     QTest::keyClick(w.ListBox1, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(t.quits, 1);
+}
+
+namespace {
+// The fake of a tool window with further recording buttons PushButton3 and up.
+void RegisterFakeWithButtons(ToolWindow id, std::initializer_list<int> numbers) {
+    std::vector<int> list(numbers);
+    RegisterToolWindow(id, [id, list](App& app) {
+        auto* w = new test::FakeToolWindow(app, id);
+        for (int n : list) {
+            auto* b = new QPushButton(QString::number(n), w);
+            b->setObjectName(QStringLiteral("PushButton%1").arg(n));
+            QObject::connect(b, &QPushButton::clicked, w, [id, n] {
+                test::FakeToolWindow::journal().push_back("press " + test::FakeToolWindow::name(id) + "." +
+                                                          std::to_string(n));
+            });
+        }
+        return w;
+    });
+}
+}  // namespace
+
+TEST(MenuBar, CommandsOpenCloseAndPressAsEachItemSays) {
+    test::FakeWindows fakes;
+    RegisterFakeWithButtons(ToolWindow::Graph, {3, 4});
+    RegisterFakeWithButtons(ToolWindow::Param, {4, 6});
+    struct Case {
+        const char* item;
+        std::vector<std::string> journal;  // with the atom styles window open before
+        const char* mode;                  // CommandMode afterwards
+    } cases[] = {
+        {"DrawExport", {"open Graph", "press Graph.3"}, "before"},
+        {"DrawPrint", {"open Graph", "press Graph.4"}, "before"},
+        {"DrawKey", {"open Key", "press Key.1"}, "before"},
+        {"DrawAdjust", {"open Adjust"}, "before"},
+        {"ParametersThermal", {"open Thermal"}, "before"},
+        {"ParametersNew", {"close Kind", "open Param", "press Param.6"}, "before"},
+        {"ParametersImportCIF", {"close Kind", "open Param", "press Param.4"}, "before"},
+        {"ParametersModify", {"close Kind", "open Param"}, "before"},
+        {"CalculateDihedral", {"close Kind", "open Dihedral"}, "before"},
+        {"CalculatePlane", {"close Kind", "open ORG"}, "Plane"},
+        {"SelectRemove", {"close Kind", "open Choose"}, "Remove"},
+        {"DrawGraph", {}, "before"},    // no atom selected: refused by the Graph button
+        {"SelectOrient", {}, "before"},  // likewise
+    };
+    for (const Case& c : cases) {
+        TestApp t;
+        t.m().AtomCount = 1;  // no atom selected
+        t.main().refreshMenuEnabling();
+        t.app->registry().show(ToolWindow::Kind);
+        t.m().CommandMode = "before";
+        test::FakeToolWindow::journal().clear();
+        t.app->MenuInstance().item(c.item)->trigger();
+        EXPECT_EQ(test::FakeToolWindow::journal(), c.journal) << c.item;
+        EXPECT_EQ(t.m().CommandMode, c.mode) << c.item;
+        EXPECT_EQ(t.messages.shown.size(), c.journal.empty() ? 1u : 0u) << c.item;
+    }
+}
+
+TEST(MenuBar, StructureItemsRunTheirButtonsWhileTheButtonsAreStillHidden) {
+    // Atoms interpreted in the Parameters window: the menu already serves
+    // the structure commands, the buttons are not shown yet.
+    TestApp t;
+    t.m().resetToStartup();
+    t.m().AtomCount = 1;
+    t.main().refreshMenuEnabling();
+    ASSERT_TRUE(t.main().PushButtonInventory->isHidden());
+    int pageSetups = 0;
+    t.app->printDialogs.pageSetup = [&pageSetups](QPrinter&) {
+        ++pageSetups;
+        return false;
+    };
+    Menu& menu = t.app->MenuInstance();
+
+    menu.item("ParametersInventory")->trigger();
+    EXPECT_EQ(t.main().report().row(0), "Cell parameters:");
+    menu.item("ParametersPrint")->trigger();
+    EXPECT_EQ(pageSetups, 1);
+    menu.item("FileSave")->trigger();
+    EXPECT_EQ(t.proposedNames.size(), 1u);
+    menu.item("FileLoad")->trigger();  // the open dialog answers nothing: nothing is read
+    EXPECT_EQ(t.m().AtomCount, 1);
+    menu.item("FileAbout")->trigger();
+    EXPECT_NE(t.app->introWindow(), nullptr);
+    EXPECT_TRUE(t.main().PushButtonInventory->isHidden());
 }

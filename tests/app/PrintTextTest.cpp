@@ -70,9 +70,9 @@ TEST(PageSettingsText, RestoresWhatWasSavedInEveryLocale) {
         QMarginsF margins;  // points
         const char* marginsText;
     } cases[] = {
-        {QPageSize(QPageSize::A4), QPageLayout::Portrait, {10.5, 20.25, 30, 40}, "margins=10.5%2C20.25%2C30%2C40"},
-        {QPageSize(QPageSize::Letter), QPageLayout::Landscape, {0, 0, 0, 0}, "margins=0%2C0%2C0%2C0"},
-        {QPageSize(QSizeF(300.5, 400), QPageSize::Point), QPageLayout::Portrait, {12, 12, 12, 12}, "paperWidth=300.5"},
+        {QPageSize(QPageSize::A4), QPageLayout::Portrait, {10.5, 20.25, 30, 40}, "[10.5,20.25,30,40]"},
+        {QPageSize(QPageSize::Letter), QPageLayout::Landscape, {0, 0, 0, 0}, "\"orientation\":1"},
+        {QPageSize(QSizeF(300.5, 400), QPageSize::Point), QPageLayout::Portrait, {12, 12, 12, 12}, "[300.5,400]"},
     };
     for (const Case& c : cases) {
         QPrinter original;
@@ -97,7 +97,11 @@ TEST(PageSettingsText, RestoresWhatWasSavedInEveryLocale) {
     QLocale::setDefault(before);
 
     // A text that is not ours, or is damaged, leaves the printer's defaults.
-    for (const char* foreign : {"", "garbage", "paper=9999;orientation=sideways;margins=1,2", "margins=-5,1,1,1;=;;"}) {
+    const std::string custom = std::to_string(static_cast<int>(QPageSize::Custom));
+    for (const std::string& foreign :
+         {std::string(), std::string("garbage"), std::string("[1,2]"),
+          std::string(R"({"page":9999,"orientation":7,"margins":[1,2],"marginUnit":0})"),
+          R"({"page":)" + custom + R"(,"size":[-1,5],"sizeUnit":1,"margins":[1,2,3,4],"marginUnit":99})"}) {
         QPrinter fresh, touched;
         RestorePageSettings(touched, foreign);
         EXPECT_EQ(SavePageSettings(touched), SavePageSettings(fresh)) << foreign;
@@ -237,7 +241,7 @@ TEST(PrintText, CancelledDialogsPrintNothingAndKeepWhatWasConfirmed) {
     rig.press();
     EXPECT_EQ(rig.printerDialogs, 1);
     const std::string landscape = rig.t.m().PrinterSettings;
-    EXPECT_NE(landscape.find("orientation=landscape"), std::string::npos) << landscape;
+    EXPECT_NE(landscape.find("\"orientation\":1"), std::string::npos) << landscape;
     EXPECT_TRUE(rig.pdf.isEmpty());
 
     // The next print opens the page set-up with them; cancelling keeps them.
