@@ -34,9 +34,10 @@ inline QApplication& qtApp() {
     return *app;
 }
 
-// The project pictures of the source tree.
+// The project pictures of the source tree (found from the test data folder,
+// whose path is absolute however the compiler names this header).
 inline QString SourceResources() {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../resources"));
+    return QDir(QStringLiteral(OVALYX_TEST_DATA)).absoluteFilePath(QStringLiteral("../../resources"));
 }
 
 // An App with recorded quit requests and messages and scripted file dialogs.
