@@ -177,6 +177,41 @@ TEST(DrawBond, TaperedByTheSlopeTowardTheViewer) {
     // The near end is B's (nearer the viewer): its cut lies around B's centre.
     EXPECT_GT(oc(1, 1), 400.0f);
     EXPECT_LT(oc(1, 2), 400.0f);
+    // B's bond leaves it on the far side, so it is cut where it leaves B's
+    // outline seen along the view axis; A's leaves toward the viewer and is
+    // cut at A's drawn sphere.
+    const double big = 1.5382 * AxisLength;
+    const auto& pts = s.m->EllipsePoints;
+    for (std::int64_t q = 1; q <= 65; q += 4) {
+        EXPECT_NEAR(std::hypot(double(pts(1, q + 2)), double(pts(2, q + 2))), big, 1e-5) << q;
+        EXPECT_GT(std::hypot(double(pts(1, q + 2)), double(pts(2, q + 2)), double(pts(3, q + 2))), big + 1e-3) << q;
+        EXPECT_NEAR(std::hypot(double(pts(1, q)), double(pts(2, q)), double(pts(3, q))), big, 1e-5) << q;
+    }
+}
+
+TEST(DrawBond, StereoPanelJudgesASteepBondByItsOwnLineOfSight) {
+    // The right panel of a pair turned 5 degrees about view axis 2; the bond
+    // lies along the unturned line of sight, as seen in the panel's frame.
+    const double angle = 5.0 * 3.14159265358979 / 180.0;
+    const float c = static_cast<float>(std::cos(angle)), sn = static_cast<float>(std::sin(angle));
+    const Vec3 a{0, 0.75f * sn, 0, -0.75f * c}, b{0, -0.75f * sn, 0, 0.75f * c};
+    Scene s(a, b, 0.04f, 5.0f, 4.0f);
+    s.m->PanelOrientation = Matrix3{};
+    s.m->PanelOrientation(1, 1) = c;
+    s.m->PanelOrientation(3, 1) = -sn;
+    s.m->PanelOrientation(2, 2) = 1.0f;
+    s.m->PanelOrientation(1, 3) = sn;
+    s.m->PanelOrientation(3, 3) = c;
+    s.draw();
+    ASSERT_EQ(s.g.count(SurfaceOp::FillPolygon), 1u) << "drawn, not skipped";
+    EXPECT_EQ(s.g.count(SurfaceOp::DrawLine), 16u + 9u);
+    // The section is set up across the panel's own line of sight, so the
+    // near end's edges lie 2 r apart on the surface, scaled by the taper
+    // 1 + 0.375 cos 5°.
+    const auto& oc = s.m->OutlineCanvas;
+    const double taper = 1.0 + 0.375 * std::cos(angle);
+    EXPECT_NEAR(std::hypot(oc(1, 1) - oc(1, 65), oc(2, 1) - oc(2, 65)), 2 * taper * 0.04 * 100.0, 1e-3);
+    EXPECT_NEAR(oc(1, 1), oc(1, 65), 1e-3) << "edges one above the other";
 }
 
 TEST(DrawBond, PerspectiveCutsAtTheSurfaceAndAtTheSightCone) {

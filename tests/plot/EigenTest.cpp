@@ -50,6 +50,7 @@ TEST(SolveEigen3, StatusesEigenvaluesAndVectors) {
         std::array<double, 3> lengths;
         double lengthTolerance;
         std::array<std::array<double, 3>, 3> columns;
+        bool bisected = false;  // lengths near, but not exactly, the true values
     };
     const std::vector<Case> cases = {
         {"diag(1,2,3)", {{{1, 0, 0}, {0, 2, 0}, {0, 0, 3}}}, 0, {1, 2, 3}, 1e-6,
@@ -58,7 +59,7 @@ TEST(SolveEigen3, StatusesEigenvaluesAndVectors) {
          {{{R, -R, 0}, {-R, -R, 0}, {0, 0, 1}}}},
         {"diag(1,1,3)", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 3}}}, -2, {1, 1, 3}, 5e-6, {{Zero, Zero, {0, 0, 1}}}},
         {"diag(3,3,1)", {{{3, 0, 0}, {0, 3, 0}, {0, 0, 1}}}, -4, {1, 3, 3}, 5e-6, {{{0, 0, 1}, Zero, Zero}}},
-        {"identity", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, -6, {1, 1, 1}, 5e-6, {{Zero, Zero, Zero}}},
+        {"identity", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, -6, {1, 1, 1}, 5e-6, {{Zero, Zero, Zero}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,6 +69,9 @@ TEST(SolveEigen3, StatusesEigenvaluesAndVectors) {
         EXPECT_EQ(SolveEigen3(fx.m), c.status);
         for (int k = 1; k <= 3; ++k) {
             EXPECT_NEAR(fx.m.EllipsoidAxisLength(k), c.lengths[k - 1], c.lengthTolerance) << "length " << k;
+            // The triple root comes from the bisection, unrefined: it lies
+            // within the bisection's tolerance of 1, not on it.
+            if (c.bisected) EXPECT_NE(fx.m.EllipsoidAxisLength(k), c.lengths[k - 1]) << "length " << k;
             for (int i = 1; i <= 3; ++i)
                 EXPECT_NEAR(fx.m.EllipsoidSym(i, k), c.columns[k - 1][i - 1], 1e-6) << "column " << k << " row " << i;
         }
