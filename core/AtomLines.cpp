@@ -73,9 +73,10 @@ void readCifStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t 
     // empty R4 (two blanks in a row) takes the number that follows.
     m.AtomThermal(1, n) = ReadFloat(r.size() >= 4 ? r[3] + after[3] : std::string());
     m.AtomThermal(7, n) = 6.0f;
-    const std::string occupancy = field(6);
-    if (occupancy.empty()) return;  // no occupancy given: no comment
-    std::string comment = occupancy + " atom ";
+    // A row that ends before its occupancy gets no comment; an occupancy
+    // field left empty by two blanks in a row is still a field.
+    if (r.size() < 6) return;
+    std::string comment = r[5] + " atom ";
     if (ReadNumber(comment) == 1.0) comment.clear();
     if (FindNoCase(after[5], "calc") >= 0) comment += "calc";
     m.AtomComment(n) = std::move(comment);

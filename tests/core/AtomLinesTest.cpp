@@ -59,6 +59,9 @@ TEST(AtomLines, CifStyleRowsReadThermalValueAndOccupancy) {
         {"Fe1 Fe 0.1 0.2", "Fe1", 0.1f, 0.2f, 0, ""},  // short row
         {"Cu1 Cu 0.1 0.2 0.3 0.01 Uani 2 1 d", "Cu1", 0.1f, 0.2f, 0.3f, "2 atom "},  // only exactly 1 is a full atom
         {"C1 C 0.1 0.2 0.3  0.05 Uiso 1", "C1", 0.1f, 0.2f, 0.3f, "Uiso atom "},  // two blanks shift the fields
+        // Two blanks before the occupancy leave it empty: still an occupancy, not a full atom.
+        {"H3 H 0.1 0.2 0.3 0.05 Uiso  1 calc", "H3", 0.1f, 0.2f, 0.3f, " atom calc"},
+        {"Fe2 Fe 0.1 0.2 0.3 0.01 Uiso", "Fe2", 0.1f, 0.2f, 0.3f, ""},  // the row ends before its occupancy
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.line);

@@ -132,5 +132,82 @@ TEST_F(AtomRuns, FullListEndsTheRunWithOneMessage) {
     EXPECT_EQ(m.ListCount, MaxListAtoms);
 }
 
+// The full-list test looks at the list once the whole run is done, in every
+// mode, and the message follows the run's rows.
+TEST_F(AtomRuns, FullListMessageAfterTheWholeRun) {
+    // Notes how many report rows stood when each message came.
+    struct Messages : test::RecordingMessages {
+        const test::RecordingReportSink* report = nullptr;
+        std::vector<std::size_t> rowsBefore;
+        void showMessage(const std::string& message, const std::string& explanation) override {
+            rowsBefore.push_back(report->rows.size());
+            RecordingMessages::showMessage(message, explanation);
+        }
+    };
+    struct Case {
+        const char* command;
+        int filled;          // entries listed far from every atom before the run
+        bool atomOneListed;  // atom 1 listed after them
+        std::int64_t first, last;
+        int listedAfter;
+        bool message;
+    };
+    const Case cases[] = {
+        {"Choose", MaxListAtoms - 1, false, 1, 1, MaxListAtoms, true},  // the last place taken: full
+        {"Choose", MaxListAtoms - 2, false, 1, 1, MaxListAtoms - 1, false},
+        {"Choose", MaxListAtoms - 1, true, 1, 1, MaxListAtoms, true},   // nothing added, but full
+        {"Remove", MaxListAtoms - 1, false, 2, 2, MaxListAtoms - 1, false},
+        {"Remove", MaxListAtoms - 1, true, 2, 2, MaxListAtoms, true},   // nothing to remove: still full
+        {"Remove", MaxListAtoms - 1, true, 1, 3, MaxListAtoms - 1, false},
+        {"Plane", MaxListAtoms - 1, true, 1, 3, MaxListAtoms, true},
+        {"Plane", MaxListAtoms - 2, true, 1, 3, MaxListAtoms - 1, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(std::string(t.command) + " " + std::to_string(t.filled) + (t.atomOneListed ? " +1" : ""));
+        m.ListCount = 0;
+        for (int i = 1; i <= t.filled; ++i) AddOrRemoveListAtom(m, 255501, Vec3{0, 5.0f + 0.01f * i, 0, 0});
+        if (t.atomOneListed) AddOrRemoveListAtom(m, 155501, Vec3{0, 0, 0, 0.25f});
+        report.rows.clear();
+        Messages counted;
+        counted.report = &report;
+        m.Messages = &counted;
+        run(t.first, t.last, t.command);
+        EXPECT_EQ(m.ListCount, t.listedAfter);
+        ASSERT_EQ(counted.shown.size(), t.message ? 1u : 0u);
+        if (t.message) {
+            EXPECT_EQ(counted.shown[0].message, "Maximum number of atoms in list exceeded.");
+            EXPECT_EQ(counted.rowsBefore[0], report.rows.size());  // after the last row
+        }
+        m.Messages = &messages;
+    }
+    EXPECT_EQ(report.rows.size(), 3u);  // the last Plane run wrote its three rows
+}
+
+// Translations are outer loops of the run, so the run from 155501 to 256503
+// meets every atom and operation in the home cell before the cell along +b.
+TEST_F(AtomRuns, PlaneRowsFollowTheRunOrder) {
+    m.SymCount = 3;
+    for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 3) = 1;
+    m.SymTrans(1, 3) = 0.5f;  // operation 3: x+1/2, y, z
+    run(155501, 256503, "Plane");
+    const std::vector<std::string> want = {
+        "    C1 (  155501)  0.0000,  0.0000,  0.2500 is -2.5000 Å (100 pm) from drawing plane",
+        "    C2 (  255501)  0.1000,  0.2000,  0.3000 is -3.0000 Å (100 pm) from drawing plane",
+        "    C1 (  155502)  0.0000,  0.0000,  0.2500 is -2.5000 Å (100 pm) from drawing plane",
+        "    C2 (  255502) -0.1000, -0.2000,  0.3000 is -3.0000 Å (100 pm) from drawing plane",
+        "    C1 (  155503)  0.5000,  0.0000,  0.2500 is -2.5000 Å (100 pm) from drawing plane",
+        "    C2 (  255503)  0.6000,  0.2000,  0.3000 is -3.0000 Å (100 pm) from drawing plane",
+        "    C1 (  156501)  0.0000,  1.0000,  0.2500 is -2.5000 Å (100 pm) from drawing plane",
+        "    C2 (  256501)  0.1000,  1.2000,  0.3000 is -3.0000 Å (100 pm) from drawing plane",
+        "    C1 (  156502)  0.0000,  1.0000,  0.2500 is -2.5000 Å (100 pm) from drawing plane",
+        "    C2 (  256502) -0.1000,  0.8000,  0.3000 is -3.0000 Å (100 pm) from drawing plane",
+        "    C1 (  156503)  0.5000,  1.0000,  0.2500 is -2.5000 Å (100 pm) from drawing plane",
+        "    C2 (  256503)  0.6000,  1.2000,  0.3000 is -3.0000 Å (100 pm) from drawing plane",
+    };
+    EXPECT_EQ(report.rows, want);
+    EXPECT_EQ(m.ListCount, 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 }  // namespace
 }  // namespace ovalyx
