@@ -19,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "core/ADC.h"
 #include "core/Cell.h"
@@ -48,18 +49,20 @@ public:
     }
 };
 
+// Keeps its rows, so that a plot can tell its own bond warnings from
+// another report, as it does in the main window's list.
 class StderrReport final : public ovalyx::ReportSink {
 public:
-    void clear() override { rows_ = 0; }
+    void clear() override { rows_.clear(); }
     void addRow(const std::string& text) override {
-        ++rows_;
+        rows_.push_back(text);
         std::cerr << "report: " << text << '\n';
     }
-    std::size_t rowCount() const override { return rows_; }
-    std::string row(std::size_t) const override { return {}; }
+    std::size_t rowCount() const override { return rows_.size(); }
+    std::string row(std::size_t index) const override { return index < rows_.size() ? rows_[index] : std::string(); }
 
 private:
-    std::size_t rows_ = 0;
+    std::vector<std::string> rows_;
 };
 
 bool Render(ovalyx::Model& m, int w, int h, const std::filesystem::path& file,

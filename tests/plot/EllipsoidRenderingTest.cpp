@@ -72,6 +72,8 @@ TEST(DrawAtomEllipsoid, StylesAndColours) {
         {193.0f, grey, black, 128 + 189 + 12},  // colour code 19
         {40.0f, white, blue, 128 + 189},        // style 0 draws as principal
         {47.0f, white, blue, 128 + 189},        // style 7 too
+        {102.0f, black, black, 128 + 189},      // colour code 10: filled with Palette(0), black
+        {203.0f, black, black, 128 + 189 + 12}, // colour code 20 too
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

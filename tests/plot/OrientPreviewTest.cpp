@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -149,4 +150,27 @@ TEST(DrawOrientPreview, FillsTheWholeCanvasAfterAStereoPlot) {
     EXPECT_EQ(m->PanelIndex, 1);
     EXPECT_EQ(m->PerspectiveDistance, 0.0f);
     EXPECT_NEAR(m->ListView(4, 1) + m->ListView(4, 2), 400.0, 1e-3);  // centred
+}
+
+namespace {
+// A surface that fails at its first line, as a device that gives out might.
+class FailingSurface final : public RecordingSurface {
+public:
+    using RecordingSurface::RecordingSurface;
+    void drawLine(double, double, double, double) override { throw std::runtime_error("device gone"); }
+};
+}  // namespace
+
+TEST(DrawOrientPreview, GivesBackWhatItBorrowedWhenTheDrawingFails) {
+    auto m = MakeCubicModel();
+    AddSphere(*m, "C1", 0.50f, 0.5f, 0.5f, 0.2f, 12.0f);
+    AddSphere(*m, "C2", 0.65f, 0.5f, 0.5f, 0.2f, 12.0f);
+    SetBondInstruction(*m, 1, 3.0f, 0.5f, 0.1f, 5.0f, 3.0f);
+    SetBondInstruction(*m, 2, 2.0f, 0.1f, 0.05f, 1.0f, 2.0f);
+    const auto row1 = Row(*m, 1);
+    FailingSurface g(400, 300);
+    EXPECT_THROW(DrawOrientPreview(*m, g, {.cellVectors = true}), std::runtime_error);
+    EXPECT_EQ(m->BondInstrCount, 2);
+    EXPECT_EQ(m->ListCount, 2);
+    EXPECT_EQ(Row(*m, 1), row1);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -231,4 +232,75 @@ TEST(DrawStructurePlot, EmptySelectionDrawsOnlyTheBackground) {
     const auto calls = g.drawingCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].op, SurfaceOp::FillRect);
+}
+
+TEST(DrawStructurePlot, StereoPanelsTurnOppositeWaysAndScaleEachOnItsOwn) {
+    // Unturned view coordinates of the DepthModel atoms (x, y, z in Å).
+    struct Atom {
+        const char* name;
+        double x, y, z;
+    };
+    const Atom atoms[] = {{"A1", 0.0, 0.0, 0.0}, {"B2", 0.0, 1.5, -2.0}, {"C3", 1.5, 0.0, 2.0}, {"D4", -1.5, 0.0, 0.0}};
+    auto m = DepthModel();
+    m->StereoAngle = 20.0f;
+    RecordingSurface g(800, 600);
+    DrawStructurePlot(*m, g, {.names = true, .stereoPair = true});
+    const auto texts = g.callsOf(SurfaceOp::DrawText);
+    ASSERT_EQ(texts.size(), 8u);
+
+    for (int panel = 1; panel <= 2; ++panel) {
+        SCOPED_TRACE(panel);
+        // The left panel turns by +angle about view axis 2, the right by -angle.
+        const double theta = (panel == 1 ? 20.0 : -20.0) * 0.017453293;
+        const double c = std::cos(theta), s = std::sin(theta);
+        double mx = 0.0, my = 0.0;
+        for (const Atom& a : atoms) {
+            mx = std::max(mx, std::fabs(c * a.x + s * a.z));
+            my = std::max(my, std::fabs(a.y));
+        }
+        const double scale = 0.5 * std::min(400.0 / mx, 600.0 / my) * 0.85;
+        for (const Atom& a : atoms) {
+            SCOPED_TRACE(a.name);
+            const auto t = std::find_if(texts.begin() + 4 * (panel - 1), texts.begin() + 4 * panel,
+                                        [&](const SurfaceCall& call) { return call.text == a.name; });
+            ASSERT_NE(t, texts.begin() + 4 * panel);
+            const double x = 200.0 + (c * a.x + s * a.z) * scale + 400.0 * (panel - 1);
+            EXPECT_NEAR(t->a, x - 8.0, 1e-2);
+            EXPECT_NEAR(t->b, 300.0 + a.y * scale + 4.0, 1e-2);
+        }
+    }
+    // Depth order of the last panel: turned by -20°, C3 (z' = 2.39) is still
+    // nearest and B2 (z' = -1.88) farthest.
+    EXPECT_EQ(m->AtomName(m->ListViewADC(1) / 100000), "B2");
+    EXPECT_EQ(m->AtomName(m->ListViewADC(4) / 100000), "C3");
+}
+
+TEST(DrawStructurePlot, PerspectiveScalesByTheDepthOfEachPoint) {
+    // Two equal spheres, one at view z = 0 and one at view z = 15 Å: with
+    // perspective the nearer one is drawn twice as large.
+    struct Case {
+        bool perspective;
+        double ratio;
+    };
+    for (const Case c : {Case{false, 1.0}, Case{true, 2.0}}) {
+        auto m = MakeCubicModel();
+        AddSphere(*m, "A1", 0.6f, 0.5f, 0.5f, 0.2f, 124.0f);   // view (-1, 0, 0)
+        AddSphere(*m, "B2", 0.4f, 0.5f, -1.0f, 0.2f, 134.0f);  // view (1, 0, 15)
+        RecordingSurface g(800, 600);
+        DrawStructurePlot(*m, g, {.perspective = c.perspective});
+        const auto fills = g.callsOf(SurfaceOp::FillPolygon);
+        ASSERT_EQ(fills.size(), 2u);
+        auto width = [](const SurfaceCall& f) {
+            std::int64_t lo = f.points[0].x, hi = lo;
+            for (const auto& p : f.points) {
+                lo = std::min(lo, p.x);
+                hi = std::max(hi, p.x);
+            }
+            return static_cast<double>(hi - lo);
+        };
+        // Farthest first: A at z = 0, then B.
+        EXPECT_EQ(fills[0].color, Red);
+        EXPECT_EQ(fills[1].color, Green);
+        EXPECT_NEAR(width(fills[1]) / width(fills[0]), c.ratio, 0.05 * c.ratio) << c.perspective;
+    }
 }
