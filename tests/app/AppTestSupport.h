@@ -34,9 +34,10 @@ inline QApplication& qtApp() {
     return *app;
 }
 
-// The project pictures of the source tree.
+// The project pictures of the source tree. Found from the test data folder,
+// an absolute path: a compiler cache may make __FILE__ relative.
 inline QString SourceResources() {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../resources"));
+    return QDir(QStringLiteral(OVALYX_TEST_DATA)).absoluteFilePath(QStringLiteral("../../resources"));
 }
 
 // An App with recorded quit requests and messages and scripted file dialogs.
