@@ -127,9 +127,10 @@ std::string App::AboutDescription() const {
         "\xE2\x80\x93 the space group symmetry (equivalent positions and centering),",
         "\xE2\x80\x93 a unique name, fractional coordinates, and thermal parameters for each atom.",
         "",
-        "Atoms are drawn as thermal ellipsoids at a chosen probability",
-        "level, with bonds, labels and a key; drawings can be printed",
-        "or saved as PNG pictures.",
+        // Credit to earlier work, in general terms: it names no one.
+        "The drawings follow the thermal-ellipsoid plots long used in",
+        "crystallography; thanks go to the authors of the earlier",
+        "programs and reports on which such plots are based.",
     };
     std::string text;
     for (const char* line : lines) text += std::string(line) + model_->LineTerminator;

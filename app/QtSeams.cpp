@@ -1,5 +1,7 @@
 #include "app/QtSeams.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,9 +49,32 @@ std::string ListBoxReportSink::row(std::size_t index) const {
 
 // ---- Three-button question ---------------------------------------------------
 
+namespace {
+// QMessageBox counts a close by the window's close box as a press of its
+// escape button (here the cancel button, which accepts Quick Start's reset),
+// and lets Escape press a lone action button. A question closed without one
+// of its buttons must answer 0, and Escape stands only for the cancel button.
+class QuestionBox final : public QMessageBox {
+public:
+    bool closedWithoutButton = false;
+    bool escapeWithoutCancel = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        const bool answered = clickedButton() != nullptr;
+        QMessageBox::closeEvent(event);
+        if (event->isAccepted() && !answered) closedWithoutButton = true;
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (escapeWithoutCancel && event->matches(QKeySequence::Cancel)) return;
+        QMessageBox::keyPressEvent(event);
+    }
+};
+}  // namespace
+
 std::int64_t AskThreeButtons(const QString& message, const QString& explanation, const QString& actionCaption,
                              const QString& alternateCaption, const QString& cancelCaption) {
-    QMessageBox box;  // no parent: modal for the whole application
+    QuestionBox box;  // no parent: modal for the whole application
     box.setText(message);
     box.setInformativeText(explanation);
     QPushButton* action = box.addButton(actionCaption, QMessageBox::AcceptRole);
@@ -60,10 +85,11 @@ std::int64_t AskThreeButtons(const QString& message, const QString& explanation,
         cancel = box.addButton(cancelCaption, QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
     }
+    box.escapeWithoutCancel = cancel == nullptr;
     box.setDefaultButton(action);
     box.exec();
     const QAbstractButton* pressed = box.clickedButton();
-    if (pressed == nullptr) return 0;
+    if (pressed == nullptr || box.closedWithoutButton) return 0;
     if (pressed == action) return 1;
     if (alternate && pressed == alternate) return 2;
     if (cancel && pressed == cancel) return 3;

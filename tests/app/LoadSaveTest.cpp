@@ -140,3 +140,19 @@ TEST(LoadSave, AFileThatIsNotAStructureFileIsRefusedWithOneMessage) {
     EXPECT_TRUE(t.main().PushButtonSave->isHidden());
     EXPECT_FALSE(t.main().Label1->isHidden());
 }
+
+TEST(LoadSave, AFileHandedOverWhileRunningClosesNoWindowAndRepaintsTheOpenDrawings) {
+    FakeWindows fakes;
+    QTemporaryDir dir;
+    TestApp t;
+    t.app->Event_Opening();
+    for (ToolWindow w : {ToolWindow::Orient, ToolWindow::Kind, ToolWindow::Graph}) t.app->registry().show(w);
+    test::FakeToolWindow::journal().clear();
+    t.app->Event_DocumentOpened(WriteFile(dir, "example.zel", test::ExampleText()));
+    EXPECT_EQ(t.m().AtomCount, 2);
+    EXPECT_TRUE(t.m().WindowOrientOpen);
+    EXPECT_TRUE(t.m().WindowKindOpen);
+    EXPECT_TRUE(t.m().WindowGraphOpen);
+    EXPECT_EQ(test::FakeToolWindow::journal(), (std::vector<std::string>{"repaint Graph", "repaint Orient"}));
+    EXPECT_EQ(test::Rows(t.main().report()).front(), "Cell parameters:");
+}

@@ -235,6 +235,17 @@ TEST(MainWindow, EscapePressesDistancesOnceItShows) {
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(t.m().CommandMode, "Distances");
     EXPECT_TRUE(t.m().WindowORGTAROpen);
+
+    // Also while the report list or another button has the focus.
+    for (QWidget* focus : std::initializer_list<QWidget*>{w.ListBox1, w.PushButtonKind}) {
+        t.app->CloseSecondaryWindows();
+        t.m().CommandMode = "Angles";
+        QApplication::setActiveWindow(&w);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_EQ(t.m().CommandMode, "Distances") << focus->objectName().toStdString();
+        EXPECT_TRUE(t.m().WindowORGTAROpen) << focus->objectName().toStdString();
+    }
 }
 
 TEST(MainWindow, CancelledLoadClosesTheToolWindowsAndChangesNothingElse) {

@@ -68,6 +68,35 @@ TEST(AskThreeButtons, ButtonsShownByCaptionAndTheirAnswers) {
     }
 }
 
+TEST(AskThreeButtons, ClosedWithoutAButtonAnswersZeroAndEscapeStandsOnlyForCancel) {
+    test::qtApp();
+    struct Case {
+        const char* alternate;
+        const char* cancel;
+        bool escapeFirst;  // Escape, then the close box
+        bool openAfterEscape;
+        std::int64_t answer;
+    } cases[] = {
+        {"", "OK", false, false, 0},  // close box: not Quick Start's "OK"
+        {"", "", false, false, 0},
+        {"", "", true, true, 0},      // Escape does not press the lone action button
+        {"", "OK", true, false, 3},   // Escape presses the cancel button, before the close box
+    };
+    for (const auto& c : cases) {
+        bool openAfterEscape = false;
+        whenBoxOpens([&](QMessageBox* box) {
+            if (c.escapeFirst) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                openAfterEscape = box->isVisible();
+            }
+            if (box->isVisible()) box->close();
+        });
+        EXPECT_EQ(AskThreeButtons("Question", "", "Cancel", c.alternate, c.cancel), c.answer)
+            << c.cancel << " " << c.escapeFirst;
+        EXPECT_EQ(openAfterEscape, c.openAfterEscape) << c.cancel << " " << c.escapeFirst;
+    }
+}
+
 TEST(AskThreeButtons, AnEmptyActionCaptionStillShowsTheButton) {
     test::qtApp();
     int visible = 0;
