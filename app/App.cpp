@@ -129,8 +129,8 @@ std::string App::AboutDescription() const {
         "",
         // Credit to earlier work, in general terms: it names no one.
         "The drawings follow the thermal-ellipsoid plots long used in",
-        "crystallography; thanks go to the authors of the earlier",
-        "programs and reports on which such plots are based.",
+        "crystallography, and build on the published methods behind",
+        "them; thanks go to all who developed them.",
     };
     std::string text;
     for (const char* line : lines) text += std::string(line) + model_->LineTerminator;
