@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ADC.h"
+#include "core/AtomRuns.h"
 #include "core/Cell.h"
 #include "core/Model.h"
 #include "core/NeighborSearch.h"
@@ -498,6 +499,8 @@ TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
     AddAtom("C3", 0.09f, 0.5f, 0.5f);
     AddAtom("C4", 0.21f, 0.5f, 0.5f);
     AddAtom("Cl5", 0.5f, 0.5f, 0.9f);
+    Search("Grow", 1, 5, 1, 5, 1.3f);  // nothing listed: nothing to grow from
+    EXPECT_EQ(m.ListCount, 0);
     List(155501);
     Search("grow", 1, 5, 1, 5, 1.3f);
     EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 365501, 465501}));
@@ -567,6 +570,26 @@ TEST_F(NeighborSearchTest, ChooseUnitCellTakesCornersInOrder) {
 
     Search("remove unit cell", centre, centre, 1, 2, 0.0f);
     EXPECT_EQ(m.ListCount, 0);
+}
+
+// As the unit-cell dialog uses it: a temporary atom at the centre is the
+// origin, every real atom the target; kept as the corner atom, its eight
+// corner images follow in run order (c outermost, then b, a).
+TEST_F(NeighborSearchTest, UnitCellThenItsCorners) {
+    test::SetUpCell(m, 6, 7, 8, 90, 90, 90);
+    AddOperation(Identity);
+    AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}});
+    AddAtom("Na1", 0.25f, 0.25f, 0.25f);
+    AddAtom("", 0.5f, 0.5f, 0.5f);
+    const std::int64_t centre = MakeADC(2, 5, 5, 5, 1);
+    Search("Choose Unit Cell", centre, centre, 1, 1, 0.0f);
+    for (int j = 1; j <= 3; ++j) m.AtomXYZ(j, 2) -= 0.5f;
+    m.SearchRange(2) = MakeADC(2, 6, 6, 6, 1);
+    ApplyAtomRun(m, m.CommandMode);
+
+    const std::vector<std::int64_t> expected = {155501, 166602, 255501, 265501, 256501, 266501,
+                                                255601, 265601, 256601, 266601};
+    EXPECT_EQ(test::ListedCodes(m), expected);
 }
 
 TEST_F(NeighborSearchTest, OtherModesCollectButChangeNothing) {
