@@ -226,6 +226,8 @@ void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box,
         }
         // Hexagonal operations give outputs of +-(x - y): bound them by the
         // box of x - y, which is much tighter than that of x and y apart.
+        // Hexagonal operations never mix in z; an operation typed with a z
+        // term as well still gets it added, or its images would be missed.
         for (int k = 1; k <= 2; ++k) {
             const float r = m.SymRot(1, k, s);
             if (r + m.SymRot(2, k, s) == 0.0f && r != 0.0f) {
@@ -235,6 +237,14 @@ void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box,
                 } else {
                     low[k] = r * box.Max[4];
                     high[k] = r * box.Min[4];
+                }
+                const float rz = m.SymRot(3, k, s);
+                if (rz > 0.0f) {
+                    low[k] = low[k] + rz * box.Min[3];
+                    high[k] = high[k] + rz * box.Max[3];
+                } else if (rz < 0.0f) {
+                    low[k] = low[k] + rz * box.Max[3];
+                    high[k] = high[k] + rz * box.Min[3];
                 }
             }
         }
@@ -290,12 +300,15 @@ void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box,
 void RunNeighborSearch(Model& m) {
     const SearchMode mode = ModeOf(m);
     const TargetBox box = ComputeTargetBox(m);
+    // Grow keeps its origin run in full form, whether or not it can search.
+    if (mode == SearchMode::Grow) {
+        m.SearchRange(1) = FullFormADC(m.SearchRange(1));
+        m.SearchRange(2) = FullFormADC(m.SearchRange(2));
+    }
     Vec3 reach{};
     if (!ComputeReach(m, mode, reach)) return;
 
     if (mode == SearchMode::Grow) {
-        m.SearchRange(1) = FullFormADC(m.SearchRange(1));
-        m.SearchRange(2) = FullFormADC(m.SearchRange(2));
         // Entries listed during the walk serve as origins in their turn; the
         // list's capacity bounds the walk.
         for (std::int64_t k = 1; k <= m.ListCount; ++k) {

@@ -22,12 +22,17 @@ using namespace ovalyx;
 
 constexpr float MaxDistance = 3.0f;
 
-// Counts rows without keeping them, so the report costs no more than it must.
+// Counts rows without keeping them, so the report costs no more than it must;
+// the neighbour rows are those that give a distance.
 class CountingReport final : public ReportSink {
 public:
     std::size_t rows = 0;
-    void clear() override { rows = 0; }
-    void addRow(const std::string&) override { ++rows; }
+    std::size_t neighbours = 0;
+    void clear() override { rows = neighbours = 0; }
+    void addRow(const std::string& text) override {
+        ++rows;
+        if (text.find(" is ") != std::string::npos) ++neighbours;
+    }
     std::size_t rowCount() const override { return rows; }
     std::string row(std::size_t) const override { return {}; }
 };
@@ -71,6 +76,7 @@ void NeighbourSearch(benchmark::State& state) {
         benchmark::DoNotOptimize(report.rows);
     }
     state.counters["rows"] = static_cast<double>(report.rows);
+    state.counters["images"] = static_cast<double>(report.neighbours);  // to set beside the brute force's
 }
 
 // Every operation, every translation from -4 to +4 along each axis and every

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ADC.h"
+#include "core/AtomRuns.h"
 #include "core/Cell.h"
 #include "core/Model.h"
 #include "core/NeighborSearch.h"
@@ -275,6 +276,36 @@ TEST_F(NeighborSearchTest, DistanceLimitsAreStrict) {
     EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{255501});
 }
 
+// The reach along axis k is the largest fractional extent of the sphere, met
+// in the direction of the reciprocal axis k. A target placed just inside the
+// sphere in that direction, one cell along k away from where it is stored,
+// is found only when the search tries that translation: the translation
+// range follows the reach exactly, in a triclinic cell too.
+TEST_F(NeighborSearchTest, TranslationsReachTheWholeSphere) {
+    test::SetUpCell(m, 5.63f, 7.21f, 6.48f, 68.4f, 76.1f, 117.2f);
+    AddOperation(Identity);
+    AddAtom("O1", 0.31f, 0.62f, 0.47f);
+    AddAtom("H2", 0.0f, 0.0f, 0.0f);
+    const float maxDistance = 2.6f;
+    for (int k = 1; k <= 3; ++k) {
+        for (const int side : {1, -1}) {
+            SCOPED_TRACE(std::to_string(k) + " " + std::to_string(side));
+            // w: along reciprocal axis k, 0.999 of the limit long.
+            const double length = std::sqrt(static_cast<double>(m.ReciprocalMetric(k, k)));
+            int shift[4] = {0, 0, 0, 0};
+            shift[k] = side;
+            for (int j = 1; j <= 3; ++j) {
+                const double w = side * 0.999 * maxDistance * m.ReciprocalMetric(j, k) / length;
+                m.AtomXYZ(j, 2) = static_cast<float>(m.AtomXYZ(j, 1) + w - shift[j]);
+            }
+            m.ListCount = 0;
+            Search("Choose", 1, 1, 2, 2, maxDistance);
+            EXPECT_EQ(test::ListedCodes(m),
+                      std::vector<std::int64_t>{MakeADC(2, 5 + shift[1], 5 + shift[2], 5 + shift[3], 1)});
+        }
+    }
+}
+
 // However far the limit reaches, translations stop at four cells.
 TEST_F(NeighborSearchTest, NothingBeyondFourCells) {
     test::SetUpCell(m, 2, 2, 2, 90, 90, 90);
@@ -326,6 +357,9 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
             Search(mode, 1, 2, 1, 2, c.maxDistance);
             EXPECT_TRUE(report.rows.empty()) << mode;
             EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{155501}) << mode;
+            if (std::string(mode) == "Grow") {
+                EXPECT_EQ(m.SearchRange(2), 255501);  // still in full form
+            }
             m.ListCount = 0;
         }
     }
@@ -366,6 +400,29 @@ TEST_F(NeighborSearchTest, OperationWithoutACodeIsNotSearched) {
     AddAtom("O1", 0.0f, 0.0f, 0.0f);
     Search("Choose", 1, 1, 1, 1, 5.5f);
     EXPECT_EQ(m.ListCount, 0);
+}
+
+// An output of +-(x - y) is bounded by the box of x - y; a z term in the
+// same output shifts the images and must widen the translations searched.
+TEST_F(NeighborSearchTest, OutputOfXMinusYWithAZTerm) {
+    struct Case {
+        Operation op;
+        std::int64_t found;
+    };
+    const Case cases[] = {
+        {{{{1, -1, 1}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}}, 145502},    // image at x = 0.9, taken one cell down
+        {{{{-1, 1, -1}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}}, 165502},   // image at x = -0.9, one cell up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.found);
+        m.resetToStartup();
+        test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
+        AddOperation(Identity);
+        AddOperation(c.op);
+        AddAtom("S1", 0.0f, 0.0f, 0.9f);
+        Search("Choose", 1, 1, 1, 1, 1.5f);  // the image lies 1 Å from the atom along a
+        EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{c.found});
+    }
 }
 
 // Bare numbers too large to write in full form must not overflow.
@@ -442,6 +499,8 @@ TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
     AddAtom("C3", 0.09f, 0.5f, 0.5f);
     AddAtom("C4", 0.21f, 0.5f, 0.5f);
     AddAtom("Cl5", 0.5f, 0.5f, 0.9f);
+    Search("Grow", 1, 5, 1, 5, 1.3f);  // nothing listed: nothing to grow from
+    EXPECT_EQ(m.ListCount, 0);
     List(155501);
     Search("grow", 1, 5, 1, 5, 1.3f);
     EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 365501, 465501}));
@@ -513,6 +572,26 @@ TEST_F(NeighborSearchTest, ChooseUnitCellTakesCornersInOrder) {
     EXPECT_EQ(m.ListCount, 0);
 }
 
+// As the unit-cell dialog uses it: a temporary atom at the centre is the
+// origin, every real atom the target; kept as the corner atom, its eight
+// corner images follow in run order (c outermost, then b, a).
+TEST_F(NeighborSearchTest, UnitCellThenItsCorners) {
+    test::SetUpCell(m, 6, 7, 8, 90, 90, 90);
+    AddOperation(Identity);
+    AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}});
+    AddAtom("Na1", 0.25f, 0.25f, 0.25f);
+    AddAtom("", 0.5f, 0.5f, 0.5f);
+    const std::int64_t centre = MakeADC(2, 5, 5, 5, 1);
+    Search("Choose Unit Cell", centre, centre, 1, 1, 0.0f);
+    for (int j = 1; j <= 3; ++j) m.AtomXYZ(j, 2) -= 0.5f;
+    m.SearchRange(2) = MakeADC(2, 6, 6, 6, 1);
+    ApplyAtomRun(m, m.CommandMode);
+
+    const std::vector<std::int64_t> expected = {155501, 166602, 255501, 265501, 256501, 266501,
+                                                255601, 265601, 256601, 266601};
+    EXPECT_EQ(test::ListedCodes(m), expected);
+}
+
 TEST_F(NeighborSearchTest, OtherModesCollectButChangeNothing) {
     test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
@@ -532,9 +611,9 @@ struct Found {
     double distance;
 };
 
-// Every image of the target atoms within maxDistance of the home image of
-// `origin`: all operations, every translation from +4 to -4 along each axis,
-// one entry per place (the first code met), all in double.
+// Every image of the target atoms within maxDistance of the origin image
+// (a full code, decoded here): all operations, every translation from +4 to
+// -4 along each axis, one entry per place (the first code met), all in double.
 std::vector<Found> BruteForce(const Model& m, const double cell[6], const std::vector<Operation>& ops,
                               std::int64_t origin, double maxDistance) {
     const double rad = 3.141592653589793 / 180.0;
@@ -548,9 +627,10 @@ std::vector<Found> BruteForce(const Model& m, const double cell[6], const std::v
             for (int j = 0; j < 3; ++j) out[i] += op.rot[i][j] * static_cast<double>(m.AtomXYZ(j + 1, n));
         }
     };
-    const int home[3] = {0, 0, 0};
+    const int shift[3] = {static_cast<int>(origin / 10000 % 10) - 5, static_cast<int>(origin / 1000 % 10) - 5,
+                          static_cast<int>(origin / 100 % 10) - 5};
     double o[3];
-    apply(ops[0], origin, home, o);
+    apply(ops[static_cast<std::size_t>(origin % 100) - 1], origin / 100000, shift, o);
 
     std::vector<Found> found;
     std::vector<std::array<double, 3>> places;
@@ -581,17 +661,23 @@ std::vector<Found> BruteForce(const Model& m, const double cell[6], const std::v
 
 class BruteForceComparison : public NeighborSearchTest {
 protected:
-    void Compare(const double cell[6], const std::vector<Operation>& ops, double maxDistance) {
+    // Around the home image of every atom and around the further origin
+    // images given as full codes.
+    void Compare(const double cell[6], const std::vector<Operation>& ops, double maxDistance,
+                 const std::vector<std::int64_t>& moreOrigins) {
         test::SetUpCell(m, static_cast<float>(cell[0]), static_cast<float>(cell[1]), static_cast<float>(cell[2]),
                 static_cast<float>(cell[3]), static_cast<float>(cell[4]), static_cast<float>(cell[5]));
         for (const Operation& op : ops) AddOperation(op);
-        for (std::int64_t origin = 1; origin <= m.AtomCount; ++origin) {
-            SCOPED_TRACE("origin atom " + std::to_string(origin));
+        std::vector<std::int64_t> origins;
+        for (std::int64_t n = 1; n <= m.AtomCount; ++n) origins.push_back(MakeADC(n, 5, 5, 5, 1));
+        origins.insert(origins.end(), moreOrigins.begin(), moreOrigins.end());
+        for (const std::int64_t origin : origins) {
+            SCOPED_TRACE("origin " + std::to_string(origin));
             const std::vector<Found> expected = BruteForce(m, cell, ops, origin, maxDistance);
             for (const Found& f : expected)
                 ASSERT_GT(std::fabs(f.distance - maxDistance), 1e-3) << "fixture too close to the limit";
             ASSERT_LT(expected.size(), static_cast<std::size_t>(MaxNeighbors));
-            ASSERT_GT(expected.size(), 5u);
+            ASSERT_GE(expected.size(), 3u);
 
             report.rows.clear();
             Search("Distances", origin, origin, 1, m.AtomCount, static_cast<float>(maxDistance));
@@ -632,7 +718,7 @@ TEST_F(BruteForceComparison, Hexagonal) {
     AddAtom("O4", 1.4845f, -0.6673f, 0.2477f);          // stored a cell away
     AddAtom("O5", 0.3427f, 0.2583f, -0.9295f);
     const double cell[6] = {9.424, 9.424, 6.879, 90, 90, 120};
-    Compare(cell, ops, 4.1);
+    Compare(cell, ops, 4.1, {MakeADC(3, 6, 4, 5, 2), MakeADC(4, 5, 5, 3, 9), MakeADC(5, 2, 8, 6, 12)});
 }
 
 // The first operation is not the identity, and atoms lie outside the cell.
@@ -646,7 +732,23 @@ TEST_F(BruteForceComparison, Triclinic) {
     AddAtom("N3", 0.8f, 0.9f, 1.1f);
     AddAtom("O4", -2.23f, 0.07f, 0.33f);
     const double cell[6] = {5.21, 6.93, 8.42, 72.3, 101.4, 114.2};
-    Compare(cell, ops, 7.3);
+    Compare(cell, ops, 7.3, {MakeADC(1, 4, 6, 5, 1), MakeADC(4, 7, 3, 9, 2)});
+}
+
+// A single target atom makes the target box a point, so the translations
+// searched are those the reach alone allows: a reach too short along any
+// axis loses the lattice neighbours near the limit.
+TEST_F(BruteForceComparison, TriclinicLatticeUpToTheLimit) {
+    const std::vector<Operation> ops = {Identity, {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}}};
+    const double cell[6] = {4.87, 6.12, 7.54, 63.8, 78.1, 109.6};
+    const float places[][3] = {{0.13f, 0.27f, 0.41f}, {0.0f, 0.0f, 0.0f}, {0.71f, -0.18f, 0.02f}, {0.25f, 0.5f, 0.875f}};
+    for (const auto& place : places)
+        for (const double maxDistance : {6.4, 7.1, 8.9}) {
+            SCOPED_TRACE(std::to_string(place[0]) + " " + std::to_string(maxDistance));
+            m.resetToStartup();
+            AddAtom("Xe1", place[0], place[1], place[2]);
+            Compare(cell, ops, maxDistance, {MakeADC(1, 6, 3, 7, 2)});
+        }
 }
 
 }  // namespace
