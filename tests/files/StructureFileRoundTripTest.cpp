@@ -101,6 +101,7 @@ TEST(StructureFileRoundTrip, FullStructureComesBackEqual) {
     for (std::size_t i = 0; i < before.size(); ++i) ASSERT_EQ(after[i], before[i]) << "line " << i + 1;
 
     EXPECT_EQ(b->StructureTitle, a->StructureTitle);
+    for (int e : {1, 2, 3, 7, 8, 9}) EXPECT_EQ(b->CellParams(e), a->CellParams(e)) << e;
     EXPECT_EQ(b->SpaceGroupName, a->SpaceGroupName);
     EXPECT_EQ(b->AnisoOrder, a->AnisoOrder);
     ASSERT_EQ(b->SymCount, a->SymCount);
