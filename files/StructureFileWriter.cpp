@@ -21,9 +21,8 @@ std::string Fmt(double value, std::string_view pattern) {
     return s;
 }
 
-// The plain form, with as many digits as the value needs to read back
-// exactly: the usual short text ("10", "1.5382"), and only for a float that
-// it would change the shortest text that restores every bit.
+// The plain form: the usual short text ("10", "1.5382"), or, for a float
+// that this text would not restore exactly, the shortest text that does.
 std::string Plain(float value) {
     std::string s = PlainNumberText(value);
     if (!std::isfinite(value) || ReadFloat(s) == value) return s;
