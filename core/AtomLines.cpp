@@ -1,5 +1,6 @@
 #include "core/AtomLines.h"
 
+#include <string_view>
 #include <vector>
 
 #include "core/NumberText.h"
@@ -50,28 +51,32 @@ void readCifStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t 
     f.name = Mid(line, 0, t);
     const std::string rest = u < 0 ? std::string() : Mid(line, u + 1);
     // Split at single blanks; r[k] is field k+1, and after[k] the text that
-    // follows field k+1.
-    std::vector<std::string> r;
-    std::vector<std::string> after;
-    std::int64_t start = 0;
+    // follows field k+1. Nothing beyond field 6 is needed. A blank byte is
+    // always a whole character, so the split works on bytes and stays linear
+    // in the length of the row.
+    std::vector<std::string_view> r;
+    std::vector<std::string_view> after;
+    const std::string_view all(rest);
+    std::size_t start = 0;
     for (;;) {
-        const std::int64_t blank = FindCharFromSet(rest, " ", start);
-        if (blank < 0) {
-            r.push_back(Mid(rest, start));
+        const std::size_t blank = all.find(' ', start);
+        if (blank == std::string_view::npos) {
+            r.push_back(all.substr(start));
             after.emplace_back();
             break;
         }
-        r.push_back(Mid(rest, start, blank - start));
-        after.push_back(Mid(rest, blank));
+        r.push_back(all.substr(start, blank - start));
+        after.push_back(all.substr(blank));
+        if (r.size() == 6) break;
         start = blank + 1;
     }
-    auto field = [&](std::size_t k) { return k <= r.size() ? r[k - 1] : std::string(); };
+    auto field = [&](std::size_t k) { return k <= r.size() ? std::string(r[k - 1]) : std::string(); };
     f.x = field(1);
     f.y = field(2);
     f.z = field(3);
     // The isotropic value is read from R4 on to the end of the row, so an
     // empty R4 (two blanks in a row) takes the number that follows.
-    m.AtomThermal(1, n) = ReadFloat(r.size() >= 4 ? r[3] + after[3] : std::string());
+    m.AtomThermal(1, n) = ReadFloat(r.size() >= 4 ? std::string(r[3]) + std::string(after[3]) : std::string());
     m.AtomThermal(7, n) = 6.0f;
     // A row that ends before its occupancy gets no comment; an occupancy
     // field left empty by two blanks in a row is still a field.

@@ -75,6 +75,11 @@ void ForEachListField(std::string_view line, Take&& take) {
     }
 }
 
+std::string Utf8(const std::filesystem::path& p) {
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
+}
+
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 bool StartsWithNoCase(std::string_view line, std::string_view word) {
@@ -82,26 +87,37 @@ bool StartsWithNoCase(std::string_view line, std::string_view word) {
 }
 
 // Lines of the file one after another; a line read past the end is empty.
+// Each line is cut from the text only when it is read, so a file of nothing
+// but line ends costs no more memory than its longest line.
 class LineSource {
 public:
-    explicit LineSource(std::string_view text) {
-        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // byte-order mark
-        lines_ = SplitLines(text);
+    explicit LineSource(std::string_view text) : text_(text) {
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);  // byte-order mark
     }
     const std::string& read() {
-        if (next_ < lines_.size()) return lines_[next_++];
-        pastEnd_ = true;
-        return empty_;
+        if (pos_ >= text_.size()) {
+            pastEnd_ = true;
+            current_.clear();
+            return current_;
+        }
+        const std::size_t end = text_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) {
+            current_.assign(text_.substr(pos_));
+            pos_ = text_.size();
+        } else {
+            current_.assign(text_.substr(pos_, end - pos_));
+            pos_ = end + (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n' ? 2 : 1);
+        }
+        return current_;
     }
-    const std::string& peek(std::size_t index) const { return index < lines_.size() ? lines_[index] : empty_; }
-    bool atEnd() const { return next_ >= lines_.size(); }
+    bool atEnd() const { return pos_ >= text_.size(); }
     bool readPastEnd() const { return pastEnd_; }
 
 private:
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
+    std::string_view text_;
+    std::size_t pos_ = 0;
     bool pastEnd_ = false;
-    std::string empty_;
+    std::string current_;
 };
 
 class Reader {
@@ -343,14 +359,16 @@ void Reader::readScales() {
 }  // namespace
 
 bool LoadStructureText(Model& m, std::string_view text, std::string_view fileName, StructureFileHost* host) {
-    LineSource in(text);
-
     // Checked before anything changes: a refused file leaves the structure
     // held as it was.
-    if (!EqualsNoCase(in.peek(1), CellHeader)) {
-        m.messages().showMessage("The file does not appear to be a suitable format." + m.LineTerminator +
-                                 "Try using the Parameters command instead.");
-        return false;
+    {
+        LineSource head(text);
+        head.read();
+        if (!EqualsNoCase(head.read(), CellHeader)) {
+            m.messages().showMessage("The file does not appear to be a suitable format." + m.LineTerminator +
+                                     "Try using the Parameters command instead.");
+            return false;
+        }
     }
 
     m.CurrentFileName = std::string(fileName);
@@ -361,6 +379,7 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
     m.BondInstrCount = 0;
     m.CifAnisoText.clear();
 
+    LineSource in(text);
     Reader reader(m, in);
     reader.run();
 
@@ -408,10 +427,10 @@ bool LoadStructureFile(Model& m, const std::optional<std::filesystem::path>& fil
     }
     if (!failure.empty()) {
         m.messages().showMessage("The file could not be loaded.",
-                                 file->string() + m.LineTerminator + failure);
+                                 Utf8(*file) + m.LineTerminator + failure);
         return false;
     }
-    return LoadStructureText(m, text, file->filename().string(), host);
+    return LoadStructureText(m, text, Utf8(file->filename()), host);
 }
 
 }  // namespace ovalyx

@@ -1,6 +1,8 @@
 #include "files/StructureFileWriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -17,6 +19,31 @@ std::string Fmt(double value, std::string_view pattern) {
     std::string s = FormatPattern(value, pattern);
     std::replace(s.begin(), s.end(), ',', '.');
     return s;
+}
+
+// The plain form: the usual short text ("10", "1.5382"), or, for a float
+// that this text would not restore exactly, the shortest text that does.
+std::string Plain(float value) {
+    std::string s = PlainNumberText(value);
+    if (!std::isfinite(value) || ReadFloat(s) == value) return s;
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// A text that belongs on one line of the file (title, space group, name,
+// comment); a line break in it would split the line and shift every section
+// after it, so it is written as a blank.
+std::string OneLine(std::string_view text) {
+    std::string s(text);
+    std::replace(s.begin(), s.end(), '\r', ' ');
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+}
+
+std::string Utf8(const std::filesystem::path& p) {
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
 }
 
 // Counts beyond a table cannot be written; a model never holds them.
@@ -53,8 +80,8 @@ std::string SymmetryLine(const Model& m, std::int64_t s) {
 // one is kept whole behind one blank, so that no atom line starts with a
 // header word such as "Thermal".
 std::string AtomNameField(const std::string& name) {
-    if (CharLength(name) > 6) return " " + name;
-    return RightJustify(name, 6.0f);
+    if (CharLength(name) > 6) return " " + OneLine(name);
+    return RightJustify(OneLine(name), 6.0f);
 }
 
 std::string AtomLine(const Model& m, std::int64_t n) {
@@ -67,7 +94,7 @@ std::string AtomLine(const Model& m, std::int64_t n) {
     // line as the comment, exactly as it stands.
     if (!m.AtomComment(n).empty()) {
         line += ", ,";
-        line += m.AtomComment(n);
+        line += OneLine(m.AtomComment(n));
     }
     return line;
 }
@@ -110,17 +137,17 @@ std::string ComposeStructureFile(const Model& m) {
     const std::int64_t bondCount = Bounded(m.BondInstrCount, MaxBondInstr);
 
     Lines out;
-    out.add(m.StructureTitle);
+    out.add(OneLine(m.StructureTitle));
     out.add(CellHeader);
     {
         std::string cell;
         for (std::int64_t e : {1, 2, 3, 7, 8, 9}) {
             if (e != 1) cell += ", ";
-            cell += PlainNumberText(m.CellParams(e));
+            cell += Plain(m.CellParams(e));
         }
         out.add(cell);
     }
-    out.add(std::string(SpaceGroupLead) + m.SpaceGroupName);
+    out.add(std::string(SpaceGroupLead) + OneLine(m.SpaceGroupName));
     for (std::int64_t s = 1; s <= symCount; ++s) out.add(SymmetryLine(m, s));
 
     out.add(AtomHeader);
@@ -162,7 +189,7 @@ std::string ComposeStructureFile(const Model& m) {
         std::string kinds;
         for (std::int64_t n = 1; n <= atomCount; ++n) {
             if (n > 1) kinds += ", ";
-            kinds += PlainNumberText(m.AtomKind(n));
+            kinds += Plain(m.AtomKind(n));
         }
         out.add(kinds);
     }
@@ -173,7 +200,7 @@ std::string ComposeStructureFile(const Model& m) {
     out.add(ScaleHeader);
     out.add(Fmt(m.ProbabilityScale, ScalePattern) + ", " + Fmt(m.ScaleFill, ScalePattern) + ", " +
             Fmt(m.HydrogenScale, ScalePattern) + ", " + Fmt(m.PrintScale, PrintScalePattern) + ", " +
-            Fmt(m.LineWidth, LineWidthPattern) + ", " + PlainNumberText(m.StereoAngle));
+            Fmt(m.LineWidth, LineWidthPattern) + ", " + Plain(m.StereoAngle));
     return out.take();
 }
 
@@ -183,34 +210,47 @@ bool SaveStructureFile(Model& m, const std::filesystem::path& target) {
 
     // The temporary file lives in the target's folder so that the final
     // rename stays on one file system and replaces the target in one step.
-    fs::path temp = target;
-    temp += ".saving";
+    // Its name is one that nothing uses yet, so no file of the user's is
+    // overwritten or removed on the way.
+    fs::path temp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target;
+        temp += attempt == 0 ? std::string(".saving") : ".saving" + std::to_string(attempt);
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(temp, ec))) break;
+    }
 
     std::string failure;
+    bool created = false;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
             failure = "The file could not be created.";
         } else {
+            created = true;
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             out.close();
             if (out.fail()) failure = "The file could not be written completely.";
         }
     }
     if (failure.empty()) {
+        // A file that is replaced keeps its permissions.
         std::error_code ec;
+        const fs::file_status old = fs::status(target, ec);
+        if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
+        ec.clear();
         fs::rename(temp, target, ec);
         if (ec) failure = "The file could not be replaced: " + ec.message() + ".";
     }
     if (!failure.empty()) {
         std::error_code ignored;
-        fs::remove(temp, ignored);
+        if (created) fs::remove(temp, ignored);
         m.messages().showMessage("The structure was not saved.",
-                                 failure + std::string(StructureFileLineEnd) + target.string() +
+                                 failure + std::string(StructureFileLineEnd) + Utf8(target) +
                                      std::string(StructureFileLineEnd) + "Any file of that name is unchanged.");
         return false;
     }
-    m.CurrentFileName = target.filename().string();
+    m.CurrentFileName = Utf8(target.filename());
     return true;
 }
 

@@ -17,9 +17,11 @@ std::string ProposedStructureFileName(std::string_view currentFileName);
 
 // The whole file for the structure held, every line ending in CR LF.
 // A name longer than six characters is written whole after one blank, and a
-// comment after an empty fifth field, so that both read back unchanged. A
-// structure without atoms gets the thermal header directly after the atom
-// header and an empty kind line.
+// comment after an empty fifth field, so that both read back unchanged; a
+// line break inside the title, space group, a name or a comment is written
+// as a blank. Plain-form numbers get as many digits as they need to read
+// back exactly. A structure without atoms gets the thermal header directly
+// after the atom header and an empty kind line.
 std::string ComposeStructureFile(const Model& m);
 
 // Writes the file to `target` through a temporary file beside it, which

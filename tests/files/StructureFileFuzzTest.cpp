@@ -79,6 +79,10 @@ TEST(StructureFileFuzz, OversizedAndExtremeValues) {
     };
     std::string manyCommas(200000, ',');
     std::string manyTabs(200000, '\t');
+    // A blank-separated row of 300000 fields: the atom-line reader must not
+    // copy the rest of the row for every field.
+    std::string longRow = "C1 C";
+    for (int i = 0; i < 300000; ++i) longRow += " x";
     std::string manyCodes;
     for (int i = 0; i < 20000; ++i) manyCodes += "00155501, ";
     const std::string cases[] = {
@@ -103,6 +107,8 @@ TEST(StructureFileFuzz, OversizedAndExtremeValues) {
         with(23, manyCommas),
         with(8, "Thermal ((((((((((()))))))))))"),
         with(3, std::string(100000, 'x')),
+        with(6, longRow),
+        with(7, std::string(300000, ' ')),
         JoinLines({"t", "Cell parameters"}) + std::string(300000, '\n'),
         JoinLines({"t", "Cell parameters", "", "", "Atom"}) + std::string(1000, ' ') + "\r\n" +
             std::string(5000, 'a') + "\r\n",
@@ -142,4 +148,55 @@ TEST(StructureFileFuzz, OversizedAndExtremeValues) {
     EXPECT_EQ(h.m->BondInstrCount, MaxBondInstr);
     ASSERT_EQ(h.messages.shown.size(), 1u);
     EXPECT_EQ(h.messages.shown[0].message, "The file held more than the program can take.");
+}
+
+// Whole lines dropped, doubled, swapped or moved in a file with comments,
+// long names, several operations, codes and bond lines: every section can
+// start on another section's line.
+TEST(StructureFileFuzz, LinesDroppedDoubledSwappedAndMoved) {
+    auto rich = ExampleModel();
+    rich->SymCount = 3;
+    for (int s = 2; s <= 3; ++s)
+        for (int i = 1; i <= 3; ++i) {
+            rich->SymTrans(i, s) = 0.25f * static_cast<float>(s);
+            for (int j = 1; j <= 3; ++j) rich->SymRot(j, i, s) = i == j ? -1.0f : 0.0f;
+        }
+    rich->AtomCount = 5;
+    const char* names[] = {"", "Na1", "Cl1", "Carbon12", "Thermal", "O"};
+    const char* comments[] = {"", "", " ring carbon", "a, b", "H", "\tOrig"};
+    for (int n = 1; n <= 5; ++n) {
+        rich->AtomName(n) = names[n];
+        rich->AtomComment(n) = comments[n];
+        for (int j = 1; j <= 3; ++j) rich->AtomXYZ(j, n) = 0.1f * static_cast<float>(n + j);
+        for (int k = 1; k <= 6; ++k) rich->AtomThermal(k, n) = k <= 3 ? 0.01f * static_cast<float>(n) : 0.001f;
+        rich->AtomThermal(7, n) = n == 5 ? 7.0f : 9.0f;
+        rich->AtomKind(n) = static_cast<float>(10 * n + 2);
+    }
+    rich->ListCount = 4;
+    const std::int64_t codes[] = {0, 155501, 456602, 545403, 355501};
+    for (int i = 1; i <= 4; ++i) rich->ListADC(i) = codes[i];
+    rich->BondInstrCount = 3;
+    for (int k = 2; k <= 3; ++k)
+        for (int c = 1; c <= 9; ++c) rich->BondInstr(k, c) = rich->BondInstr(1, c) + static_cast<float>(k);
+    const auto base = SplitLines(ComposeStructureFile(*rich));
+
+    std::mt19937 rng(7);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    Harness h;
+    for (int round = 0; round < 2000; ++round) {
+        auto lines = base;
+        const int edits = 1 + static_cast<int>(pick(4));
+        for (int e = 0; e < edits && lines.size() > 2; ++e) {
+            // The first two lines stay, so that the file is read and not refused.
+            const std::size_t at = 2 + pick(lines.size() - 2), other = 2 + pick(lines.size() - 2);
+            switch (pick(5)) {
+                case 0: lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at)); break;
+                case 1: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]); break;
+                case 2: std::swap(lines[at], lines[other]); break;
+                case 3: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[other]); break;
+                default: lines.resize(at); break;
+            }
+        }
+        h.load(JoinLines(lines));
+    }
 }

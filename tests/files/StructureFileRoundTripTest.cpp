@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "StructureFileTestSupport.h"
@@ -99,6 +101,7 @@ TEST(StructureFileRoundTrip, FullStructureComesBackEqual) {
     for (std::size_t i = 0; i < before.size(); ++i) ASSERT_EQ(after[i], before[i]) << "line " << i + 1;
 
     EXPECT_EQ(b->StructureTitle, a->StructureTitle);
+    for (int e : {1, 2, 3, 7, 8, 9}) EXPECT_EQ(b->CellParams(e), a->CellParams(e)) << e;
     EXPECT_EQ(b->SpaceGroupName, a->SpaceGroupName);
     EXPECT_EQ(b->AnisoOrder, a->AnisoOrder);
     ASSERT_EQ(b->SymCount, a->SymCount);
@@ -178,4 +181,72 @@ TEST(StructureFileRoundTrip, NamesAndCommentsComeBackExactly) {
         EXPECT_EQ(b->AtomComment(1), c.comment) << c.name;
         EXPECT_EQ(b->AtomThermal(1, 2), 0.012f) << c.name;  // the thermal block still lines up
     }
+}
+
+// The plain form keeps its short text for values typed with a few digits and
+// grows only as far as a value needs to come back bit for bit.
+TEST(StructureFileRoundTrip, PlainNumbersComeBackExactly) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {
+        {10.0f, "10"},
+        {12.5f, "12.5"},
+        {1.5382f, "1.5382"},
+        {10.123457f, "10.123457"},
+        {1.0f / 3.0f, "0.33333334"},
+        {std::nextafter(90.0f, 100.0f), "90.00001"},
+        {0.00001f, nullptr},
+        {123456.79f, nullptr},
+        {3.0e7f, nullptr},
+        {std::numeric_limits<float>::denorm_min() * 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        auto a = ExampleModel();
+        a->CellParams(1) = c.value;
+        a->AtomKind(2) = c.value;
+        a->StereoAngle = -c.value;
+        const std::string text = ComposeStructureFile(*a);
+        const auto lines = SplitLines(text);
+        if (c.text) {
+            EXPECT_EQ(lines[2], std::string(c.text) + ", 10, 10, 90, 90, 90");
+            EXPECT_EQ(lines[19], "12, " + std::string(c.text));
+            EXPECT_EQ(lines[23], "1.538, .850, 1.000, 4.0, 1., -" + std::string(c.text));
+        }
+
+        auto b = FreshModel();
+        ASSERT_TRUE(LoadStructureText(*b, text, "plain.zel"));
+        EXPECT_EQ(b->CellParams(1), c.value) << lines[2];
+        EXPECT_EQ(b->AtomKind(2), c.value) << lines[19];
+        EXPECT_EQ(b->StereoAngle, -c.value) << lines[23];
+    }
+}
+
+// A line break typed or pasted into a one-line text must not split its line
+// of the file: the file would be refused or its sections shifted.
+TEST(StructureFileRoundTrip, LineBreaksInTextsBecomeBlanks) {
+    auto a = ExampleModel();
+    a->StructureTitle = "Test\r\nstructure";
+    a->SpaceGroupName = "P\n1";
+    a->AtomName(1) = "Na\r1";
+    a->AtomName(2) = "Chlorine\n1";
+    a->AtomComment(1) = "ring\ncarbon\r";
+    const std::string text = ComposeStructureFile(*a);
+    EXPECT_EQ(SplitLines(text).size(), ExampleLines().size());
+
+    auto b = FreshModel();
+    RecordingMessages messages;
+    b->Messages = &messages;
+    ASSERT_TRUE(LoadStructureText(*b, text, "breaks.zel"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(b->StructureTitle, "Test  structure");
+    EXPECT_EQ(b->SpaceGroupName, "P 1");
+    ASSERT_EQ(b->AtomCount, 2);
+    EXPECT_EQ(b->AtomName(1), "Na 1");
+    EXPECT_EQ(b->AtomName(2), "Chlorine 1");
+    EXPECT_EQ(b->AtomComment(1), "ring carbon ");
+    EXPECT_EQ(b->AtomThermal(1, 2), 0.012f);
+    EXPECT_EQ(b->ListCount, 2);
+    EXPECT_EQ(b->BondInstrCount, 1);
+    EXPECT_EQ(b->ProbabilityScale, 1.538f);
 }

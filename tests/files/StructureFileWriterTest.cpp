@@ -210,3 +210,29 @@ TEST(StructureFileWriter, FailedSaveKeepsOldFileAndNameAndSaysSo) {
     EXPECT_TRUE(std::filesystem::is_directory(occupied / "inside"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
+
+TEST(StructureFileWriter, SaveLeavesFilesOfSimilarNamesAloneAndKeepsPermissions) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const auto target = dir.path() / "quartz.zel";
+    {
+        std::ofstream old(target, std::ios::binary);
+        old << "old";
+        std::ofstream other(dir.path() / "quartz.zel.saving", std::ios::binary);
+        other << "someone else's";
+    }
+    fs::create_directory(dir.path() / "quartz.zel.saving1");
+    const auto perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(target, perms);
+
+    auto m = ExampleModel();
+    RecordingMessages messages;
+    m->Messages = &messages;
+    ASSERT_TRUE(SaveStructureFile(*m, target));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(ReadAll(target), ExampleText());
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, perms);
+    EXPECT_EQ(ReadAll(dir.path() / "quartz.zel.saving"), "someone else's");
+    EXPECT_TRUE(fs::is_directory(dir.path() / "quartz.zel.saving1"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3);
+}
