@@ -169,7 +169,7 @@ private:
         }
         if (!value.empty() && (value.front() == '\'' || value.front() == '"')) {
             std::vector<CifToken> tokens = SplitCifRow(value);
-            if (!tokens.empty()) return tokens.front().text;
+            if (!tokens.empty()) return Trim(tokens.front().text);
         }
         return value;
     }
@@ -182,7 +182,9 @@ private:
             header_.push_back(l.substr(0, std::min(l.find_first_of(" \t"), l.size())));
         }
         inHeader_ = false;
+        const std::size_t columns = header_.size();
         std::vector<std::string> rows;
+        std::size_t valuesInLast = 0;
         while (!atEnd()) {
             std::string l = readLine();
             if (l.empty() && rows.empty()) continue;
@@ -190,7 +192,19 @@ private:
                 pending = l;
                 break;
             }
-            rows.push_back(l);
+            // Tabs part values like blanks; the atom and thermal lines are
+            // read at blanks.
+            std::replace(l.begin(), l.end(), '\t', ' ');
+            // A row may run on over several lines: a line that falls short
+            // of the columns takes the next one while they still fit.
+            const std::size_t values = SplitCifRow(l).size();
+            if (!rows.empty() && valuesInLast < columns && valuesInLast + values <= columns) {
+                rows.back() += " " + l;
+                valuesInLast += values;
+            } else {
+                rows.push_back(l);
+                valuesInLast = values;
+            }
         }
         return rows;
     }
