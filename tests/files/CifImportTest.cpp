@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -501,8 +502,15 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
             EXPECT_GT(axesChecked[file], 0) << "no axes listed for a file with anisotropic rows";
         }
     }
-    // Every file named in the axes table was imported.
+    // Every file named in the axes table was imported, and every file of
+    // the folder is listed.
     for (const auto& a : axes) EXPECT_GT(axesChecked[a[0]], 0) << a[0];
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".cif") continue;
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const auto& r) { return r[0] == name; }))
+            << name << " has no row in expected.tsv";
+    }
 }
 
 // Cut and garbled copies of the published files: the import never fails on
