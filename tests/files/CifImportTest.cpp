@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +262,53 @@ TEST(CifImport, TabsAndRowsOverSeveralLines) {
     EXPECT_EQ(f.m.AtomThermal(6, 1), 0.003f);
     EXPECT_EQ(f.m.AtomThermal(4, 2), 0.004f);
     EXPECT_EQ(f.m.AtomThermal(7, 2), 9.0f);
+}
+
+// The same displacements given as U, as B (in another column order) and as
+// beta give the same ellipsoid: B and beta rows carry their own type.
+TEST(CifImport, AnisotropicBAndBetaRowsGiveTheEllipsoidOfTheirU) {
+    const std::vector<std::string> head = {
+        "_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10",
+        "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+        "_atom_site_fract_z", "C1 C 0.1 0.2 0.3", "", "loop_", "_atom_site_aniso_label"};
+    struct Case {
+        std::string name;
+        std::vector<std::string> tags;
+        std::string row, text;
+    };
+    const std::vector<Case> cases = {
+        {"U", {"U_11", "U_22", "U_33", "U_12", "U_13", "U_23"},
+         "C1 0.01 0.02 0.03 0.002 0.003 0.004", "C1 0.01 0.02 0.03 0.002 0.003 0.004\r\n"},
+        {"B", {"B_11", "B_12", "B_13", "B_22", "B_23", "B_33"},
+         "C1 0.7895684 0.1579137 0.2368705 1.5791367 0.3158273 2.3687051",
+         "C1 0.7895684 1.5791367 2.3687051 0.1579137 0.2368705 0.3158273 4\r\n"},
+        {"beta", {"beta_11", "beta_22", "beta_33", "beta_12", "beta_13", "beta_23"},
+         "C1 0.0019739209 0.0039478418 0.0059217626 0.00039478418 0.00059217626 0.00078956835",
+         "C1 0.0019739209 0.0039478418 0.0059217626 0.00039478418 0.00059217626 0.00078956835 0\r\n"},
+    };
+    std::vector<std::array<float, 3>> lengths;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows = head;
+        for (const std::string& tag : c.tags) rows.push_back("_atom_site_aniso_" + tag);
+        rows.push_back(c.row);
+        Fixture f;
+        f.import(lines(rows));
+        EXPECT_EQ(f.m.CifAnisoText, c.text);
+        EXPECT_EQ(f.m.AnisoOrder, "11 22 33 12 13 23 ");
+        ThermalForm thermal;
+        FillThermalFormForOpening(f.m, thermal);
+        ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+        lengths.push_back({f.m.AtomAxisLength(1, 1), f.m.AtomAxisLength(2, 1), f.m.AtomAxisLength(3, 1)});
+    }
+    // The U ellipsoid itself: its extreme axes lie near the square roots of
+    // the smallest and largest diagonal terms.
+    std::array<float, 3> sorted = lengths[0];
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_NEAR(sorted[0], 0.1f, 0.01f);
+    EXPECT_NEAR(sorted[2], 0.1732f, 0.01f);
+    for (std::size_t c = 1; c < lengths.size(); ++c)
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(lengths[c][k], lengths[0][k], 1e-5) << cases[c].name;
 }
 
 TEST(CifImport, TagsInTextFieldsAndCommentsAreNotRead) {
