@@ -176,7 +176,11 @@ private:
 
     // Reads the rest of the current loop's header and then its data rows,
     // up to the line that ends them, which is handed back to be read again.
-    std::vector<std::string> readLoopRows(std::optional<std::string>& pending) {
+    // With `joinRunOn`, a line that falls short of the columns takes the
+    // next one while they still fit: a row may run on over several lines.
+    // Symmetry rows are short and never run on; one that lacks its id must
+    // not swallow the next operation.
+    std::vector<std::string> readLoopRows(std::optional<std::string>& pending, bool joinRunOn = true) {
         while (!atEnd() && peekLine().starts_with('_')) {
             std::string l = readLine();
             header_.push_back(l.substr(0, std::min(l.find_first_of(" \t"), l.size())));
@@ -195,10 +199,8 @@ private:
             // Tabs part values like blanks; the atom and thermal lines are
             // read at blanks.
             std::replace(l.begin(), l.end(), '\t', ' ');
-            // A row may run on over several lines: a line that falls short
-            // of the columns takes the next one while they still fit.
             const std::size_t values = SplitCifRow(l).size();
-            if (!rows.empty() && valuesInLast < columns && valuesInLast + values <= columns) {
+            if (joinRunOn && !rows.empty() && valuesInLast < columns && valuesInLast + values <= columns) {
                 rows.back() += " " + l;
                 valuesInLast += values;
             } else {
@@ -221,7 +223,7 @@ private:
     Step symmetryLoop() {
         Step step;
         std::size_t column = header_.size() - 1;  // the _xyz tag just read
-        std::vector<std::string> rows = readLoopRows(step.pending);
+        std::vector<std::string> rows = readLoopRows(step.pending, false);
         std::size_t columns = header_.size();
         form_.TextField9.clear();
         symOverflowRows_ = 0;  // only the rows that end in the form count
