@@ -169,20 +169,26 @@ private:
         }
         if (!value.empty() && (value.front() == '\'' || value.front() == '"')) {
             std::vector<CifToken> tokens = SplitCifRow(value);
-            if (!tokens.empty()) return tokens.front().text;
+            if (!tokens.empty()) return Trim(tokens.front().text);
         }
         return value;
     }
 
     // Reads the rest of the current loop's header and then its data rows,
     // up to the line that ends them, which is handed back to be read again.
-    std::vector<std::string> readLoopRows(std::optional<std::string>& pending) {
+    // With `joinRunOn`, a line that falls short of the columns takes the
+    // next one while they still fit: a row may run on over several lines.
+    // Symmetry rows are short and never run on; one that lacks its id must
+    // not swallow the next operation.
+    std::vector<std::string> readLoopRows(std::optional<std::string>& pending, bool joinRunOn = true) {
         while (!atEnd() && peekLine().starts_with('_')) {
             std::string l = readLine();
             header_.push_back(l.substr(0, std::min(l.find_first_of(" \t"), l.size())));
         }
         inHeader_ = false;
+        const std::size_t columns = header_.size();
         std::vector<std::string> rows;
+        std::size_t valuesInLast = 0;
         while (!atEnd()) {
             std::string l = readLine();
             if (l.empty() && rows.empty()) continue;
@@ -190,7 +196,17 @@ private:
                 pending = l;
                 break;
             }
-            rows.push_back(l);
+            // Tabs part values like blanks; the atom and thermal lines are
+            // read at blanks.
+            std::replace(l.begin(), l.end(), '\t', ' ');
+            const std::size_t values = SplitCifRow(l).size();
+            if (joinRunOn && !rows.empty() && valuesInLast < columns && valuesInLast + values <= columns) {
+                rows.back() += " " + l;
+                valuesInLast += values;
+            } else {
+                rows.push_back(l);
+                valuesInLast = values;
+            }
         }
         return rows;
     }
@@ -207,7 +223,7 @@ private:
     Step symmetryLoop() {
         Step step;
         std::size_t column = header_.size() - 1;  // the _xyz tag just read
-        std::vector<std::string> rows = readLoopRows(step.pending);
+        std::vector<std::string> rows = readLoopRows(step.pending, false);
         std::size_t columns = header_.size();
         form_.TextField9.clear();
         symOverflowRows_ = 0;  // only the rows that end in the form count
@@ -308,16 +324,32 @@ private:
             if (p >= 0 && p + 12 == CharLength(h[k])) label = static_cast<std::int64_t>(k);
         }
         static constexpr std::array<std::string_view, 6> usual = {"11", "22", "33", "12", "13", "23"};
+        // The six coefficients as U, B or beta values. B and beta rows carry
+        // their thermal type, since the window's default type is that of U.
+        struct Family {
+            std::string_view prefix;
+            std::string_view type;
+        };
+        static constexpr std::array<Family, 3> families = {
+            Family{"_atom_site_aniso_U_", ""}, Family{"_atom_site_aniso_B_", "4"},
+            Family{"_atom_site_aniso_beta_", "0"}};
         std::array<std::int64_t, 6> u{};
-        bool allU = label >= 0;
-        for (std::size_t k = 0; k < usual.size(); ++k) {
-            u[k] = findTag(h, {"_atom_site_aniso_U_" + std::string(usual[k])});
-            if (u[k] < 0) allU = false;
+        bool allSix = false;
+        std::string_view type;
+        for (const Family& family : families) {
+            if (label < 0) break;
+            allSix = true;
+            for (std::size_t k = 0; k < usual.size(); ++k) {
+                u[k] = findTag(h, {std::string(family.prefix) + std::string(usual[k])});
+                if (u[k] < 0) allSix = false;
+            }
+            type = family.type;
+            if (allSix) break;
         }
 
         m_.CifAnisoText.clear();
         m_.AnisoOrder.clear();
-        if (!allU) {
+        if (!allSix) {
             // Columns the program cannot place: keep the rows and name the
             // columns by their tags' tails.
             for (std::size_t k = 1; k < h.size(); ++k) m_.AnisoOrder += Mid(h[k], 19) + " ";
@@ -325,12 +357,12 @@ private:
             return step;
         }
 
-        // The six U columns in the file's order.
+        // The six columns in the file's order.
         std::array<std::size_t, 6> byColumn = {0, 1, 2, 3, 4, 5};
         std::sort(byColumn.begin(), byColumn.end(), [&](std::size_t a, std::size_t b) { return u[a] < u[b]; });
         std::string fileOrder;
         for (std::size_t k : byColumn) fileOrder += std::string(usual[k]) + " ";
-        bool known = h.size() == 7 && label == 0 &&
+        bool known = h.size() == 7 && label == 0 && type.empty() &&
                      (fileOrder == "11 22 33 12 13 23 " || fileOrder == "11 22 33 23 13 12 ");
         m_.AnisoOrder = known ? fileOrder : "11 22 33 12 13 23 ";
 
@@ -346,6 +378,7 @@ private:
                 std::size_t which = known ? byColumn[k] : k;
                 out += " " + tokens[static_cast<std::size_t>(u[which])].text;
             }
+            if (!type.empty()) out += " " + std::string(type);
             m_.CifAnisoText += out + m_.LineTerminator;
         }
         return step;

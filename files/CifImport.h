@@ -10,8 +10,11 @@
 // that way; where a file's columns come in another order they are rewritten:
 // atom rows as "label type x y z Uiso adp-type occupancy [other columns]",
 // anisotropic rows as "label U11 U22 U33 U12 U13 U23" with AnisoOrder
-// "11 22 33 12 13 23 ". Quotes around values are removed. At most MaxSymOps
-// symmetry rows are kept; a file with more says so once.
+// "11 22 33 12 13 23 ". Rows of B or beta coefficients are always rewritten
+// so, followed by their thermal type (4 for B, 0 for beta). Quotes around
+// values are removed, tabs between values become blanks, and an atom or
+// anisotropic row that runs on over several lines is joined into one. At
+// most MaxSymOps symmetry rows are kept; a file with more says so once.
 //
 // Tags are recognised only where a line begins with them, never inside
 // comments or multi-line text fields. A line that ends a loop is read again

@@ -236,6 +236,37 @@ TEST(ParamInterpret, CenteringTextNeedsTwoSeparators) {
     EXPECT_EQ(mp->SymCount, 4);
 }
 
+// A centred translation is brought back once: a sum of 1 or more loses 1,
+// then one of -1 or less gains 1.
+TEST(ParamInterpret, CenteredTranslationsAreAdjustedOnce) {
+    struct Case {
+        std::string position, centering, text;
+        std::int64_t axis;  // the centred axis
+        float translation;  // of the added operation along it
+    };
+    const std::vector<Case> cases = {
+        {"x, y+1/2, z", "0 .5 0", "x, y+1/2, z\r\n+x,+y,+z", 2, 0.0f},
+        {"x, y-1/2, z", "0 -.5 0", "x, y-1/2, z\r\n+x,+y,+z", 2, 0.0f},
+        {"x, y, z-0.75", "0,0,-0.75", "x, y, z-0.75\r\n+x,+y,-.500+z", 3, -0.5f},
+        {"x, y+1/4, z", "0,.5,0", "x, y+1/4, z\r\n+x,.750+y,+z", 2, 0.75f},
+        {"x,y,z", "1,1,1", "x,y,z", 1, 0.0f},  // the copy is the operation itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position + " | " + c.centering);
+        auto mp = freshModel();
+        ParamForm f;
+        f.TextField9 = c.position;
+        f.TextField11 = c.centering;
+        InterpretParamForm(*mp, f);
+        EXPECT_EQ(f.TextField9, c.text);
+        const std::int64_t added = c.text == c.position ? 1 : 2;
+        ASSERT_EQ(mp->SymCount, added);
+        if (added == 2) {
+            EXPECT_EQ(mp->SymTrans(c.axis, 2), c.translation);
+        }
+    }
+}
+
 TEST(ParamInterpret, CapacitiesAndLinesThatAddNothing) {
     auto mp = freshModel();
     Model& m = *mp;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "core/Text.h"
 #include "editors/logic/ThermalForm.h"
+#include "editors/logic/ThermalOpening.h"
 #include "support/Recorders.h"
 
 namespace ovalyx {
@@ -181,9 +185,19 @@ TEST(CifImport, ValuesAndSymmetryRowsInTheirUsualVariants) {
          {"loop_", "_space_group_symop_operation_xyz", "_space_group_symop_id", "x, y, z 1", "-x, y, -z 2", "",
           "_chemical_formula_sum", "'C H4'"},
          "C H4", "", "", "x, y, z\r\n-x, y, -z\r\n"},
+        {"a row without its id stays an operation of its own",
+         {"loop_", "_space_group_symop_id", "_space_group_symop_operation_xyz", "x,y,z", "-x,-y,-z",
+          "3 x,-y,z"},
+         "", "", "", "x,y,z\r\n-x,-y,-z\r\nx,-y,z\r\n"},
         {"a single operation as a plain item",
          {"_symmetry_space_group_name_H-M 'P 1'", "_symmetry_equiv_pos_as_xyz 'x, y, z'", "_cell_length_a 4.5"},
          "", "P 1", "4.5", "x, y, z\r\n"},
+        {"a byte-order mark before the first tag",
+         {"\xEF\xBB\xBF_chemical_formula_sum Si", "_cell_length_a 5.431"},
+         "Si", "", "5.431", "x, y, z"},
+        {"blanks inside the quotes",
+         {"_chemical_formula_sum ' C9 H13 N O3 '", "_space_group_name_H-M_alt  \"P 1 21/c 1 \""},
+         "C9 H13 N O3", "P 1 21/c 1", "", "x, y, z"},
         {"double quotes and a value on the next line",
          {"_space_group_name_H-M_alt", "\"P -1\"", "loop_", "_symmetry_equiv_pos_as_xyz", "\"x,y,z\"", "#",
           "_chemical_formula_sum", ";", "C6 H6", ";"},
@@ -200,6 +214,108 @@ TEST(CifImport, ValuesAndSymmetryRowsInTheirUsualVariants) {
             EXPECT_EQ(f.form.TextField3, c.cellA);
         }
     }
+}
+
+// Rows as refinement programs and databases write them: values parted by
+// tabs, a row that runs on over two lines, loops ended by a comment line or
+// by the next loop.
+TEST(CifImport, TabsAndRowsOverSeveralLines) {
+    Fixture f;
+    f.form.TextField10 = "X1, 0, 0, 0\r\n";
+    f.import(lines({
+        "_cell_length_a\t7.5",
+        "loop_",
+        "_atom_site_label",
+        "_atom_site_type_symbol",
+        "_atom_site_fract_x",
+        "_atom_site_fract_y",
+        "_atom_site_fract_z",
+        "_atom_site_U_iso_or_equiv",
+        "_atom_site_adp_type",
+        "_atom_site_occupancy",
+        "C1\tC\t0.1\t0.2(1)\t0.3\t0.02\tUani\t1",
+        "C2 C 0.4 0.5",
+        "   0.6 0.03 Uani 0.5",
+        "# end of the atoms",
+        "O3 O 0.7 0.8 0.9 0.04 Uani 1",
+        "loop_",
+        "_atom_site_aniso_label",
+        "_atom_site_aniso_U_11",
+        "_atom_site_aniso_U_22",
+        "_atom_site_aniso_U_33",
+        "_atom_site_aniso_U_12",
+        "_atom_site_aniso_U_13",
+        "_atom_site_aniso_U_23",
+        "C1 0.01\t0.02 0.03\t0.001 0.002 0.003",
+        "C2 0.04 0.05 0.06",
+        "0.004 0.005 0.006",
+        "loop_",
+        "_geom_bond_atom_site_label_1",
+        "C1 C2",
+    }));
+    EXPECT_EQ(f.form.TextField3, "7.5");
+    EXPECT_EQ(f.form.TextField10, "C1 C 0.1 0.2(1) 0.3 0.02 Uani 1\r\nC2 C 0.4 0.5 0.6 0.03 Uani 0.5\r\n");
+    EXPECT_EQ(f.m.CifAnisoText, "C1 0.01 0.02 0.03 0.001 0.002 0.003\r\nC2 0.04 0.05 0.06 0.004 0.005 0.006\r\n");
+    EXPECT_EQ(f.m.AnisoOrder, "11 22 33 12 13 23 ");
+    ASSERT_EQ(f.m.AtomCount, 2);
+    EXPECT_EQ(f.m.AtomXYZ(2, 1), 0.2f);
+    EXPECT_EQ(f.m.AtomXYZ(3, 2), 0.6f);
+    EXPECT_EQ(f.m.AtomThermal(1, 2), 0.03f);
+    EXPECT_EQ(f.m.AtomComment(2), "0.5 atom ");
+
+    ThermalForm thermal;
+    thermal.TextField1 = f.m.CifAnisoText;
+    ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+    EXPECT_EQ(f.m.AtomThermal(6, 1), 0.003f);
+    EXPECT_EQ(f.m.AtomThermal(4, 2), 0.004f);
+    EXPECT_EQ(f.m.AtomThermal(7, 2), 9.0f);
+}
+
+// The same displacements given as U, as B (in another column order) and as
+// beta give the same ellipsoid: B and beta rows carry their own type.
+TEST(CifImport, AnisotropicBAndBetaRowsGiveTheEllipsoidOfTheirU) {
+    const std::vector<std::string> head = {
+        "_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10",
+        "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+        "_atom_site_fract_z", "C1 C 0.1 0.2 0.3", "", "loop_", "_atom_site_aniso_label"};
+    struct Case {
+        std::string name;
+        std::vector<std::string> tags;
+        std::string row, text;
+    };
+    const std::vector<Case> cases = {
+        {"U", {"U_11", "U_22", "U_33", "U_12", "U_13", "U_23"},
+         "C1 0.01 0.02 0.03 0.002 0.003 0.004", "C1 0.01 0.02 0.03 0.002 0.003 0.004\r\n"},
+        {"B", {"B_11", "B_12", "B_13", "B_22", "B_23", "B_33"},
+         "C1 0.7895684 0.1579137 0.2368705 1.5791367 0.3158273 2.3687051",
+         "C1 0.7895684 1.5791367 2.3687051 0.1579137 0.2368705 0.3158273 4\r\n"},
+        {"beta", {"beta_11", "beta_22", "beta_33", "beta_12", "beta_13", "beta_23"},
+         "C1 0.0019739209 0.0039478418 0.0059217626 0.00039478418 0.00059217626 0.00078956835",
+         "C1 0.0019739209 0.0039478418 0.0059217626 0.00039478418 0.00059217626 0.00078956835 0\r\n"},
+    };
+    std::vector<std::array<float, 3>> lengths;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows = head;
+        for (const std::string& tag : c.tags) rows.push_back("_atom_site_aniso_" + tag);
+        rows.push_back(c.row);
+        Fixture f;
+        f.import(lines(rows));
+        EXPECT_EQ(f.m.CifAnisoText, c.text);
+        EXPECT_EQ(f.m.AnisoOrder, "11 22 33 12 13 23 ");
+        ThermalForm thermal;
+        FillThermalFormForOpening(f.m, thermal);
+        ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+        lengths.push_back({f.m.AtomAxisLength(1, 1), f.m.AtomAxisLength(2, 1), f.m.AtomAxisLength(3, 1)});
+    }
+    // The U ellipsoid itself: its extreme axes lie near the square roots of
+    // the smallest and largest diagonal terms.
+    std::array<float, 3> sorted = lengths[0];
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_NEAR(sorted[0], 0.1f, 0.01f);
+    EXPECT_NEAR(sorted[2], 0.1732f, 0.01f);
+    for (std::size_t c = 1; c < lengths.size(); ++c)
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(lengths[c][k], lengths[0][k], 1e-5) << cases[c].name;
 }
 
 TEST(CifImport, TagsInTextFieldsAndCommentsAreNotRead) {
@@ -407,13 +523,22 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
         for (int k = 0; k < 6; ++k)
             EXPECT_NEAR(f.m.CellParams(elements[k]), std::stod(row[2 + k]), 1e-4) << "cell value " << k + 1;
         EXPECT_EQ(f.m.SymCount, std::min<std::int64_t>(std::stoll(row[8]), MaxSymOps));
-        EXPECT_EQ(f.m.AtomCount, std::stoll(row[9]));
+        EXPECT_EQ(f.m.AtomCount, std::min<std::int64_t>(std::stoll(row[9]), MaxAtoms));
         EXPECT_EQ(static_cast<std::int64_t>(SplitLines(f.m.CifAnisoText).size()), std::stoll(row[10]));
+        if (std::stoll(row[10]) > 0) {
+            // A known order stays as the file has it; any other is rewritten.
+            const std::string fileOrder = row.size() > 11 ? row[11] + " " : std::string();
+            const bool known = fileOrder == "11 22 33 12 13 23 " || fileOrder == "11 22 33 23 13 12 ";
+            EXPECT_EQ(f.m.AnisoOrder, known ? fileOrder : "11 22 33 12 13 23 ");
+        }
 
-        // The anisotropic rows through the thermal interpretation.
+        // The anisotropic rows through the Thermal Parameters window's
+        // opening and its interpretation.
         ThermalForm thermal;
-        thermal.TextField1 = f.m.CifAnisoText;
-        thermal.RadioButton1 = f.m.AnisoOrder != "11 22 33 23 13 12 ";
+        FillThermalFormForOpening(f.m, thermal);
+        if (!f.m.CifAnisoText.empty()) {
+            EXPECT_EQ(thermal.TextField1, f.m.CifAnisoText);
+        }
         ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
         for (const auto& a : axes) {
             if (a[0] != file) continue;
@@ -432,8 +557,55 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
             EXPECT_GT(axesChecked[file], 0) << "no axes listed for a file with anisotropic rows";
         }
     }
-    // Every file named in the axes table was imported.
+    // Every file named in the axes table was imported, and every file of
+    // the folder is listed.
     for (const auto& a : axes) EXPECT_GT(axesChecked[a[0]], 0) << a[0];
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".cif") continue;
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const auto& r) { return r[0] == name; }))
+            << name << " has no row in expected.tsv";
+    }
+}
+
+// Cut and garbled copies of the published files: the import never fails on
+// data it can read, never stores past the tables, and the thermal text it
+// leaves can always be interpreted (the sanitizer build checks every index).
+TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
+    const std::string dir = std::string(OVALYX_TEST_DATA) + "/cif/";
+    std::mt19937 rng(7);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    static const char alphabet[] = " \t\r\n'\";#_()-+.,0123456789xyzloop_data_#===END";
+    for (const auto& row : readTable(dir + "expected.tsv")) {
+        SCOPED_TRACE(row[0]);
+        std::ifstream in(dir + row[0], std::ios::binary);
+        const std::string base((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(base.empty());
+        for (int round = 0; round < 60; ++round) {
+            std::string text = base.substr(0, pick(base.size() + 1));
+            if (round % 2 == 1) {
+                text = base;
+                for (int e = 0; e < 1 + static_cast<int>(pick(20)) && !text.empty(); ++e) {
+                    const std::size_t at = pick(text.size());
+                    switch (pick(3)) {
+                        case 0: text[at] = alphabet[pick(sizeof alphabet - 1)]; break;
+                        case 1: text.erase(at, 1 + pick(40)); break;
+                        default: text.insert(at, text.substr(pick(text.size()), pick(300))); break;
+                    }
+                }
+            }
+            Fixture f;
+            f.messages.answers = {3, 3, 3, 1};
+            f.import(text, row[0]);
+            EXPECT_GE(f.m.SymCount, 0);
+            EXPECT_LE(f.m.SymCount, MaxSymOps);
+            EXPECT_GE(f.m.AtomCount, 0);
+            EXPECT_LE(f.m.AtomCount, MaxAtoms);
+            ThermalForm thermal;
+            FillThermalFormForOpening(f.m, thermal);
+            InterpretThermalForm(f.m, thermal);
+        }
+    }
 }
 
 }  // namespace
