@@ -81,7 +81,7 @@ void readCifStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t 
     // A row that ends before its occupancy gets no comment; an occupancy
     // field left empty by two blanks in a row is still a field.
     if (r.size() < 6) return;
-    std::string comment = r[5] + " atom ";
+    std::string comment = std::string(r[5]) + " atom ";
     if (ReadNumber(comment) == 1.0) comment.clear();
     if (FindNoCase(after[5], "calc") >= 0) comment += "calc";
     m.AtomComment(n) = std::move(comment);
