@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QPushButton>
 #include <functional>
 #include <memory>
@@ -34,9 +33,10 @@ inline QApplication& qtApp() {
     return *app;
 }
 
-// The project pictures of the source tree.
+// The project pictures of the source tree. Found from the test data folder,
+// an absolute path, since __FILE__ may be relative to the build folder.
 inline QString SourceResources() {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../resources"));
+    return QDir(QStringLiteral(OVALYX_TEST_DATA "/../../resources")).absolutePath();
 }
 
 // An App with recorded quit requests and messages and scripted file dialogs.
