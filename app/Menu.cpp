@@ -24,16 +24,16 @@ Menu::~Menu() {
     if (bar_ && !bar_->parent()) delete bar_;
 }
 
-void Menu::addMenu(const char* name, const char* caption, bool autoEnable, std::initializer_list<MenuItemSpec> items) {
+void Menu::addMenu(const char* name, const char* caption, bool autoEnable, std::initializer_list<MenuItemDef> items) {
     auto* menu = new QMenu(QString::fromUtf8(caption), bar_);
     menu->setObjectName(QString::fromLatin1(name));
     menu->setProperty(AutoEnableProperty, autoEnable);
     bar_->addMenu(menu);
-    for (const MenuItemSpec& spec : items) {
-        auto* action = new QAction(QString::fromUtf8(spec.caption), menu);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setProperty(AutoEnableProperty, spec.autoEnable);
-        action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+    for (const MenuItemDef& entry : items) {
+        auto* action = new QAction(QString::fromUtf8(entry.caption), menu);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setProperty(AutoEnableProperty, entry.autoEnable);
+        action->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         action->setMenuRole(QAction::NoRole);
         menu->addAction(action);
     }

@@ -15,7 +15,7 @@ class QMenuBar;
 
 namespace ovalyx {
 
-struct MenuItemSpec {
+struct MenuItemDef {
     const char* name;
     const char* caption;
     const char* shortcut;  // "Ctrl+L", or empty
@@ -44,7 +44,7 @@ private:
     void Untitled3();
     void Untitled4();
     void Untitled5();
-    void addMenu(const char* name, const char* caption, bool autoEnable, std::initializer_list<MenuItemSpec> items);
+    void addMenu(const char* name, const char* caption, bool autoEnable, std::initializer_list<MenuItemDef> items);
 
     QPointer<QMenuBar> bar_;
 };

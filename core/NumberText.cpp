@@ -187,18 +187,17 @@ Scanned Scan(std::string_view text) {
     return s;
 }
 
-template <typename Real>
-Real ReadReal(std::string_view text) {
+double ReadDouble(std::string_view text) {
     const Scanned s = Scan(text);
-    if (!s.found) return Real(0);
-    Real value = 0;
+    if (!s.found) return 0.0;
+    double value = 0;
     const auto result = std::from_chars(s.digits.data(), s.digits.data() + s.digits.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         // Too large saturates; too small is zero with its sign.
-        const Real limit = s.allZero || s.magnitude <= 0 ? Real(0) : std::numeric_limits<Real>::max();
+        const double limit = s.allZero || s.magnitude <= 0 ? 0.0 : DBL_MAX;
         return s.negative ? -limit : limit;
     }
-    if (result.ec != std::errc()) return Real(0);
+    if (result.ec != std::errc()) return 0.0;
     return value;
 }
 
@@ -287,9 +286,16 @@ std::string PlainNumberText(float value) {
 
 std::string PlainIntegerText(std::int64_t value) { return std::to_string(value); }
 
-double ReadNumber(std::string_view text) { return ReadReal<double>(text); }
+double ReadNumber(std::string_view text) { return ReadDouble(text); }
 
-float ReadFloat(std::string_view text) { return ReadReal<float>(text); }
+float ReadFloat(std::string_view text) {
+    // Read in double, then stored as a 32-bit real like every other
+    // conversion: one rounding from the double, not straight from the text.
+    const double value = ReadNumber(text);
+    if (value > FLT_MAX) return FLT_MAX;
+    if (value < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(value);
+}
 
 std::int64_t ReadInteger(std::string_view text) { return TruncToInt64(ReadNumber(text)); }
 

@@ -50,7 +50,8 @@ std::string PlainIntegerText(std::int64_t value);
 // becomes 0 with its sign.
 double ReadNumber(std::string_view text);
 
-// ReadNumber rounded to a 32-bit real, saturating to +-FLT_MAX.
+// ReadNumber rounded once from double to a 32-bit real, saturating to
+// +-FLT_MAX.
 float ReadFloat(std::string_view text);
 
 // ReadNumber cut toward zero, saturating to the int64 range.

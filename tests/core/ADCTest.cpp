@@ -89,6 +89,18 @@ TEST_F(ADCPositions, TranslationIsAddedInDoubleAndRoundedOnce) {
     EXPECT_EQ(p[1], static_cast<float>(static_cast<double>(0.1f) + 6.0 + (-5.0)));
 }
 
+TEST_F(ADCPositions, OperationIsAppliedInFloatTermByTerm) {
+    // Hexagonal x-y+1/3: the translation first, then +x, then -y, each step
+    // rounded to float. Forming x-y first, or the sum in double, ends one
+    // unit of the last place higher (0x1.777778p-1).
+    m.SymRot(1, 1, 5) = 1.0f;
+    m.SymRot(2, 1, 5) = -1.0f;
+    m.SymTrans(1, 5) = 1.0f / 3.0f;
+    m.AtomXYZ(1, 2) = 0.7f;
+    m.AtomXYZ(2, 2) = 0.3f;
+    EXPECT_EQ(at(255505)[1], 0x1.777776p-1f);
+}
+
 TEST_F(ADCPositions, AtomNumbersOutsideTheTablesReadTheEmptySlot) {
     m.SymTrans(1, 1) = 0.5f;  // operation 1 now x+1/2
     for (std::int64_t code : {-7LL, 0LL, 40155501LL, 99955501LL}) {

@@ -258,6 +258,10 @@ TEST(NumberText, ReadFloatAndReadIntegerSaturate) {
         {"1.5382", 1.5382f},
         {"0.85(2)", 0.85f},
         {"abc", 0.0f},
+        // Read as a double, then rounded to float: this text lies just above
+        // the midpoint between 1 and the next float, but its double is the
+        // midpoint itself, which rounds to even.
+        {"1.0000000596046448", 1.0f},
     };
     for (const auto& [text, value] : floats) EXPECT_EQ(ReadFloat(text), value) << "'" << text << "'";
 
