@@ -284,6 +284,14 @@ std::string PlainNumberText(float value) {
     return mantissa + exponent;
 }
 
+std::string ExactNumberText(float value) {
+    std::string text = PlainNumberText(value);
+    if (!std::isfinite(value) || ReadFloat(text) == value) return text;
+    std::array<char, 48> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
 std::string PlainIntegerText(std::int64_t value) { return std::to_string(value); }
 
 double ReadNumber(std::string_view text) { return ReadDouble(text); }

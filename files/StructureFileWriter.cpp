@@ -1,8 +1,6 @@
 #include "files/StructureFileWriter.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -19,16 +17,6 @@ std::string Fmt(double value, std::string_view pattern) {
     std::string s = FormatPattern(value, pattern);
     std::replace(s.begin(), s.end(), ',', '.');
     return s;
-}
-
-// The plain form: the usual short text ("10", "1.5382"), or, for a float
-// that this text would not restore exactly, the shortest text that does.
-std::string Plain(float value) {
-    std::string s = PlainNumberText(value);
-    if (!std::isfinite(value) || ReadFloat(s) == value) return s;
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 // A text that belongs on one line of the file (title, space group, name,
@@ -143,7 +131,7 @@ std::string ComposeStructureFile(const Model& m) {
         std::string cell;
         for (std::int64_t e : {1, 2, 3, 7, 8, 9}) {
             if (e != 1) cell += ", ";
-            cell += Plain(m.CellParams(e));
+            cell += ExactNumberText(m.CellParams(e));
         }
         out.add(cell);
     }
@@ -189,7 +177,7 @@ std::string ComposeStructureFile(const Model& m) {
         std::string kinds;
         for (std::int64_t n = 1; n <= atomCount; ++n) {
             if (n > 1) kinds += ", ";
-            kinds += Plain(m.AtomKind(n));
+            kinds += ExactNumberText(m.AtomKind(n));
         }
         out.add(kinds);
     }
@@ -200,7 +188,7 @@ std::string ComposeStructureFile(const Model& m) {
     out.add(ScaleHeader);
     out.add(Fmt(m.ProbabilityScale, ScalePattern) + ", " + Fmt(m.ScaleFill, ScalePattern) + ", " +
             Fmt(m.HydrogenScale, ScalePattern) + ", " + Fmt(m.PrintScale, PrintScalePattern) + ", " +
-            Fmt(m.LineWidth, LineWidthPattern) + ", " + Plain(m.StereoAngle));
+            Fmt(m.LineWidth, LineWidthPattern) + ", " + ExactNumberText(m.StereoAngle));
     return out.take();
 }
 

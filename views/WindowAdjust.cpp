@@ -16,6 +16,7 @@
 #include "app/WindowRegistry.h"
 #include "views/PlotPrinting.h"
 #include "views/ViewWindowForm.h"
+#include "core/NumberText.h"
 #include "views/logic/ScaleAdjust.h"
 
 namespace ovalyx {
@@ -143,10 +144,10 @@ WindowAdjust::WindowAdjust(App& app) : ToolWindowBase(app, ToolWindow::Adjust) {
 
 void WindowAdjust::fillFields() {
     const Model& m = model();
-    TextField1->setText(ToQString(ScaleFieldText(m.ProbabilityScale)));
-    TextField2->setText(ToQString(ScaleFieldText(m.ScaleFill)));
-    TextField4->setText(ToQString(ScaleFieldText(m.HydrogenScale)));
-    TextField5->setText(ToQString(ScaleFieldText(m.StereoAngle)));
+    TextField1->setText(ToQString(ExactNumberText(m.ProbabilityScale)));
+    TextField2->setText(ToQString(ExactNumberText(m.ScaleFill)));
+    TextField4->setText(ToQString(ExactNumberText(m.HydrogenScale)));
+    TextField5->setText(ToQString(ExactNumberText(m.StereoAngle)));
 }
 
 void WindowAdjust::Event_Opening() {

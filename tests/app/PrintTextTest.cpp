@@ -307,6 +307,7 @@ TEST(PrintText, AnEmptyReportDrawsNoText) {
     rig.press();
     ASSERT_FALSE(rig.pdf.isEmpty());
     EXPECT_EQ(rig.t.main().TextField1->toPlainText(), "");
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         EXPECT_EQ(PdfText(rig.pdf).trimmed(), "");
+    }
 }

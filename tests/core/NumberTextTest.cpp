@@ -199,6 +199,17 @@ TEST(NumberText, PlainNumberTextReadsBack) {
     }
 }
 
+TEST(NumberText, ExactNumberTextReadsBackToTheSameFloat) {
+    // The short text where it is exact; otherwise more digits, never a comma.
+    const std::pair<float, const char*> shortOnes[] = {{1.5382f, "1.5382"}, {0.85f, "0.85"}, {10.0f, "10"}, {-2.0f, "-2"}, {0.0f, "0"}};
+    for (const auto& [v, text] : shortOnes) EXPECT_EQ(ExactNumberText(v), text);
+    for (float v : {1.5382f, 0.85f, 1.0f, 0.5f, -2.0f, 0.0f, 1.0f / 3.0f, 10.123457f, 123456.7f, 1e-6f, 3e9f}) {
+        const std::string text = ExactNumberText(v);
+        EXPECT_EQ(ReadFloat(text), v) << text;
+        EXPECT_EQ(text.find(','), std::string::npos) << text;
+    }
+}
+
 TEST(NumberText, PlainIntegerText) {
     EXPECT_EQ(PlainIntegerText(7), "7");
     EXPECT_EQ(PlainIntegerText(12), "12");

@@ -61,15 +61,6 @@ TEST(ScaleAdjust, CloseStoresThreeFieldsAsReadAndDefaultLeavesSizesAlone) {
     EXPECT_EQ(m.GraphSizePreset, 6);
 }
 
-TEST(ScaleAdjust, FieldTextsReadBackUnchanged) {
-    // Pressing "Adjust" without typing must change no setting.
-    for (float v : {1.5382f, 0.85f, 1.0f, 0.5f, -2.0f, 0.0f, 1.0f / 3.0f, 123456.7f, 1e-6f, 3e9f}) {
-        const std::string text = ScaleFieldText(v);
-        EXPECT_EQ(ReadFloat(text), v) << text;
-        EXPECT_EQ(text.find(','), std::string::npos);
-    }
-}
-
 TEST(ScaleAdjust, ChoicesMatchSettingsExactlyOrNotAtAll) {
     const std::pair<float, int> lineWidths[] = {{0.5f, 0}, {1.0f, 1}, {1.5f, 2}, {2.0f, 3}, {3.0f, 4}, {2.5f, -1}, {0.0f, -1}};
     for (const auto& [value, index] : lineWidths) EXPECT_EQ(LineWidthChoiceIndex(value), index) << value;

@@ -1,7 +1,5 @@
 #include "views/logic/ScaleAdjust.h"
 
-#include <charconv>
-#include <cmath>
 
 #include "core/NumberText.h"
 
@@ -27,16 +25,6 @@ std::string ProbabilityTableText() {
     std::string text = "Enclosed probability" + std::string(9, ' ') + "Scale factor";
     for (const auto& row : rows) text += "\r\n" + std::string(12, ' ') + row[0] + std::string(25, ' ') + row[1];
     return text;
-}
-
-std::string ScaleFieldText(float value) {
-    std::string text = PlainNumberText(value);
-    if (!std::isfinite(value) || ReadFloat(text) == value) return text;
-    // Seven digits do not name every float (a value read from a file may
-    // carry more); the shortest exact text keeps "Adjust" from changing it.
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
 }
 
 void AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen,

@@ -32,9 +32,6 @@ int PrintScaleChoiceIndex(float printScale);
 // nine lines joined by CR LF, no line end after the last.
 std::string ProbabilityTableText();
 
-// The text a scale field shows for a setting; reads back to the same value.
-std::string ScaleFieldText(float value);
-
 // "Adjust": stores the four fields (read leniently); a hydrogen or stereo
 // value that is 0 as a 32-bit real becomes 1.0.
 void AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen,
