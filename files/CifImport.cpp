@@ -86,6 +86,7 @@ public:
     }
 
     std::int64_t symmetryRowsDropped() const { return symOverflowRows_; }
+    std::int64_t atomRows() const { return atomRows_; }
 
 private:
     bool atEnd() const { return next_ >= lines_.size(); }
@@ -275,6 +276,7 @@ private:
             if (cols[k] != static_cast<std::int64_t>(k)) usualOrder = false;
 
         form_.TextField10.clear();
+        atomRows_ = static_cast<std::int64_t>(rows.size());
         for (const std::string& row : rows) {
             std::vector<CifToken> tokens = SplitCifRow(row);
             bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
@@ -403,6 +405,7 @@ private:
     bool inHeader_ = false;
     std::int64_t structure_ = 1;
     std::int64_t symOverflowRows_ = 0;
+    std::int64_t atomRows_ = 0;  // rows of the atom loop that ends in the form
 };
 
 void importLines(Model& m, ParamForm& form, std::vector<std::string> lines, const std::string& fileName,
@@ -426,6 +429,11 @@ void importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
     ComputeCellMetric(m);
     m.ParamFillMode = 0;
     InterpretParamForm(m, form);
+    // The form keeps every row; the structure only the first MaxAtoms.
+    if (m.AtomCount == MaxAtoms && reader.atomRows() > MaxAtoms)
+        m.messages().showMessage("Only the first " + PlainIntegerText(MaxAtoms) + " atoms were taken.",
+                                 "The file lists " + PlainIntegerText(reader.atomRows()) +
+                                     "; a structure holds at most " + PlainIntegerText(MaxAtoms) + ".");
 }
 
 void reportUnreadable(Model& m, const std::string& name) {

@@ -14,7 +14,8 @@
 // so, followed by their thermal type (4 for B, 0 for beta). Quotes around
 // values are removed, tabs between values become blanks, and an atom or
 // anisotropic row that runs on over several lines is joined into one. At
-// most MaxSymOps symmetry rows are kept; a file with more says so once.
+// most MaxSymOps symmetry rows are kept and MaxAtoms atoms taken; a file
+// with more says so, once for each.
 //
 // Tags are recognised only where a line begins with them, never inside
 // comments or multi-line text fields. A line that ends a loop is read again

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -262,10 +263,22 @@ void Reader::readView(bool headerRead) {
             for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = ReadFloat(f.field[static_cast<std::size_t>(j - 1)]);
         }
     }
-    for (std::int64_t r = 1; r <= 3; ++r) {
+    // The saved orientation replaces the cell's default frame only when all
+    // three rows are there and span space: a cut or damaged file would
+    // otherwise leave a zero matrix, and every atom's axes with it.
+    float rows[3][3] = {};
+    bool complete = true;
+    for (int r = 0; r < 3; ++r) {
         const auto f = SplitFixed<3>(in_.read());
-        for (std::int64_t c = 1; c <= 3; ++c) m_.Orientation(r, c) = ReadFloat(f.field[static_cast<std::size_t>(c - 1)]);
+        complete = complete && f.separatorsFound >= 2;
+        for (int c = 0; c < 3; ++c) rows[r][c] = ReadFloat(f.field[static_cast<std::size_t>(c)]);
     }
+    const double det = double(rows[0][0]) * (double(rows[1][1]) * rows[2][2] - double(rows[1][2]) * rows[2][1]) -
+                       double(rows[0][1]) * (double(rows[1][0]) * rows[2][2] - double(rows[1][2]) * rows[2][0]) +
+                       double(rows[0][2]) * (double(rows[1][0]) * rows[2][1] - double(rows[1][1]) * rows[2][0]);
+    if (!complete || det == 0.0 || !std::isfinite(det)) return;
+    for (std::int64_t r = 1; r <= 3; ++r)
+        for (std::int64_t c = 1; c <= 3; ++c) m_.Orientation(r, c) = rows[r - 1][c - 1];
 }
 
 void Reader::readSelection() {

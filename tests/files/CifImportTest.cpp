@@ -455,6 +455,28 @@ TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
     EXPECT_TRUE(g.messages.shown[0].threeButtons);
 }
 
+// The form keeps every row of the atom loop, but the structure holds 400
+// atoms: the import says so instead of dropping the rest unseen.
+TEST(CifImport, MoreThanFourHundredAtomsKeepsTheFirstAndSaysSo) {
+    std::vector<std::string> rows = {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                                     "_atom_site_fract_z"};
+    for (int k = 1; k <= 405; ++k) rows.push_back("C" + std::to_string(k) + " 0.1 0.2 0.3");
+    Fixture f;
+    f.import(lines(rows));
+    EXPECT_EQ(f.m.AtomCount, MaxAtoms);
+    EXPECT_EQ(f.m.AtomName(MaxAtoms), "C400");
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "Only the first 400 atoms were taken.");
+    EXPECT_EQ(f.messages.shown[0].explanation, "The file lists 405; a structure holds at most 400.");
+
+    // Exactly 400 fit without a word.
+    rows.resize(rows.size() - 5);
+    Fixture g;
+    g.import(lines(rows));
+    EXPECT_EQ(g.m.AtomCount, MaxAtoms);
+    EXPECT_TRUE(g.messages.shown.empty());
+}
+
 TEST(CifImport, SplitCifRow) {
     struct Case {
         std::string row;

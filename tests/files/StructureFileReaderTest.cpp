@@ -417,6 +417,43 @@ TEST(StructureFileReader, FileWithoutThermalLineOrEndingEarly) {
     EXPECT_EQ(g.m->AtomCount, 0);
 }
 
+// Orientation rows that a cut or damaged file lacks leave the default frame
+// of the cell: a zero matrix would give every atom zero-length axes, and the
+// plot would show names without ellipsoids or bonds.
+TEST(StructureFileReader, MissingOrEmptyOrientationKeepsTheCellFrame) {
+    const std::vector<std::string> zeroRow = {" 0.00000000,  0.00000000,  0.00000000"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"cut after the origin", std::vector<std::string>(ExampleLines().begin(), ExampleLines().begin() + 13)},
+        {"cut after two rows", std::vector<std::string>(ExampleLines().begin(), ExampleLines().begin() + 15)},
+        {"empty rows", WithLine(14, "")},
+        {"all-zero matrix", [&] {
+             auto l = ExampleLines();
+             for (int r = 13; r <= 15; ++r) l[static_cast<std::size_t>(r)] = zeroRow[0];
+             return l;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(f.load(c.lines));
+        // The default frame of a 10 Å cube: 0.1 along each axis.
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) EXPECT_NEAR(f.m->Orientation(i, j), i == j ? 0.1f : 0.0f, 1e-6f);
+        // Spheres and isotropic atoms take that frame as their axes.
+        for (int k = 1; k <= 3; ++k) EXPECT_NEAR(f.m->AtomAxes(k, k, 1), 0.1f, 1e-6f);
+    }
+    // A complete matrix, however turned, is the file's own.
+    Fixture g;
+    auto lines = WithLine(13, " 0.00000000,  0.10000000,  0.00000000");
+    lines[14] = "-0.10000000,  0.00000000,  0.00000000";
+    ASSERT_TRUE(g.load(lines));
+    EXPECT_EQ(g.m->Orientation(1, 2), 0.1f);
+    EXPECT_EQ(g.m->Orientation(2, 1), -0.1f);
+}
+
 TEST(StructureFileReader, FromPaths) {
     Fixture f;
     EXPECT_FALSE(LoadStructureFile(*f.m, std::nullopt, &f.host));
