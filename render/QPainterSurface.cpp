@@ -21,15 +21,6 @@ constexpr double Tolerance = 0.1;
 // Points left out in a row at most, which bounds the work per point.
 constexpr qsizetype MaxLeftOut = 64;
 
-double SquaredDistanceToSegment(QPointF q, QPointF a, QPointF b) {
-    const QPointF d = b - a, e = q - a;
-    const double len2 = QPointF::dotProduct(d, d);
-    if (len2 <= 0.0) return QPointF::dotProduct(e, e);
-    const double t = std::clamp(QPointF::dotProduct(e, d) / len2, 0.0, 1.0);
-    const QPointF f = e - d * t;
-    return QPointF::dotProduct(f, f);
-}
-
 // The points of a polyline p[0..n) worth drawing: both ends, and every
 // point without which some point since the last one kept would stray more
 // than Tolerance from the line. Small ellipses are drawn with many
@@ -39,15 +30,34 @@ void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept
     kept.push_back(p[0]);
     qsizetype anchor = 0;
     for (qsizetype i = 1; i + 1 < n; ++i) {
+        // Squared distances of the points since the anchor from the line
+        // anchor - p[i + 1].
+        const double ax = p[anchor].x(), ay = p[anchor].y();
+        const double dx = p[i + 1].x() - ax, dy = p[i + 1].y() - ay;
+        const double len2 = dx * dx + dy * dy;
         bool fits = i - anchor <= MaxLeftOut;
-        for (qsizetype k = anchor + 1; k <= i && fits; ++k)
-            fits = SquaredDistanceToSegment(p[k], p[anchor], p[i + 1]) <= Tolerance * Tolerance;
+        for (qsizetype k = anchor + 1; k <= i && fits; ++k) {
+            double ex = p[k].x() - ax, ey = p[k].y() - ay;
+            if (!(len2 <= 0.0)) {  // a line of no length: the distance from its point
+                const double t = std::clamp((ex * dx + ey * dy) / len2, 0.0, 1.0);
+                ex -= dx * t;
+                ey -= dy * t;
+            }
+            fits = ex * ex + ey * ey <= Tolerance * Tolerance;
+        }
         if (!fits) {
             kept.push_back(p[i]);
             anchor = i;
         }
     }
     kept.push_back(p[n - 1]);
+}
+
+// QPointF's own (fuzzy) comparison, answered quickly for the usual case of
+// a line starting exactly where the one before ended.
+bool SamePoint(QPointF a, QPointF b) {
+    if (a.x() == b.x() && a.y() == b.y() && std::isfinite(a.x() + a.y())) return true;
+    return a == b;
 }
 
 int DeviceCoordinate(std::int64_t v) {
@@ -155,7 +165,7 @@ void QPainterSurface::fillRect(double x, double y, double w, double h) {
 
 void QPainterSurface::drawLine(double x1, double y1, double x2, double y2) {
     // A line that starts where the last one ended continues its run.
-    if (runOpen_ && points_.back() == QPointF(x1, y1)) {
+    if (runOpen_ && SamePoint(points_.back(), QPointF(x1, y1))) {
         points_.emplace_back(x2, y2);
         ++runs_.back();
         return;
@@ -172,7 +182,7 @@ void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
     polygon_.clear();
     for (const SurfacePoint& sp : points) {
         const QPoint q(DeviceCoordinate(sp.x), DeviceCoordinate(sp.y));
-        if (polygon_.isEmpty() || polygon_.constLast() != q) polygon_.append(q);
+        if (polygon_.empty() || polygon_.back() != q) polygon_.push_back(q);
     }
     if (painterPen_ != PainterPen::None) {
         painter_.setPen(Qt::NoPen);
@@ -182,7 +192,7 @@ void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
         brush_ = pen_.color();
         painter_.setBrush(*brush_);
     }
-    painter_.drawPolygon(polygon_, Qt::WindingFill);
+    painter_.drawPolygon(polygon_.data(), static_cast<int>(polygon_.size()), Qt::WindingFill);
 }
 
 void QPainterSurface::setFont(const std::string& families, double size) {

@@ -10,7 +10,7 @@
 #include <QPen>
 #include <QPointF>
 #include <QLineF>
-#include <QPolygon>
+#include <QPoint>
 
 #include <optional>
 #include <vector>
@@ -74,7 +74,7 @@ private:
     mutable QFont metricsFont_;
     mutable std::optional<QFontMetricsF> metrics_;
     // Reused, so drawing allocates only when a drawing outgrows them.
-    QPolygon polygon_;
+    std::vector<QPoint> polygon_;
     std::vector<QPointF> points_;  // held-back lines as runs of connected points
     std::vector<std::size_t> runs_;  // points per run
     bool runOpen_ = false;           // a line may continue the last run
