@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPaintDevice>
+#include <QPaintEngine>
+#include <QRect>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ namespace {
 constexpr double Tolerance = 0.1;
 // Points left out in a row at most, which bounds the work per point.
 constexpr qsizetype MaxLeftOut = 64;
+// Text widths kept at most, per font.
+constexpr std::size_t MaxKeptWidths = 4096;
 
 // The points of a polyline p[0..n) worth drawing: both ends, and every
 // point without which some point since the last one kept would stray more
@@ -91,9 +95,35 @@ QPainterSurface::QPainterSurface(QPainter& painter, double width, double height,
     pen_.setCapStyle(Qt::RoundCap);
     pen_.setJoinStyle(Qt::RoundJoin);
     painter_.setPen(pen_);
+
+    // A picture painter without a clip of its own draws thin lines pixel by
+    // pixel through its general span filler; with a clip rectangle it writes
+    // them straight into the picture, several times faster. The clip is the
+    // whole device, so nothing drawn is cut off.
+    const QPaintDevice* device = painter_.device();
+    canClip_ = device && !painter_.hasClipping() && painter_.paintEngine() &&
+               painter_.paintEngine()->type() == QPaintEngine::Raster && painter_.combinedTransform().isIdentity();
+    if (canClip_) deviceRect_ = QRect(0, 0, device->width(), device->height());
+    useClip();
 }
 
-QPainterSurface::~QPainterSurface() { flush(); }
+void QPainterSurface::useClip() {
+    // Lines thinner than a pixel (but not the thinnest, 0) come out a shade
+    // different on that direct path, so they keep the general one.
+    const double w = pen_.widthF();
+    const bool clip = canClip_ && (w == 0.0 || w >= 1.0);
+    if (clip == clipped_) return;
+    if (clip)
+        painter_.setClipRect(deviceRect_);
+    else
+        painter_.setClipping(false);
+    clipped_ = clip;
+}
+
+QPainterSurface::~QPainterSurface() {
+    flush();
+    if (clipped_) painter_.setClipping(false);
+}
 
 void QPainterSurface::flush() {
     drawHeldLines();
@@ -155,6 +185,7 @@ void QPainterSurface::setPenSize(double size) {
     if (size == pen_.widthF()) return;
     drawHeldLines();
     pen_.setWidthF(size);
+    useClip();
     if (painterPen_ == PainterPen::Surface) painterPen_ = PainterPen::Other;
 }
 
@@ -210,12 +241,20 @@ const QFontMetricsF& QPainterSurface::metrics() const {
     if (!metrics_ || metricsFont_ != painter_.font()) {
         metricsFont_ = painter_.font();
         metrics_.emplace(metricsFont_, painter_.device());
+        widths_.clear();
     }
     return *metrics_;
 }
 
 double QPainterSurface::textWidth(const std::string& text) const {
-    return metrics().horizontalAdvance(QString::fromUtf8(text));
+    // A plot measures the same few names over and over; laying a text out
+    // costs far more than looking it up.
+    const QFontMetricsF& fm = metrics();
+    if (const auto found = widths_.find(text); found != widths_.end()) return found->second;
+    const double width = fm.horizontalAdvance(QString::fromUtf8(text));
+    if (widths_.size() >= MaxKeptWidths) widths_.clear();
+    widths_.emplace(text, width);
+    return width;
 }
 
 double QPainterSurface::textHeight() const { return metrics().height(); }
