@@ -35,14 +35,15 @@ void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept
     qsizetype anchor = 0;
     for (qsizetype i = 1; i + 1 < n; ++i) {
         // Squared distances of the points since the anchor from the line
-        // anchor - p[i + 1].
+        // anchor - p[i + 1]; from its point for a line of no length (a
+        // length that is not a number counts as a line, so nothing fits).
         const double ax = p[anchor].x(), ay = p[anchor].y();
         const double dx = p[i + 1].x() - ax, dy = p[i + 1].y() - ay;
         const double len2 = dx * dx + dy * dy;
         bool fits = i - anchor <= MaxLeftOut;
         for (qsizetype k = anchor + 1; k <= i && fits; ++k) {
             double ex = p[k].x() - ax, ey = p[k].y() - ay;
-            if (!(len2 <= 0.0)) {  // a line of no length: the distance from its point
+            if (!(len2 <= 0.0)) {
                 const double t = std::clamp((ex * dx + ey * dy) / len2, 0.0, 1.0);
                 ex -= dx * t;
                 ey -= dy * t;
@@ -58,7 +59,8 @@ void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept
 }
 
 // QPointF's own (fuzzy) comparison, answered quickly for the usual case of
-// a line starting exactly where the one before ended.
+// a line starting exactly where the one before ended (equal finite points
+// are equal to it too; infinities are not).
 bool SamePoint(QPointF a, QPointF b) {
     if (a.x() == b.x() && a.y() == b.y() && std::isfinite(a.x() + a.y())) return true;
     return a == b;
