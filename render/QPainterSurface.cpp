@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPaintDevice>
+#include <QPaintEngine>
+#include <QRect>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -20,15 +22,8 @@ namespace {
 constexpr double Tolerance = 0.1;
 // Points left out in a row at most, which bounds the work per point.
 constexpr qsizetype MaxLeftOut = 64;
-
-double SquaredDistanceToSegment(QPointF q, QPointF a, QPointF b) {
-    const QPointF d = b - a, e = q - a;
-    const double len2 = QPointF::dotProduct(d, d);
-    if (len2 <= 0.0) return QPointF::dotProduct(e, e);
-    const double t = std::clamp(QPointF::dotProduct(e, d) / len2, 0.0, 1.0);
-    const QPointF f = e - d * t;
-    return QPointF::dotProduct(f, f);
-}
+// Text widths kept at most, per font.
+constexpr std::size_t MaxKeptWidths = 4096;
 
 // The points of a polyline p[0..n) worth drawing: both ends, and every
 // point without which some point since the last one kept would stray more
@@ -39,15 +34,36 @@ void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept
     kept.push_back(p[0]);
     qsizetype anchor = 0;
     for (qsizetype i = 1; i + 1 < n; ++i) {
+        // Squared distances of the points since the anchor from the line
+        // anchor - p[i + 1]; from its point for a line of no length (a
+        // length that is not a number counts as a line, so nothing fits).
+        const double ax = p[anchor].x(), ay = p[anchor].y();
+        const double dx = p[i + 1].x() - ax, dy = p[i + 1].y() - ay;
+        const double len2 = dx * dx + dy * dy;
         bool fits = i - anchor <= MaxLeftOut;
-        for (qsizetype k = anchor + 1; k <= i && fits; ++k)
-            fits = SquaredDistanceToSegment(p[k], p[anchor], p[i + 1]) <= Tolerance * Tolerance;
+        for (qsizetype k = anchor + 1; k <= i && fits; ++k) {
+            double ex = p[k].x() - ax, ey = p[k].y() - ay;
+            if (!(len2 <= 0.0)) {
+                const double t = std::clamp((ex * dx + ey * dy) / len2, 0.0, 1.0);
+                ex -= dx * t;
+                ey -= dy * t;
+            }
+            fits = ex * ex + ey * ey <= Tolerance * Tolerance;
+        }
         if (!fits) {
             kept.push_back(p[i]);
             anchor = i;
         }
     }
     kept.push_back(p[n - 1]);
+}
+
+// QPointF's own (fuzzy) comparison, answered quickly for the usual case of
+// a line starting exactly where the one before ended (equal finite points
+// are equal to it too; infinities are not).
+bool SamePoint(QPointF a, QPointF b) {
+    if (a.x() == b.x() && a.y() == b.y() && std::isfinite(a.x() + a.y())) return true;
+    return a == b;
 }
 
 int DeviceCoordinate(std::int64_t v) {
@@ -81,9 +97,35 @@ QPainterSurface::QPainterSurface(QPainter& painter, double width, double height,
     pen_.setCapStyle(Qt::RoundCap);
     pen_.setJoinStyle(Qt::RoundJoin);
     painter_.setPen(pen_);
+
+    // A picture painter without a clip of its own draws thin lines pixel by
+    // pixel through its general span filler; with a clip rectangle it writes
+    // them straight into the picture, several times faster. The clip is the
+    // whole device, so nothing drawn is cut off.
+    const QPaintDevice* device = painter_.device();
+    canClip_ = device && !painter_.hasClipping() && painter_.paintEngine() &&
+               painter_.paintEngine()->type() == QPaintEngine::Raster && painter_.combinedTransform().isIdentity();
+    if (canClip_) deviceRect_ = QRect(0, 0, device->width(), device->height());
+    useClip();
 }
 
-QPainterSurface::~QPainterSurface() { flush(); }
+void QPainterSurface::useClip() {
+    // Lines thinner than a pixel (but not the thinnest, 0) come out a shade
+    // different on that direct path, so they keep the general one.
+    const double w = pen_.widthF();
+    const bool clip = canClip_ && (w == 0.0 || w >= 1.0);
+    if (clip == clipped_) return;
+    if (clip)
+        painter_.setClipRect(deviceRect_);
+    else
+        painter_.setClipping(false);
+    clipped_ = clip;
+}
+
+QPainterSurface::~QPainterSurface() {
+    flush();
+    if (clipped_) painter_.setClipping(false);
+}
 
 void QPainterSurface::flush() {
     drawHeldLines();
@@ -145,6 +187,7 @@ void QPainterSurface::setPenSize(double size) {
     if (size == pen_.widthF()) return;
     drawHeldLines();
     pen_.setWidthF(size);
+    useClip();
     if (painterPen_ == PainterPen::Surface) painterPen_ = PainterPen::Other;
 }
 
@@ -155,7 +198,7 @@ void QPainterSurface::fillRect(double x, double y, double w, double h) {
 
 void QPainterSurface::drawLine(double x1, double y1, double x2, double y2) {
     // A line that starts where the last one ended continues its run.
-    if (runOpen_ && points_.back() == QPointF(x1, y1)) {
+    if (runOpen_ && SamePoint(points_.back(), QPointF(x1, y1))) {
         points_.emplace_back(x2, y2);
         ++runs_.back();
         return;
@@ -172,7 +215,7 @@ void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
     polygon_.clear();
     for (const SurfacePoint& sp : points) {
         const QPoint q(DeviceCoordinate(sp.x), DeviceCoordinate(sp.y));
-        if (polygon_.isEmpty() || polygon_.constLast() != q) polygon_.append(q);
+        if (polygon_.empty() || polygon_.back() != q) polygon_.push_back(q);
     }
     if (painterPen_ != PainterPen::None) {
         painter_.setPen(Qt::NoPen);
@@ -182,7 +225,7 @@ void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
         brush_ = pen_.color();
         painter_.setBrush(*brush_);
     }
-    painter_.drawPolygon(polygon_, Qt::WindingFill);
+    painter_.drawPolygon(polygon_.data(), static_cast<int>(polygon_.size()), Qt::WindingFill);
 }
 
 void QPainterSurface::setFont(const std::string& families, double size) {
@@ -200,12 +243,20 @@ const QFontMetricsF& QPainterSurface::metrics() const {
     if (!metrics_ || metricsFont_ != painter_.font()) {
         metricsFont_ = painter_.font();
         metrics_.emplace(metricsFont_, painter_.device());
+        widths_.clear();
     }
     return *metrics_;
 }
 
 double QPainterSurface::textWidth(const std::string& text) const {
-    return metrics().horizontalAdvance(QString::fromUtf8(text));
+    // A plot measures the same few names over and over; laying a text out
+    // costs far more than looking it up.
+    const QFontMetricsF& fm = metrics();
+    if (const auto found = widths_.find(text); found != widths_.end()) return found->second;
+    const double width = fm.horizontalAdvance(QString::fromUtf8(text));
+    if (widths_.size() >= MaxKeptWidths) widths_.clear();
+    widths_.emplace(text, width);
+    return width;
 }
 
 double QPainterSurface::textHeight() const { return metrics().height(); }

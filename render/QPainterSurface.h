@@ -10,9 +10,12 @@
 #include <QPen>
 #include <QPointF>
 #include <QLineF>
-#include <QPolygon>
+#include <QPoint>
+#include <QRect>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plot/DrawingSurface.h"
@@ -22,12 +25,15 @@ namespace ovalyx {
 class QPainterSurface final : public DrawingSurface {
 public:
     // A surface of the painter's device size. The painter must be active.
-    // With `antialias` lines, fills and text are drawn antialiased.
+    // With `antialias` lines, fills and text are drawn antialiased. A
+    // painter on a picture without a clip is clipped to its whole device
+    // while the surface lives (it then draws thin lines faster).
     explicit QPainterSurface(QPainter& painter, bool antialias = true);
     // A surface of the given size (for a device whose drawable part is
     // smaller than the device, or a part of one).
     QPainterSurface(QPainter& painter, double width, double height, bool antialias = true);
-    // Draws the lines still held back (see flush).
+    // Draws the lines still held back (see flush) and takes off the clip
+    // the surface set.
     ~QPainterSurface() override;
 
     QPainterSurface(const QPainterSurface&) = delete;
@@ -58,6 +64,9 @@ private:
     void drawHeldLines();
     // Gives the painter the surface's pen if it has another one.
     void usePen();
+    // Clips the painter to its whole device where that speeds up its lines
+    // without changing them, and takes the clip off where it would.
+    void useClip();
     // Metrics of the painter's current font, measured again only when it
     // changes.
     const QFontMetricsF& metrics() const;
@@ -65,6 +74,11 @@ private:
     QPainter& painter_;
     double width_;
     double height_;
+    // The painter's clip is the surface's own, the whole device, while
+    // clipped_; taken off again at the end.
+    bool canClip_ = false;
+    bool clipped_ = false;
+    QRect deviceRect_;
     // The painter's pen, brush and font change only when they must: a fill
     // sets no pen and its colour as brush, lines and text set the pen again.
     QPen pen_;
@@ -73,8 +87,9 @@ private:
     std::optional<QColor> brush_;  // the painter's brush while it is a fill's
     mutable QFont metricsFont_;
     mutable std::optional<QFontMetricsF> metrics_;
+    mutable std::unordered_map<std::string, double> widths_;  // of texts in metricsFont_
     // Reused, so drawing allocates only when a drawing outgrows them.
-    QPolygon polygon_;
+    std::vector<QPoint> polygon_;
     std::vector<QPointF> points_;  // held-back lines as runs of connected points
     std::vector<std::size_t> runs_;  // points per run
     bool runOpen_ = false;           // a line may continue the last run

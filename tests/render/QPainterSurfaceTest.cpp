@@ -151,12 +151,13 @@ constexpr LooseLine LooseLines[] = {
 };
 
 TEST(QPainterSurface, LooseLinesLookAsIfEachWereDrawnOnItsOwn) {
-    // The surface draws loose lines of a thin pen together; every pixel must
-    // come out as when each line is drawn by itself, with or without
-    // antialiasing, for thin and wide pens.
+    // The surface draws loose lines of a thin pen together, on a painter it
+    // clips to the picture; every pixel must come out as when each line is
+    // drawn by itself on the painter as it was, with or without
+    // antialiasing, for the thinnest, sub-pixel, thin and wide pens.
     test::EnsureGuiApplication();
     for (const bool antialias : {true, false})
-        for (const double width : {0.0, 1.0, 2.5}) {
+        for (const double width : {0.0, 0.25, 0.5, 1.0, 2.5}) {
             SCOPED_TRACE(testing::Message() << "antialias " << antialias << ", width " << width);
             QImage viaSurface(80, 40, QImage::Format_RGB32), direct(80, 40, QImage::Format_RGB32);
             viaSurface.fill(Qt::white);
@@ -225,6 +226,39 @@ TEST(QPainterSurface, FillsHaveNoOutlineAndFlushRestoresThePainter) {
     for (int x = 0; x < 20; ++x)
         for (int y = 0; y < 30; ++y) blue |= At(image, x, y) == 0x0000ffu;
     EXPECT_TRUE(blue);
+}
+
+}  // namespace
+}  // namespace ovalyx
+
+namespace ovalyx {
+namespace {
+
+TEST(QPainterSurface, LeavesThePaintersClipAsItFoundIt) {
+    test::EnsureGuiApplication();
+    for (const bool callerClip : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "caller's clip " << callerClip);
+        QImage image(100, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (callerClip) painter.setClipRect(0, 0, 40, 60);
+        {
+            // A surface smaller than the picture still draws beyond its size.
+            QPainterSurface g(painter, 50.0, 30.0);
+            g.setColor({0, 0, 0});
+            g.setPenSize(1);
+            g.drawLine(10, 45.5, 90, 45.5);
+            g.setPenSize(0.5);
+            g.drawLine(10, 5.5, 90, 5.5);
+        }
+        EXPECT_EQ(painter.hasClipping(), callerClip);
+        if (callerClip) EXPECT_EQ(painter.clipBoundingRect(), QRectF(0, 0, 40, 60));
+        painter.end();
+        EXPECT_EQ(At(image, 20, 45), 0x000000u);
+        EXPECT_NE(At(image, 20, 5), 0xffffffu);
+        EXPECT_EQ(At(image, 80, 45), callerClip ? 0xffffffu : 0x000000u);
+        EXPECT_EQ(At(image, 80, 5) == 0xffffffu, callerClip);
+    }
 }
 
 }  // namespace
