@@ -252,7 +252,9 @@ TEST(QPainterSurface, LeavesThePaintersClipAsItFoundIt) {
             g.drawLine(10, 5.5, 90, 5.5);
         }
         EXPECT_EQ(painter.hasClipping(), callerClip);
-        if (callerClip) EXPECT_EQ(painter.clipBoundingRect(), QRectF(0, 0, 40, 60));
+        if (callerClip) {
+            EXPECT_EQ(painter.clipBoundingRect(), QRectF(0, 0, 40, 60));
+        }
         painter.end();
         EXPECT_EQ(At(image, 20, 45), 0x000000u);
         EXPECT_NE(At(image, 20, 5), 0xffffffu);
