@@ -152,16 +152,28 @@ void ReportNeighbors(Model& m, SearchMode mode, std::int64_t c0, const Vec3& ori
     out.addRow("    A      B      C    CODE A    CODE B    CODE C");
     for (std::int64_t i = 1; i <= t.count - 1; ++i) {
         for (std::int64_t j = i + 1; j <= t.count; ++j) {
-            Vec3 u{}, w{}, g{};
+            Vec3 u{}, w{};
             Subtract3(t.position[i], origin, u);
             Subtract3(t.position[j], origin, w);
-            for (int r = 1; r <= 3; ++r)
-                g[r] = m.MetricTensor(r, 1) * u[1] + m.MetricTensor(r, 2) * u[2] + m.MetricTensor(r, 3) * u[3];
-            const float lengths = t.distance[j] * t.distance[i];
-            float cosine = Dot3(w, g) / lengths;
+            // The cosine in double, with both lengths from the same products:
+            // near +-1 the arc cosine turns one float step of the cosine
+            // into 0.02 degrees, so neighbours in line with the origin would
+            // read 179.98 instead of 180.00.
+            double wgu = 0.0, ugu = 0.0, wgw = 0.0;
+            for (int r = 1; r <= 3; ++r) {
+                double gu = 0.0, gw = 0.0;
+                for (int c = 1; c <= 3; ++c) {
+                    gu += static_cast<double>(m.MetricTensor(r, c)) * u[c];
+                    gw += static_cast<double>(m.MetricTensor(r, c)) * w[c];
+                }
+                wgu += w[r] * gu;
+                ugu += u[r] * gu;
+                wgw += w[r] * gw;
+            }
+            double cosine = wgu / (std::sqrt(ugu) * std::sqrt(wgw));
             // Neighbours in line with the origin can round just past +-1.
-            cosine = std::clamp(cosine, -1.0f, 1.0f);
-            const float angle = static_cast<float>(std::acos(static_cast<double>(cosine)) * 180.0 / 3.141592653589793);
+            cosine = std::clamp(cosine, -1.0, 1.0);
+            const float angle = static_cast<float>(std::acos(cosine) * 180.0 / 3.141592653589793);
             out.addRow(NameText(m, t.code[i]) + " " + originName + " " + NameText(m, t.code[j]) + " (" +
                        CodeText(t.code[i]) + ") (" + CodeText(c0) + ") (" + CodeText(t.code[j]) + ") is " +
                        RightJustify(FormatPattern(angle, "###.00"), 6) + m.DegreeSign);

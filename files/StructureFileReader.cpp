@@ -83,6 +83,26 @@ std::string Utf8(const std::filesystem::path& p) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
+// The translation at the front of a field in the writer's form ("1.5000  1x
+// 0y  0z "): a number with digits before its point, followed by a blank.
+// The card reader drops those digits (as it does for a typed "x+1.5"), but
+// here they are a whole-cell part of the saved operation. Returns false for
+// a field in any other form.
+bool WholeCellTranslation(std::string_view field, float& value) {
+    std::size_t i = field.find_first_not_of(' ');
+    if (i == std::string_view::npos) return false;
+    const std::size_t begin = i;
+    if (field[i] == '-') ++i;
+    const std::size_t digits = i;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+    if (i == digits || i >= field.size() || field[i] != '.') return false;
+    ++i;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
+    if (i >= field.size() || field[i] != ' ') return false;
+    value = ReadFloat(field.substr(begin, i - begin));
+    return true;
+}
+
 bool StartsWithNoCase(std::string_view line, std::string_view word) {
     return EqualsNoCase(Left(line, CharLength(word)), word);
 }
@@ -176,8 +196,12 @@ void Reader::readSymmetry() {
         if (in_.readPastEnd() || StartsWithNoCase(line, "Atom")) return;
         if (m_.SymCount >= MaxSymOps) {
             surplus_ = true;
-        } else {
-            ParseEquivalentPosition(m_, line);
+        } else if (ParseEquivalentPosition(m_, line)) {
+            const auto f = SplitFixed<3>(line);
+            for (std::size_t k = 0; k < 3; ++k) {
+                float t = 0.0f;
+                if (WholeCellTranslation(f.field[k], t)) m_.SymTrans(static_cast<std::int64_t>(k) + 1, m_.SymCount) = t;
+            }
         }
         if (in_.atEnd()) return;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -188,6 +189,54 @@ TEST_F(NeighborSearchTest, OppositeNeighboursGiveStraightAngles) {
     const std::vector<std::string> expected = {"    L4     M1     L4", "    L3     M1     L3",
                                                "    L2     M1     L2"};
     EXPECT_EQ(straight, expected);
+}
+
+// Neighbours in line with the origin, across it or on one side: the angle is
+// exactly 180 or 0 degrees, however the cell's metric rounds. A cosine one
+// float step inside -1 would read 179.98.
+TEST_F(NeighborSearchTest, InLineNeighboursGiveExactStraightAndZeroAngles) {
+    const std::string Right = " 90.00" + Degree, Straight = "180.00" + Degree, Zero = "   .00" + Degree;
+    struct Case {
+        const char* name;
+        float a, b, c, alpha, beta, gamma;
+        float x, y, z;
+        bool twice;   // a second neighbour at twice the distance on the same side
+        float reach;
+        std::vector<std::string> angles;  // sorted
+    } cases[] = {
+        // The four images (+-0.5, 0, +-0.5) of one atom: a square around the origin.
+        {"cubic, along a-c", 5.43096f, 5.43096f, 5.43096f, 90, 90, 90, 0.5f, 0.0f, -0.5f, false, 3.9f,
+         {Right, Right, Right, Right, Straight, Straight}},
+        {"cubic, along a-b", 5.43096f, 5.43096f, 5.43096f, 90, 90, 90, 0.5f, -0.5f, 0.0f, false, 3.9f,
+         {Right, Right, Right, Right, Straight, Straight}},
+        {"cubic, along b-c", 5.43096f, 5.43096f, 5.43096f, 90, 90, 90, 0.0f, 0.5f, -0.5f, false, 3.9f,
+         {Right, Right, Right, Right, Straight, Straight}},
+        {"triclinic", 7.31f, 9.17f, 11.53f, 81.3f, 104.7f, 96.2f, -0.033f, 0.199f, 0.088f, false, 2.5f, {Straight}},
+        // Two atoms on one side and their two images across the origin.
+        {"cubic, one side", 5.43096f, 5.43096f, 5.43096f, 90, 90, 90, 0.125f, 0.0f, -0.125f, true, 2.5f,
+         {Zero, Zero, Straight, Straight, Straight, Straight}},
+        {"monoclinic, one side", 7.63f, 17.209f, 7.371f, 90, 115.52f, 90, 0.0831f, -0.0412f, 0.1173f, true, 2.5f,
+         {Zero, Zero, Straight, Straight, Straight, Straight}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        report.rows.clear();
+        m.SymCount = 0;
+        m.AtomCount = 0;
+        test::SetUpCell(m, c.a, c.b, c.c, c.alpha, c.beta, c.gamma);
+        AddOperation(Identity);
+        AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}});
+        AddAtom("M1", 0.0f, 0.0f, 0.0f);
+        AddAtom("L2", c.x, c.y, c.z);
+        if (c.twice) AddAtom("L3", 2.0f * c.x, 2.0f * c.y, 2.0f * c.z);
+        Search("Angles", 1, 1, 2, m.AtomCount, c.reach);
+
+        std::vector<std::string> angles;
+        for (const std::string& row : report.rows)
+            if (row.find(Degree) != std::string::npos) angles.push_back(row.substr(row.size() - 8));
+        std::sort(angles.begin(), angles.end());
+        EXPECT_EQ(angles, c.angles);
+    }
 }
 
 // ---- Neighbour table: sort order and de-duplication --------------------------

@@ -482,3 +482,41 @@ TEST(StructureFileReader, FromPaths) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// A translation of a whole cell or more (an operation typed as "x+1") is
+// written with its integer digits; reading it back must keep them, or every
+// saved code of that operation would point one cell away after the load.
+TEST(StructureFileReader, SymmetryTranslationsKeepWholeCells) {
+    struct Case {
+        const char* line;
+        float t1, t2, t3;
+    } cases[] = {
+        {".0000  1x  0y  0z ,.5000  0x  1y  0z ,-.2500  0x  0y  1z ", 0.0f, 0.5f, -0.25f},
+        {"1.0000  1x  0y  0z ,1.5000  0x  1y  0z ,2.2500  0x  0y  1z ", 1.0f, 1.5f, 2.25f},
+        {"-1.0000 -1x  0y  0z ,-1.5000  0x -1y  0z ,12.0000  0x  0y -1z ", -1.0f, -1.5f, 12.0f},
+        {"x+1.5, y-1.5, 1/2+z", 0.5f, -0.5f, 0.5f},  // a typed card reads as any card does
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        ASSERT_TRUE(f.load(WithLine(4, c.line)));
+        ASSERT_EQ(f.m->SymCount, 1) << c.line;
+        EXPECT_EQ(f.m->SymTrans(1, 1), c.t1) << c.line;
+        EXPECT_EQ(f.m->SymTrans(2, 1), c.t2) << c.line;
+        EXPECT_EQ(f.m->SymTrans(3, 1), c.t3) << c.line;
+        EXPECT_EQ(f.m->AtomCount, 2) << c.line;
+    }
+
+    // The round trip keeps the saved selection where it was.
+    Fixture f;
+    ASSERT_TRUE(f.load(ExampleLines()));
+    f.m->SymTrans(1, 1) = 1.0f;
+    f.m->SymTrans(3, 1) = -2.5f;
+    const std::string saved = ComposeStructureFile(*f.m);
+    Fixture g;
+    ASSERT_TRUE(g.load(saved));
+    EXPECT_EQ(g.m->SymTrans(1, 1), 1.0f);
+    EXPECT_EQ(g.m->SymTrans(3, 1), -2.5f);
+    EXPECT_EQ(g.m->ListXYZ(1, 2), 1.5f);
+    EXPECT_EQ(g.m->ListXYZ(3, 2), -2.0f);
+    EXPECT_EQ(ComposeStructureFile(*g.m), saved);
+}

@@ -30,8 +30,8 @@ std::unique_ptr<Model> FullModel() {
     m->SymCount = MaxSymOps;
     for (int s = 1; s <= MaxSymOps; ++s)
         for (int i = 1; i <= 3; ++i) {
-            // Whole cells are not written (1.5 reads as .5), so translations stay within one.
-            m->SymTrans(i, s) = static_cast<float>(pick(-11, 11)) / 12.0f;
+            // Whole cells included: a saved 1.5 must not come back as .5.
+            m->SymTrans(i, s) = static_cast<float>(pick(-30, 30)) / 12.0f;
             for (int j = 1; j <= 3; ++j) m->SymRot(j, i, s) = static_cast<float>(pick(-1, 1));
         }
 
