@@ -159,10 +159,14 @@ private:
             if (next.starts_with(';')) {
                 readLine();
                 value = Trim(std::string_view(next).substr(1));
+                // Lines come trimmed, so joining them with one blank needs
+                // no trimming; appending keeps a long text field linear.
                 while (!atEnd()) {
                     std::string l = readLine();
                     if (l.starts_with(';')) break;
-                    value = Trim(value + " " + l);
+                    if (l.empty()) continue;
+                    if (!value.empty()) value += ' ';
+                    value += l;
                 }
                 return value;
             }

@@ -27,6 +27,14 @@ inline float ClampCanvas(double v) {
     return static_cast<float>(v);
 }
 
+// The same for a position kept in 64 bits, such as that of a text.
+inline double ClampCanvasPosition(double v) {
+    if (std::isnan(v)) return 0.0;
+    if (v > CanvasLimit) return CanvasLimit;
+    if (v < -CanvasLimit) return -CanvasLimit;
+    return v;
+}
+
 // numerator / denominator in 64-bit floats, rounded to 32 bits; a zero
 // denominator (a point in the eye's plane) or an overflowing quotient gives
 // the largest factor of the quotient's sign instead of an infinity.

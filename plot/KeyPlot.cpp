@@ -6,6 +6,7 @@
 
 #include "core/Text.h"
 #include "core/Vector.h"
+#include "plot/CanvasMapping.h"
 #include "plot/EllipsoidRendering.h"
 
 namespace ovalyx {
@@ -76,7 +77,9 @@ void DrawKeyPlot(Model& m, DrawingSurface& g) {
         const double x = w * 0.5 / pc + (static_cast<double>(centre[1]) + 1.0) * scale +
                          w * static_cast<double>(m.PanelIndex - 1) / pc;
         const double y = h * 0.5 + static_cast<double>(centre[2]) * scale + g.textHeight() / 3.0;
-        g.drawText(KeyLabel(m.AtomName(k)), x, y);
+        // An overall scale far beyond reason must not put the label at an
+        // infinite position.
+        g.drawText(KeyLabel(m.AtomName(k)), ClampCanvasPosition(x), ClampCanvasPosition(y));
         DrawAtomEllipsoid(m, g, k, centre, toEye, factor, m.AtomKind(k));
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,28 @@ TEST(CifImport, ValuesAndSymmetryRowsInTheirUsualVariants) {
             EXPECT_EQ(f.form.TextField3, c.cellA);
         }
     }
+}
+
+// A value in a text field of many lines is joined line by line with one
+// blank; a field of some megabytes must not take time growing with the
+// square of its length.
+TEST(CifImport, LongTextFieldValueIsJoinedInLinearTime) {
+    {
+        Fixture f;
+        f.import(lines({"_chemical_formula_sum", "; C6", "", "   H6  ", "O", ";", "_cell_length_a 4"}));
+        EXPECT_EQ(f.form.TextField1, "C6 H6 O");
+        EXPECT_EQ(f.form.TextField3, "4");
+    }
+    std::vector<std::string> rows = {"_chemical_formula_sum", ";"};
+    const std::string word = "C1 H2 N3 O4 word word word word word word";
+    for (int i = 0; i < 60000; ++i) rows.push_back(word);
+    rows.push_back(";");
+    Fixture f;
+    const auto start = std::chrono::steady_clock::now();
+    f.import(lines(rows));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(f.m.StructureTitle.size(), 60000 * (word.size() + 1) - 1);
+    EXPECT_LT(seconds, 10.0);
 }
 
 // Rows as refinement programs and databases write them: values parted by

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "StructureFileTestSupport.h"
 #include "core/Text.h"
 #include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
+#include "core/NeighborSearch.h"
+#include "plot/KeyPlot.h"
+#include "plot/OrientPreview.h"
+#include "plot/StructurePlot.h"
 #include "support/Recorders.h"
+#include "support/RecordingSurface.h"
 
 using namespace ovalyx;
 using namespace ovalyx::test;
@@ -198,5 +204,63 @@ TEST(StructureFileFuzz, LinesDroppedDoubledSwappedAndMoved) {
             }
         }
         h.load(JoinLines(lines));
+    }
+}
+
+// Every numeric field of the example at the edges of what a float holds:
+// the loaded structure draws (plot with every option, key, orientation
+// preview) with finite positions only, and its distances can be listed.
+TEST(StructureFileFuzz, ExtremeValuesInEveryFieldDrawAndSearchSafely) {
+    auto finite = [](const RecordingSurface& g) {
+        for (const auto& c : g.calls)
+            for (double v : {c.a, c.b, c.c, c.d, c.pen, c.fontSize})
+                if (!std::isfinite(v)) return false;
+        return true;
+    };
+    auto split = [](const std::string& text) {
+        std::vector<std::string> out(1);
+        for (char c : text) {
+            if (c == ',') out.emplace_back();
+            else out.back() += c;
+        }
+        return out;
+    };
+    auto join = [](const std::vector<std::string>& fields) {
+        std::string out;
+        for (std::size_t k = 0; k < fields.size(); ++k) out += (k ? "," : "") + fields[k];
+        return out;
+    };
+    const auto base = ExampleLines();
+    Harness h;
+    RecordingReportSink report;
+    h.m->Report = &report;
+    for (std::size_t line = 2; line < base.size(); ++line) {
+        const auto fields = split(base[line]);
+        if (fields.size() < 2) continue;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            for (const char* value : {"3e38", "-3e38", "1e-38", "0"}) {
+                auto lines = base;
+                auto edited = fields;
+                edited[k] = value;
+                lines[line] = join(edited);
+                SCOPED_TRACE(lines[line]);
+                h.load(JoinLines(lines));
+                RecordingSurface plot(800, 600), key(400, 300), preview(300, 300);
+                plot.setPenSize(h.m->LineWidth);
+                DrawStructurePlot(*h.m, plot, {true, true, true, true});
+                DrawKeyPlot(*h.m, key);
+                DrawOrientPreview(*h.m, preview, {.cellVectors = true, .labels = true});
+                EXPECT_TRUE(finite(plot));
+                EXPECT_TRUE(finite(key));
+                EXPECT_TRUE(finite(preview));
+                h.m->CommandMode = "Distances";
+                h.m->SearchRange(1) = 155501;
+                h.m->SearchRange(2) = 255501;
+                h.m->SearchRange(3) = 1;
+                h.m->SearchRange(4) = h.m->AtomCount;
+                h.m->SearchMaxDistance = 3.0f;
+                RunNeighborSearch(*h.m);
+            }
+        }
     }
 }

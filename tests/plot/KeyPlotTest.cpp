@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,30 @@ TEST(DrawKeyPlot, MoreKindsThanSamplesNeverFails) {
     // The first fifty atoms, in order, spaced for fifty samples.
     EXPECT_NEAR(texts.front().b, 400.0 + (12.0 / 51.0 - 6.5) * m->CanvasScale + 4.0, 1e-2);
     EXPECT_NEAR(texts.back().b, 400.0 + (12.0 * 50.0 / 51.0 - 6.5) * m->CanvasScale + 4.0, 1e-2);
+}
+
+// Scales read from a file may be as large as a float goes: every position
+// handed to the surface stays finite, also for a sample at the middle height
+// (23 samples put the 13th at 0 Å).
+TEST(DrawKeyPlot, ScalesFarBeyondReasonKeepEveryPositionFinite) {
+    struct Case {
+        float scaleFill, probabilityScale;
+        int kinds;
+    };
+    for (const Case c : {Case{3e38f, 1.5382f, 1}, Case{3e38f, 1.5382f, 23}, Case{0.85f, 3e38f, 23},
+                         Case{3.4028235e38f, 3.4028235e38f, 23}}) {
+        SCOPED_TRACE(testing::Message() << c.scaleFill << " " << c.probabilityScale << " " << c.kinds);
+        auto m = MakeCubicModel();
+        for (int i = 0; i < c.kinds; ++i)
+            AddSphere(*m, "C" + std::to_string(i + 1), 0.5f, 0.5f, 0.5f, 0.2f, static_cast<float>(11 + i));
+        m->ScaleFill = c.scaleFill;
+        m->ProbabilityScale = c.probabilityScale;
+        RecordingSurface g(400, 300);
+        DrawKeyPlot(*m, g);
+        EXPECT_EQ(g.count(SurfaceOp::DrawText), static_cast<std::size_t>(c.kinds));
+        for (const auto& call : g.drawingCalls())
+            for (double v : {call.a, call.b, call.c, call.d}) ASSERT_TRUE(std::isfinite(v));
+    }
 }
 
 TEST(DrawKeyPlot, NoKindsGiveOnlyTheBackground) {
