@@ -440,8 +440,9 @@ void importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
                                      "; a structure holds at most " + PlainIntegerText(MaxAtoms) + ".");
 }
 
-void reportUnreadable(Model& m, const std::string& name) {
-    m.messages().showMessage("The file " + name + " could not be read.", "Nothing was imported.");
+void reportUnreadable(Model& m, const std::string& name, const std::string& why = {}) {
+    m.messages().showMessage("The file " + name + " could not be read.",
+                             why.empty() ? std::string("Nothing was imported.") : why + " Nothing was imported.");
 }
 
 }  // namespace
@@ -480,6 +481,10 @@ bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& f
     while (in.good()) {
         in.read(buffer, sizeof buffer);
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MaxCifFileBytes) {
+            reportUnreadable(m, fileName, "It is far larger than any structure the program can hold.");
+            return false;
+        }
     }
     // The end of the data sets failbit with eofbit; anything else is an error.
     if (in.bad() || !in.eof()) {

@@ -55,9 +55,13 @@ std::vector<CifToken> SplitCifRow(std::string_view row);
 // values read so far. May be empty.
 using FormRepaint = std::function<void()>;
 
+// A CIF of a structure the program can hold is far smaller; a larger stream
+// is refused rather than read into memory whole.
+inline constexpr std::size_t MaxCifFileBytes = 128u * 1024u * 1024u;
+
 // Imports from a stream; fileName (without folder) goes to CurrentFileName.
 // Returns false, with a message and nothing changed, when the stream cannot
-// be read.
+// be read or holds more than MaxCifFileBytes.
 bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& fileName,
                const FormRepaint& repaintForm = {});
 

@@ -12,6 +12,7 @@
 #include <random>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -432,6 +433,26 @@ TEST(CifImport, UnreadableFileChangesNothing) {
     ASSERT_EQ(f.messages.shown.size(), 3u);
     EXPECT_EQ(f.messages.shown[0].message, "The file no-such-file.cif could not be read.");
     EXPECT_EQ(f.messages.shown[2].message, "The file broken.cif could not be read.");
+}
+
+// An endless stream of CIF-like text: the import must give up, not fill memory.
+TEST(CifImport, OversizedStreamIsRefusedAndChangesNothing) {
+    struct Endless : std::streambuf {
+        char line[32] = "C1 C 0.1 0.2 0.3 0.02 Uiso 1\n";
+        int_type underflow() override {
+            setg(line, line, line + std::char_traits<char>::length(line));
+            return traits_type::to_int_type(line[0]);
+        }
+    } source;
+    std::istream endless(&source);
+    Fixture f;
+    f.m.AtomCount = 3;
+    EXPECT_FALSE(ImportCif(f.m, f.form, endless, "endless.cif"));
+    EXPECT_EQ(f.m.AtomCount, 3);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file endless.cif could not be read.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "It is far larger than any structure the program can hold. Nothing was imported.");
 }
 
 TEST(CifImport, FileWithoutAnisotropicLoopClearsEarlierRows) {
