@@ -3,12 +3,29 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "core/NumberText.h"
 
 namespace ovalyx {
+
+QLineEdit* makeField(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setGeometry(geometry);
+    return field;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
 
 std::string AtomNumberHint(std::int64_t atomCount) {
     return "Use only the atom number to specify atoms (all symmetries will be used). There are " +

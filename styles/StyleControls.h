@@ -15,9 +15,17 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace ovalyx {
+
+// A named one-line field and a named push button at a fixed place; the
+// button is not an automatic default, so Enter presses only the window's
+// own default button.
+QLineEdit* makeField(QWidget* parent, const char* name, const QRect& geometry);
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry);
 
 // "Use only the atom number ... There are N atoms." The word stays plural
 // for every count.

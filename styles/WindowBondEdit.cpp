@@ -73,21 +73,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* utf8, const QRe
     return label;
 }
 
-QLineEdit* makeField(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setGeometry(geometry);
-    return field;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
 constexpr char UnitText[] = "\xC3\x85ngstroms (100 pm)";
 }  // namespace
 

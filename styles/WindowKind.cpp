@@ -59,21 +59,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setGeometry(geometry);
     return label;
 }
-
-QLineEdit* makeField(QWidget* parent, const char* name, const QRect& geometry) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setGeometry(geometry);
-    return field;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
 }  // namespace
 
 WindowKind::WindowKind(App& app) : ToolWindowBase(app, ToolWindow::Kind) {
