@@ -21,6 +21,8 @@ void UnregisterToolWindow(ToolWindow id) { factories()[static_cast<std::size_t>(
 
 bool ToolWindowRegistered(ToolWindow id) { return static_cast<bool>(factories()[static_cast<std::size_t>(id)]); }
 
+ToolWindowFactory RegisteredToolWindow(ToolWindow id) { return factories()[static_cast<std::size_t>(id)]; }
+
 Model& WindowRegistry::model() const { return app_.model(); }
 
 ToolWindowBase* WindowRegistry::reach(ToolWindow id) {

@@ -28,6 +28,8 @@ using ToolWindowFactory = std::function<ToolWindowBase*(App&)>;
 bool RegisterToolWindow(ToolWindow id, ToolWindowFactory factory);
 void UnregisterToolWindow(ToolWindow id);
 bool ToolWindowRegistered(ToolWindow id);
+// The factory now registered for the value (empty when none).
+ToolWindowFactory RegisteredToolWindow(ToolWindow id);
 
 class WindowRegistry {
 public:

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,18 +140,40 @@ public:
     void repaintDrawing() override { journal().push_back("repaint " + name(id())); }
 };
 
-// Registers the fake for every tool window; unregisters on destruction.
+// Registers the fake for every tool window; the classes registered before
+// come back on destruction.
 struct FakeWindows {
+    std::vector<ToolWindowFactory> previous;
     FakeWindows() {
         FakeToolWindow::journal().clear();
         for (int i = 0; i < ToolWindowCount; ++i) {
             const auto id = static_cast<ToolWindow>(i);
+            previous.push_back(RegisteredToolWindow(id));
             FakeToolWindow::closesOnClosing(id).clear();
             RegisterToolWindow(id, [id](App& app) { return new FakeToolWindow(app, id); });
         }
     }
     ~FakeWindows() {
-        for (int i = 0; i < ToolWindowCount; ++i) UnregisterToolWindow(static_cast<ToolWindow>(i));
+        for (int i = 0; i < ToolWindowCount; ++i)
+            RegisterToolWindow(static_cast<ToolWindow>(i), previous[static_cast<std::size_t>(i)]);
+    }
+};
+
+// Fakes for the given windows only; the classes registered before (real
+// windows of the test binary, or none) come back on destruction.
+struct SomeFakeWindows {
+    std::vector<ToolWindow> ids;
+    std::vector<ToolWindowFactory> previous;
+    explicit SomeFakeWindows(std::initializer_list<ToolWindow> which) : ids(which) {
+        FakeToolWindow::journal().clear();
+        for (ToolWindow id : ids) {
+            previous.push_back(RegisteredToolWindow(id));
+            FakeToolWindow::closesOnClosing(id).clear();
+            RegisterToolWindow(id, [id](App& app) { return new FakeToolWindow(app, id); });
+        }
+    }
+    ~SomeFakeWindows() {
+        for (std::size_t i = 0; i < ids.size(); ++i) RegisterToolWindow(ids[i], previous[i]);
     }
 };
 

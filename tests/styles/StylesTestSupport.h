@@ -12,21 +12,6 @@
 
 namespace ovalyx::test {
 
-// Fakes for the given windows only; unregistered again on destruction.
-struct SomeFakeWindows {
-    std::vector<ToolWindow> ids;
-    explicit SomeFakeWindows(std::initializer_list<ToolWindow> which) : ids(which) {
-        FakeToolWindow::journal().clear();
-        for (ToolWindow id : ids) {
-            FakeToolWindow::closesOnClosing(id).clear();
-            RegisterToolWindow(id, [id](App& app) { return new FakeToolWindow(app, id); });
-        }
-    }
-    ~SomeFakeWindows() {
-        for (ToolWindow id : ids) UnregisterToolWindow(id);
-    }
-};
-
 // The start-up state with `atoms` atoms named C1, C2, ... of style code 12.
 inline void SetUpAtoms(Model& m, std::int64_t atoms) {
     ReportSink* report = m.Report;
