@@ -85,12 +85,8 @@ void WindowChoose::Event_Opening() {
 
 void WindowChoose::Event_Closing() {
     setOpenFlag(false);
-    Model& m = model();
-    WindowRegistry& windows = app().registry();
-    if (m.WindowORGOpen) windows.close(ToolWindow::ORG);
-    if (m.WindowORGTAROpen) windows.close(ToolWindow::ORGTAR);
-    if (m.WindowCellOpen) windows.close(ToolWindow::Cell);
-    if (m.WindowHelpADCOpen) windows.close(ToolWindow::HelpADC);
+    closeSelectionDialogs();
+    if (model().WindowHelpADCOpen) app().registry().close(ToolWindow::HelpADC);
 }
 
 void WindowChoose::closeSelectionDialogs() {

@@ -130,10 +130,13 @@ TEST(WindowDihedralGui, ModeButtonsSwitchTheLayoutAndKeepWhatWasTyped) {
 }
 
 TEST(WindowDihedralGui, AngleShowsTheAngleOfTheFieldsTheModeUses) {
+    SomeFakeWindows fakes{ToolWindow::Graph};
     TestApp t;
     SetUpStructure(t.m());
     WindowDihedral* w = OpenFromMenu(t);
     ASSERT_NE(w, nullptr);
+    t.app->registry().show(ToolWindow::Graph);
+    journal().clear();
 
     // Every field empty: all codes 0, every vector zero.
     for (QRadioButton* mode : {w->RadioButton1, w->RadioButton2, w->RadioButton3}) {
@@ -173,9 +176,10 @@ TEST(WindowDihedralGui, AngleShowsTheAngleOfTheFieldsTheModeUses) {
     w->TextField8->setText("40155501");
     w->PushButton1->click();
     EXPECT_EQ(w->TextField1->text(), "");
-    // Nothing but the field changed.
+    // Nothing but the field changed, and no drawing is repainted.
     EXPECT_EQ(t.main().report().rowCount(), 8u);  // the introductory rows
     EXPECT_EQ(t.m().ListCount, 0);
+    EXPECT_TRUE(journal().empty());
 }
 
 TEST(WindowDihedralGui, HelpShowsOneHelpWindowAndTheMenuReplacesAnOpenDialog) {
