@@ -1,0 +1,94 @@
+#include "selection/logic/UnitCellCommand.h"
+
+#include <string>
+
+#include "core/ADC.h"
+#include "core/AtomRuns.h"
+#include "core/Listings.h"
+#include "core/NeighborSearch.h"
+#include "core/NumberText.h"
+#include "core/Text.h"
+
+namespace ovalyx {
+
+namespace {
+constexpr char Separators[] = ",\t ";
+
+void KeepOriginAtom(Model& m, std::int64_t n) {
+    for (int k = 1; k <= 3; ++k) m.AtomXYZ(k, n) = m.AtomXYZ(k, n) - 0.5f;
+    m.AtomName(n) = "Origin";
+    // A slot above the old count may still hold an earlier atom's comment.
+    m.AtomComment(n).clear();
+    for (int k = 1; k <= 7; ++k) m.AtomThermal(k, n) = 0.0f;
+    for (int i = 1; i <= 3; ++i) {
+        m.AtomAxisLength(i, n) = 0.01f;
+        for (int j = 1; j <= 3; ++j) m.AtomAxes(i, j, n) = m.Orientation(i, j);
+    }
+    m.AtomKind(n) = 14.0f;
+
+    // The eight corners: translations 555 to 666 under operation 1.
+    m.SearchRange(1) = MakeADC(n, 5, 5, 5, 1);
+    m.SearchRange(2) = MakeADC(n, 6, 6, 6, 1);
+    ApplyAtomRun(m, m.CommandMode);
+
+    // The cell edges: images of the corner atom an edge length apart.
+    const float nf = static_cast<float>(n);
+    for (int k = 1; k <= 3; ++k) {
+        const double edge = m.CellParams(k);
+        const std::int64_t row = ++m.BondInstrCount;
+        const float values[10] = {0.0f, nf, nf, nf, nf, static_cast<float>(edge + 0.1),
+                                  static_cast<float>(edge - 0.1), 0.01f, 0.0f, 4.0f};
+        for (int c = 1; c <= 9; ++c) m.BondInstr(row, c) = values[c];
+    }
+}
+}  // namespace
+
+bool ReadCellCentre(std::string_view text, Vec3& centre) {
+    const std::string s = CollapseSpaces(text);
+    const std::int64_t p1 = FindCharFromSet(s, Separators, 0);
+    if (p1 < 0) return false;
+    const std::int64_t p2 = FindCharFromSet(s, Separators, p1 + 1);
+    if (p2 < 0) return false;
+    centre[1] = ReadFloat(Mid(s, 0, p1));
+    centre[2] = ReadFloat(Mid(s, p1 + 1, p2 - p1 - 1));
+    centre[3] = ReadFloat(Mid(s, p2 + 1));
+    return true;
+}
+
+UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::string_view centreText, bool keepOrigin) {
+    Vec3 centre{};
+    if (!ReadCellCentre(centreText, centre)) {
+        m.repaint().repaintOpenDrawings();
+        return UnitCellOutcome::NoCentre;
+    }
+    if (m.AtomCount >= MaxAtoms) {
+        m.messages().showMessage(AtomTableFullMessage);
+        return UnitCellOutcome::AtomTableFull;
+    }
+    if (keepOrigin && m.BondInstrCount + 3 > MaxBondInstr) {
+        m.messages().showMessage(BondTableFullMessage);
+        return UnitCellOutcome::BondTableFull;
+    }
+
+    m.CommandMode = std::string(command);
+    const std::int64_t n = ++m.AtomCount;
+    for (int k = 1; k <= 3; ++k) m.AtomXYZ(k, n) = centre[k];
+    m.SearchRange(1) = MakeADC(n, 5, 5, 5, 1);
+    m.SearchRange(2) = m.SearchRange(1);
+    m.SearchRange(3) = 1;
+    m.SearchRange(4) = n - 1;
+    RunNeighborSearch(m);
+
+    if (keepOrigin)
+        KeepOriginAtom(m, n);
+    else
+        --m.AtomCount;
+
+    ReportSink& report = m.report();
+    report.clear();
+    ListSelectedAtoms(m, report);
+    m.repaint().repaintOpenDrawings();
+    return UnitCellOutcome::Done;
+}
+
+}  // namespace ovalyx
