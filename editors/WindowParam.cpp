@@ -128,7 +128,8 @@ WindowParam::WindowParam(App& app) : ToolWindowBase(app, ToolWindow::Param) {
     // second line: the hint takes the height of its lines instead, centred
     // on the row of buttons beside it.
     const int hintHeight = StaticText15->heightForWidth(StaticText15->width());
-    StaticText15->setGeometry(430, 581 - hintHeight / 2, StaticText15->width(), hintHeight);
+    StaticText15->setGeometry(430, PushButton5->y() + (PushButton5->height() - hintHeight) / 2, StaticText15->width(),
+                              hintHeight);
     PushButton6 = MakeButton(this, "PushButton6", "New", {807, 40, 78, 22});
     Label1 = MakeLabel(this, "Label1",
                        "You can use any text you want for title and space group, but actual names are helpful.",
