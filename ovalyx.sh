@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Set-up, build, test and run Ovalyx on a Debian machine.
 #   ./ovalyx.sh test         install what is missing, build, run every test
-#   ./ovalyx.sh run [FILE]   install what is missing, build, start the program
+#   ./ovalyx.sh run [FILE]   install what is missing, build the program alone, start it
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core fonts-liberation)
+# packages.txt is the one list of packages, shared with .ci/run.
+mapfile -t PACKAGES < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' packages.txt)
 
 install_missing() {
     local missing=()
@@ -21,9 +21,14 @@ install_missing() {
     fi
 }
 
+# Builds the given targets, or everything (every test and benchmark too).
 build() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build build
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    if (($#)); then
+        cmake --build build --target "$@"
+    else
+        cmake --build build
+    fi
 }
 
 case "${1:-}" in
@@ -34,7 +39,8 @@ case "${1:-}" in
         ;;
     run)
         install_missing
-        build
+        # The program and the pictures it reads beside itself; no test.
+        build Ovalyx ovalyx_pictures
         shift
         exec ./build/app/Ovalyx "$@"
         ;;

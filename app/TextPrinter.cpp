@@ -1,5 +1,7 @@
 #include "app/TextPrinter.h"
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
 #include <QPaintDevice>
 #include <QPainter>
@@ -9,6 +11,14 @@
 #include <QTextOption>
 
 namespace ovalyx {
+
+QSizeF PrintTextBlock(const QSizeF& paperPoints) {
+    auto fit = [](double designed, double start, double paper) {
+        return std::max(std::min(designed, paper - start - PrintTextLeastFreeEdge), 1.0);
+    };
+    return {fit(PrintTextWidth, PrintTextLeft, paperPoints.width()),
+            fit(PrintTextBlockHeight, PrintTextTop, paperPoints.height())};
+}
 
 StyledTextPrinter::StyledTextPrinter(const QString& text, const QFont& font, QPaintDevice& device,
                                      double widthPoints)

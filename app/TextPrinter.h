@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -23,6 +24,21 @@ class QTextDocument;
 class QTextLayout;
 
 namespace ovalyx {
+
+// Page geometry of Print Text, in points: each page's block of text starts
+// at (36, 36) from the paper's corner and is 540 wide and at most 684 high,
+// whatever the paper. Only paper too small to hold the block cuts it back,
+// so that a quarter inch stays free at the paper's far edges, where a
+// printer may not reach.
+inline constexpr double PrintTextLeft = 36;
+inline constexpr double PrintTextTop = 36;
+inline constexpr double PrintTextWidth = 540;
+inline constexpr double PrintTextBlockHeight = 684;
+inline constexpr double PrintTextLeastFreeEdge = 18;
+
+// The width and height of Print Text's block on paper of the given size
+// (points); never less than one point.
+QSizeF PrintTextBlock(const QSizeF& paperPoints);
 
 class StyledTextPrinter {
 public:

@@ -304,14 +304,10 @@ void Window1::PushButtonPrint_Pressed() {
     printer.setFullPage(true);
     QPainter page(&printer);
     if (!page.isActive()) return;  // the printing facility has said why
-    // Paper smaller than the block (landscape, small sizes) narrows and
-    // shortens it, so that no row is printed off the paper.
-    const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Point);
-    const double width = std::max(std::min(PrintTextWidth, paper.width() - 2 * PrintTextLeft), PrintTextLeft);
-    const double height = std::max(std::min(PrintTextBlockHeight, paper.height() - 2 * PrintTextTop), PrintTextTop);
-    StyledTextPrinter textPrinter(ToQString(text), TextField1->font(), printer, width);
+    const QSizeF block = PrintTextBlock(printer.pageLayout().fullRect(QPageLayout::Point).size());
+    StyledTextPrinter textPrinter(ToQString(text), TextField1->font(), printer, block.width());
     while (!textPrinter.eof()) {
-        textPrinter.drawBlock(page, PrintTextLeft, PrintTextTop, height);
+        textPrinter.drawBlock(page, PrintTextLeft, PrintTextTop, block.height());
         if (!textPrinter.eof()) printer.newPage();
     }
 }  // ending the painter completes the print job

@@ -103,14 +103,6 @@ private:
     ListBoxReportSink report_;
 };
 
-// Page geometry of Print Text, in points: each page's block of text starts
-// at (36, 36) from the paper's corner, 540 wide and at most 684 high, or
-// less where the paper leaves less room within a 36 margin.
-inline constexpr double PrintTextLeft = 36;
-inline constexpr double PrintTextTop = 36;
-inline constexpr double PrintTextWidth = 540;
-inline constexpr double PrintTextBlockHeight = 684;
-
 // Quick Start's question; its "OK" is the cancel button of the box.
 inline constexpr char QuickStartQuestion[] = "Reset all Choose, Orient, and Bond commands?";
 inline constexpr char QuickStartExplanation[] = "Quickstart selects default settings for these commands.";

@@ -91,7 +91,7 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry, 
     return list;
 }
 
-void SetFittedFont(QWidget* control, int pointSize) {
+void SetFittedFont(QWidget* control, int designSize) {
     QString text;
     bool wrap = false;
     int room = control->width();
@@ -103,8 +103,8 @@ void SetFittedFont(QWidget* control, int pointSize) {
         wrap = label->wordWrap();
     }
     QFont font = control->font();
-    for (int size = pointSize; size >= 6; --size) {
-        font.setPointSize(size);
+    for (int size = designSize; size >= 6; --size) {
+        font.setPixelSize(size);
         const QFontMetrics metrics(font);
         const bool fits = wrap ? metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).height() <=
                                      control->height()

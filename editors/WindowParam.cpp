@@ -124,6 +124,12 @@ WindowParam::WindowParam(App& app) : ToolWindowBase(app, ToolWindow::Param) {
                              {430, 569, 209, 41});
     StaticText15->setWordWrap(true);
     SetFittedFont(StaticText15, 10);
+    // The designed box reaches ten pixels below the window and cuts off the
+    // second line: the hint takes the height of its lines instead, centred
+    // on the row of buttons beside it.
+    const int hintHeight = StaticText15->heightForWidth(StaticText15->width());
+    StaticText15->setGeometry(430, PushButton5->y() + (PushButton5->height() - hintHeight) / 2, StaticText15->width(),
+                              hintHeight);
     PushButton6 = MakeButton(this, "PushButton6", "New", {807, 40, 78, 22});
     Label1 = MakeLabel(this, "Label1",
                        "You can use any text you want for title and space group, but actual names are helpful.",

@@ -34,7 +34,9 @@ BondInstructionForm BondFormFromRow(const Model& m, std::int64_t k) {
     BondInstructionForm form;
     for (int c = 1; c <= 4; ++c)
         form.field[static_cast<std::size_t>(c)] = RightJustify(FormatPattern(value(c), "########"), 8);
-    for (int c = 5; c <= 8; ++c) form.field[static_cast<std::size_t>(c)] = PlainNumberText(value(c));
+    // Exact text: storing the form untouched must give back the very floats
+    // of the row, also those seven significant digits cannot name.
+    for (int c = 5; c <= 8; ++c) form.field[static_cast<std::size_t>(c)] = ExactNumberText(value(c));
     const float code = value(9);
     form.solid = code > 9.0f;
     // The last digit, with the sign of the code: 0 and negative digits leave

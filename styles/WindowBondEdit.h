@@ -36,7 +36,7 @@ std::int64_t CommandInstructionNumber(const Model& m);
 
 // The form of row k as the opening shows it: the four atom numbers as whole
 // numbers right-justified to eight characters, the lengths, radius and
-// number of lines as plain decimal text, the box ticked for a colour code
+// number of lines as decimal text that reads back to the same float, the box ticked for a colour code
 // above 9 and the button of the code's last digit on (colour 1 when that
 // digit is 0 or negative). A k outside the table shows an all-zero row.
 BondInstructionForm BondFormFromRow(const Model& m, std::int64_t k);

@@ -11,8 +11,9 @@
 
 namespace ovalyx {
 
-// "New": every atom's style code goes back to 0 (so atoms typed afterwards
-// take the default style again), the atom, symmetry, selected-atom and
+// "New": every atom slot goes back to its start-up state (no name, zero
+// coordinates and thermal values, style 0, no axes), so atoms typed
+// afterwards start as new atoms; the atom, symmetry, selected-atom and
 // bond-instruction counts become 0, the eleven fields are emptied (the
 // equivalent positions too, without their "x, y, z"), ListBox1 gets its six
 // explanatory rows back, ListBox2 is emptied and CifAnisoText cleared.
@@ -26,8 +27,9 @@ void NewParamStructure(Model& m, ParamForm& form);
 // the empty text.
 std::string MoveHydrogenLinesToEnd(std::string_view atomText, std::string_view lineTerminator);
 
-// "Move H to end": reorders TextField10 as above, then interprets the whole
-// form into the model (ParamFillMode 0).
+// "Move H to end": reorders TextField10 as above, moving the stored record
+// of each atom (thermal values and type, style, axes, comment) with its
+// line, then interprets the whole form into the model (ParamFillMode 0).
 void MoveHydrogenToEnd(Model& m, ParamForm& form);
 
 // The sizes the resize rules give the Parameters window's boxes for a window

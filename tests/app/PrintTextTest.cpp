@@ -196,6 +196,7 @@ struct PrintRig {
     bool confirmPageSetup = true;
     bool confirmPrinter = true;
     QPageLayout::Orientation chooseOrientation = QPageLayout::Landscape;
+    QPageSize choosePaper = QPageSize(QPageSize::Letter);
     std::vector<QPageLayout::Orientation> openedWith;
     int printerDialogs = 0;
     QString pdf;
@@ -205,6 +206,7 @@ struct PrintRig {
         t.app->printDialogs.pageSetup = [this](QPrinter& printer) {
             openedWith.push_back(printer.pageLayout().orientation());
             if (!confirmPageSetup) return false;
+            printer.setPageSize(choosePaper);
             printer.setPageOrientation(chooseOrientation);
             return true;
         };
@@ -309,5 +311,56 @@ TEST(PrintText, AnEmptyReportDrawsNoText) {
     EXPECT_EQ(rig.t.main().TextField1->toPlainText(), "");
     if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         EXPECT_EQ(PdfText(rig.pdf).trimmed(), "");
+    }
+}
+
+TEST(PrintText, TheBlockIs540PointsWideOnA4AndLetterAndStaysOnSmallerPaper) {
+    test::qtApp();
+    const struct {
+        const char* what;
+        QSizeF paper;
+        QSizeF block;
+    } cases[] = {
+        {"Letter", {612, 792}, {540, 684}},
+        {"A4", QPageSize(QPageSize::A4).size(QPageSize::Point), {540, 684}},
+        {"Letter landscape", {792, 612}, {540, 558}},
+        {"A5", QPageSize(QPageSize::A5).size(QPageSize::Point), {366, 541}},
+        {"a label", {20, 30}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        const QSizeF block = PrintTextBlock(c.paper);
+        EXPECT_NEAR(block.width(), c.block.width(), 1) << c.what;
+        EXPECT_NEAR(block.height(), c.block.height(), 1) << c.what;
+    }
+
+    // On paper: a row longer than A4 less two margins holds on one line on
+    // A4, and wraps on A5 without losing a character.
+    PrintRig rig;
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
+    QImage page = PointPage();
+    const double advance = QFontMetricsF(Courier12(), &page).horizontalAdvance(QLatin1Char('x'));
+    const int perLine = static_cast<int>(540 / advance);
+    ASSERT_GT(perLine * advance, QPageSize(QPageSize::A4).size(QPageSize::Point).width() - 72);
+    std::string row = "    C1";
+    for (int i = 2; row.size() + 4 <= static_cast<std::size_t>(perLine); ++i) row += " C" + std::to_string(i % 10) + "x";
+    row.resize(static_cast<std::size_t>(perLine), 'y');
+    const std::string expected = QString::fromStdString(row).simplified().toStdString();
+    rig.chooseOrientation = QPageLayout::Portrait;
+    for (const auto& [paper, lines] : {std::pair{QPageSize::A4, 1}, std::pair{QPageSize::Letter, 1},
+                                       std::pair{QPageSize::A5, 2}}) {
+        rig.choosePaper = QPageSize(paper);
+        rig.setRows({row});
+        rig.press();
+        ASSERT_FALSE(rig.pdf.isEmpty());
+        const QStringList printed = PdfText(rig.pdf).split(u'\n', Qt::SkipEmptyParts);
+        QStringList words;
+        int nonEmpty = 0;
+        for (const QString& line : printed)
+            if (!line.trimmed().isEmpty()) {
+                ++nonEmpty;
+                words << line.simplified();
+            }
+        EXPECT_EQ(nonEmpty, lines) << rig.choosePaper.name().toStdString();
+        EXPECT_EQ(words.join(u' ').toStdString(), expected) << rig.choosePaper.name().toStdString();
     }
 }

@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -228,6 +230,34 @@ TEST(WindowParam, ResizingFollowsTheRules) {
         EXPECT_EQ(w->PushButton4->y(), 570 + c.h - 600);
         EXPECT_EQ(w->PushButton3->pos(), QPoint(702 + c.w - 900, 570 + c.h - 600));
         EXPECT_EQ(w->TextField11->pos(), QPoint(453, 208));
+    }
+}
+
+TEST(WindowParam, BottomRowShowsTheWholeHintAndButtonsAtTheirDesignedSize) {
+    EditorApp t;
+    WindowParam* w = t.openParam();
+    // The form's sizes are pixels at 72 per inch: its 12-point captions are
+    // 12 pixels tall, its 10-point hints 10.
+    for (QPushButton* b : {w->PushButton3, w->PushButton4, w->PushButton5}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_EQ(QFontInfo(b->font()).pixelSize(), 12);
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->width() - 8);
+    }
+    for (QLabel* hint : {w->StaticText15, w->Label1}) EXPECT_EQ(QFontInfo(hint->font()).pixelSize(), 10);
+
+    for (const QSize size : {QSize(900, 600), QSize(1000, 700), QSize(700, 450)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        w->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(w->size(), size, 2000);
+        const QLabel* hint = w->StaticText15;
+        const QRect needed = QFontMetrics(hint->font())
+                                 .boundingRect(QRect(0, 0, hint->width(), 1000), Qt::TextWordWrap, hint->text());
+        EXPECT_LE(needed.height(), hint->height());
+        EXPECT_GE(needed.height(), 2 * QFontMetrics(hint->font()).lineSpacing());  // two lines, as designed
+        EXPECT_LE(hint->geometry().bottom(), w->height() - 1);
+        if (size.width() >= 900) {
+            EXPECT_LE(hint->geometry().right(), w->PushButton3->x() - 1);
+        }
     }
 }
 

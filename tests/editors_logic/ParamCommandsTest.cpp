@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -48,30 +50,100 @@ TEST(MoveHydrogenLines, MoreLinesThanTheModelHoldsAreKept) {
     EXPECT_EQ(std::count(moved.begin(), moved.end(), '\n'), 450);
 }
 
-TEST(MoveHydrogenToEnd, MovedAtomsTakeTheValuesStoredAtTheirNewPlace) {
+// Thermal values (six coefficients and the type) and a style of its own for
+// each atom, told apart by the atom's name.
+struct OwnValues {
+    float thermal[7];
+    float kind;
+};
+OwnValues ValuesOf(const std::string& name) {
+    if (name == "H1") return {{0.031f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 6.0f}, 21.0f};
+    if (name == "C1") return {{0.012f, 0.021f, 0.034f, 0.001f, 0.002f, 0.003f, 8.0f}, 34.0f};
+    if (name == "h2") return {{0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 7.0f}, 44.0f};
+    return {{0.045f, 0.036f, 0.027f, -0.004f, 0.0f, 0.005f, 8.0f}, 13.0f};  // O1
+}
+
+TEST(MoveHydrogenToEnd, MovedAtomsKeepTheirOwnThermalValuesAndStyles) {
     auto mp = freshModel();
     Model& m = *mp;
     ParamForm f;
-    f.TextField3 = f.TextField4 = f.TextField5 = "10";
-    f.TextField10 = "H1, .1, .1, .1\nC1, .2, .2, .2\n";
+    f.TextField3 = "10";
+    f.TextField4 = "11";
+    f.TextField5 = "12";
+    f.TextField6 = "90";
+    f.TextField7 = "100";
+    f.TextField8 = "90";
+    // "note" holds no separator and makes no atom, so lines and atoms differ in number.
+    f.TextField10 = "H1, .1, .1, .1\nC1, .2, .2, .2, aniso,ring carbon\nnote\nh2, .3, .3, .3\nO1, .4, .4, .4\n";
     InterpretParamForm(m, f);
-    ASSERT_EQ(m.AtomCount, 2);
-    m.AtomThermal(1, 1) = 0.011f;
-    m.AtomThermal(1, 2) = 0.022f;
-    m.AtomKind(2) = 34.0f;
+    ASSERT_EQ(m.AtomCount, 4);
+    for (std::int64_t n = 1; n <= 4; ++n) {
+        const OwnValues v = ValuesOf(m.AtomName(n));
+        for (std::int64_t j = 1; j <= 7; ++j) m.AtomThermal(j, n) = v.thermal[j - 1];
+        m.AtomKind(n) = v.kind;
+    }
+    m.ParamFillMode = 0;
+    InterpretParamForm(m, f);  // the axes of these values
+    std::map<std::string, std::array<float, 12>> axesBefore;
+    for (std::int64_t n = 1; n <= 4; ++n) {
+        std::array<float, 12>& a = axesBefore[m.AtomName(n)];
+        for (std::int64_t k = 1; k <= 3; ++k) {
+            a[static_cast<std::size_t>(k - 1)] = m.AtomAxisLength(k, n);
+            for (std::int64_t c = 1; c <= 3; ++c) a[static_cast<std::size_t>(k * 3 + c - 1)] = m.AtomAxes(c, k, n);
+        }
+    }
     m.ParamFillMode = 1;  // the command parses whatever the direction was
 
     MoveHydrogenToEnd(m, f);
 
-    EXPECT_EQ(f.TextField10, "C1, .2, .2, .2\r\nH1, .1, .1, .1\r\n");
+    EXPECT_EQ(f.TextField10,
+              "C1, .2, .2, .2, aniso,ring carbon\r\nnote\r\nO1, .4, .4, .4\r\nH1, .1, .1, .1\r\nh2, .3, .3, .3\r\n");
     EXPECT_EQ(m.ParamFillMode, 0);
+    ASSERT_EQ(m.AtomCount, 4);
+    const char* order[] = {"C1", "O1", "H1", "h2"};
+    for (std::int64_t n = 1; n <= 4; ++n) {
+        const std::string name = order[n - 1];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(m.AtomName(n), name);
+        const OwnValues v = ValuesOf(name);
+        for (std::int64_t j = 1; j <= 7; ++j) EXPECT_EQ(m.AtomThermal(j, n), v.thermal[j - 1]) << "row " << j;
+        EXPECT_EQ(m.AtomKind(n), v.kind);
+        const std::array<float, 12>& a = axesBefore[name];
+        for (std::int64_t k = 1; k <= 3; ++k) {
+            EXPECT_EQ(m.AtomAxisLength(k, n), a[static_cast<std::size_t>(k - 1)]);
+            for (std::int64_t c = 1; c <= 3; ++c)
+                EXPECT_EQ(m.AtomAxes(c, k, n), a[static_cast<std::size_t>(k * 3 + c - 1)]);
+        }
+    }
+    EXPECT_EQ(m.AtomComment(1), "ring carbon");
+    EXPECT_EQ(m.AtomComment(3), "");
+    ASSERT_EQ(f.ListBox2.size(), 4u);
+    EXPECT_NE(f.ListBox2[2].find("H1"), std::string::npos);
+    EXPECT_NE(f.ListBox2[2].find("0.0310"), std::string::npos);  // its own isotropic U in the echo
+}
+
+TEST(MoveHydrogenToEnd, ALineBeyondTheModelsCapacityComesInAsANewAtom) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    ParamForm f;
+    std::string text = "H0, .5, .5, .5\n";
+    for (int i = 1; i <= MaxAtoms; ++i) text += "C" + std::to_string(i) + ", .1, .1, .1\n";
+    f.TextField10 = text;
+    InterpretParamForm(m, f);
+    ASSERT_EQ(m.AtomCount, MaxAtoms);  // the last carbon is not read
+    for (std::int64_t n = 1; n <= MaxAtoms; ++n) {
+        m.AtomThermal(1, n) = static_cast<float>(n);
+        m.AtomKind(n) = 22.0f;
+    }
+
+    MoveHydrogenToEnd(m, f);
+
+    ASSERT_EQ(m.AtomCount, MaxAtoms);
     EXPECT_EQ(m.AtomName(1), "C1");
-    EXPECT_EQ(m.AtomName(2), "H1");
-    EXPECT_FLOAT_EQ(m.AtomThermal(1, 1), 0.011f);  // by position, not by atom
-    EXPECT_FLOAT_EQ(m.AtomThermal(1, 2), 0.022f);
-    EXPECT_FLOAT_EQ(m.AtomKind(2), 34.0f);
-    ASSERT_EQ(f.ListBox2.size(), 2u);
-    EXPECT_NE(f.ListBox2[1].find("H1"), std::string::npos);
+    EXPECT_EQ(m.AtomThermal(1, 1), 2.0f);  // C1 was atom 2
+    EXPECT_EQ(m.AtomName(MaxAtoms), "C400");
+    EXPECT_EQ(m.AtomThermal(1, MaxAtoms), 0.0f);  // nothing stored for it before
+    EXPECT_EQ(m.AtomKind(MaxAtoms), 12.0f);       // the default style of a new atom
 }
 
 TEST(NewParamStructure, EmptiesCountsFormAndImportedRowsOnly) {
@@ -101,10 +173,10 @@ TEST(NewParamStructure, EmptiesCountsFormAndImportedRowsOnly) {
     EXPECT_EQ(m.BondInstrCount, 0);
     EXPECT_EQ(m.AtomKind(1), 0.0f);
     EXPECT_EQ(m.AtomKind(2), 0.0f);
+    EXPECT_EQ(m.AtomThermal(1, 1), 0.0f);
+    EXPECT_EQ(m.AtomName(1), "");
     EXPECT_TRUE(m.CifAnisoText.empty());
-    // Untouched: stored rows, texts, order, direction.
-    EXPECT_FLOAT_EQ(m.AtomThermal(1, 1), 0.05f);
-    EXPECT_EQ(m.AtomName(1), "C1");
+    // Untouched: texts, cell, order, direction.
     EXPECT_EQ(m.StructureTitle, "Title");
     EXPECT_EQ(m.CellParams(1), 7.0f);
     EXPECT_EQ(m.AnisoOrder, "11 22 33 23 13 12 ");
@@ -118,20 +190,53 @@ TEST(NewParamStructure, EmptiesCountsFormAndImportedRowsOnly) {
     EXPECT_TRUE(f.ListBox2.empty());
 }
 
-TEST(NewParamStructure, AtomsTypedAfterwardsTakeTheDefaultStyle) {
+TEST(NewParamStructure, AtomsTypedAfterwardsStartAsInAFreshProgram) {
+    const std::string typed = "N1, .3, .3, .3\nN2, .4, .4, .4\nN3, .5, .5, .5\n";
+    auto freshp = freshModel();
+    Model& fresh = *freshp;
+    ParamForm freshForm;
+    freshForm.TextField10 = typed;
+    InterpretParamForm(fresh, freshForm);
+    ASSERT_EQ(fresh.AtomCount, 3);
+
+    // A structure of four atoms with ellipsoids and styles, then one of two:
+    // slots 3 and 4 still hold the first structure's values.
     auto mp = freshModel();
     Model& m = *mp;
     ParamForm f;
-    f.TextField10 = "C1, .1, .1, .1\n";
+    f.TextField10 = "C1, .1, .1, .1\nC2, .2, .2, .2\nC3, .1, .2, .3\nC4, .3, .2, .1\n";
     InterpretParamForm(m, f);
-    const float defaultStyle = m.AtomKind(1);
-    m.AtomKind(1) = 45.0f;
+    for (std::int64_t n = 1; n <= 4; ++n) {
+        const float values[7] = {0.02f, 0.03f, 0.04f, 0.001f, 0.0f, 0.002f, 8.0f};
+        for (std::int64_t j = 1; j <= 7; ++j) m.AtomThermal(j, n) = values[j - 1];
+        m.AtomKind(n) = 45.0f;
+    }
+    InterpretParamForm(m, f);
+    f.TextField10 = "C1, .1, .1, .1\nC2, .2, .2, .2\n";
+    InterpretParamForm(m, f);
+    ASSERT_EQ(m.AtomCount, 2);
+
     NewParamStructure(m, f);
-    f.TextField10 = "N1, .3, .3, .3\n";
+    f.TextField10 = typed;
     m.ParamFillMode = 0;
     InterpretParamForm(m, f);
-    ASSERT_EQ(m.AtomCount, 1);
-    EXPECT_EQ(m.AtomKind(1), defaultStyle);
+
+    ASSERT_EQ(m.AtomCount, 3);
+    for (std::int64_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(m.AtomName(n), fresh.AtomName(n));
+        EXPECT_EQ(m.AtomComment(n), fresh.AtomComment(n));
+        EXPECT_EQ(m.AtomKind(n), fresh.AtomKind(n));
+        for (std::int64_t j = 1; j <= 7; ++j) EXPECT_EQ(m.AtomThermal(j, n), fresh.AtomThermal(j, n)) << "row " << j;
+        for (std::int64_t k = 1; k <= 3; ++k) {
+            EXPECT_EQ(m.AtomAxisLength(k, n), fresh.AtomAxisLength(k, n));
+            for (std::int64_t c = 1; c <= 3; ++c) EXPECT_EQ(m.AtomAxes(c, k, n), fresh.AtomAxes(c, k, n));
+        }
+    }
+    // The slots above the count are as at start-up too.
+    EXPECT_EQ(m.AtomThermal(1, 4), 0.0f);
+    EXPECT_EQ(m.AtomKind(4), 0.0f);
+    EXPECT_EQ(m.AtomName(4), "");
 }
 
 TEST(ParamLayout, RulesForSizes) {

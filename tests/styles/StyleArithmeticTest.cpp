@@ -2,6 +2,9 @@
 // bond-instruction editor, without any window.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -206,6 +209,29 @@ TEST(BondEditor, FormShowsTheRow) {
     for (std::size_t c = 1; c <= 8; ++c) EXPECT_EQ(form.field[c], expected[c]) << c;
     EXPECT_EQ(form.colour, 1);
     EXPECT_FALSE(form.solid);
+}
+
+TEST(BondEditor, RealsThatSevenDigitsCannotNameStoreUnchangedBitForBit) {
+    const float rows[][9] = {
+        {1, 12, 3, 40, 1.23456776f, std::nextafter(0.9f, 1.0f), 0.0412345678f, std::nextafter(2.5f, 3.0f), 14},
+        {2, 2, 5, 5, 123456.789f, 1.23456789e-5f, -0.0123456789f, std::nextafter(6.0f, 0.0f), 1},
+        {7, 9, 1, 400, 3.40282347e38f, 1.0e-40f, 1.17549435e-38f, 0.1f, 19},
+    };
+    for (const auto& row : rows) {
+        Model m;
+        for (int c = 1; c <= 9; ++c) m.BondInstr(1, c) = row[c - 1];
+        ASSERT_TRUE(StoreBondInstruction(m, 1, BondFormFromRow(m, 1), nullptr));
+        for (int c = 1; c <= 9; ++c)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(m.BondInstr(1, c)), std::bit_cast<std::uint32_t>(row[c - 1]))
+                << "column " << c << ": " << row[c - 1] << " came back as " << m.BondInstr(1, c);
+    }
+    // Values of a few digits still show as typed.
+    Model m;
+    WriteDefaultBondInstruction(m, 1);
+    const BondInstructionForm form = BondFormFromRow(m, 1);
+    EXPECT_EQ(form.field[5], "2");
+    EXPECT_EQ(form.field[6], "0.9");
+    EXPECT_EQ(form.field[7], "0.04");
 }
 
 TEST(BondEditor, ColourCodeOpensAndStoresUnchangedAsTheButtonsAllow) {

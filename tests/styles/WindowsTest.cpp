@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "StylesTestSupport.h"
 #include "app/Placement.h"
@@ -257,6 +259,26 @@ TEST(WindowBondGui, RowsNameTheirInstructionAndMissingChoicesAreRefused) {
     }
     EXPECT_EQ(t.m().BondInstrCount, 3);
     EXPECT_EQ(listRows(w).size(), 7u);
+}
+
+TEST(WindowBondGui, ModifyStoredUntouchedLeavesTheRowBitForBit) {
+    TestApp t;
+    test::SetUpAtoms(t.m(), 4);
+    withInstructions(t, 1);
+    const float row[9] = {1, 4, 2, 3, 1.23456776f, 0.912345678f, 0.0412345678f, 4.99999952f, 12};
+    for (int c = 1; c <= 9; ++c) t.m().BondInstr(1, c) = row[c - 1];
+    t.main().PushButtonBond->click();
+    WindowBond* w = bondWindow(t);
+    ASSERT_NE(w, nullptr);
+    selectRow(w, 1);
+    w->PushButton4->click();
+    WindowBondEdit* e = editor(t);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->TextField5->text(), "1.2345678");
+    e->PushButton1->click();
+    for (int c = 1; c <= 9; ++c)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(t.m().BondInstr(1, c)), std::bit_cast<std::uint32_t>(row[c - 1]))
+            << "column " << c;
 }
 
 TEST(WindowBondGui, ModifyTakesTheOnlyInstructionWithoutASelectionButDeleteDoesNot) {
