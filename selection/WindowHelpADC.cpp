@@ -1,7 +1,10 @@
 #include "selection/WindowHelpADC.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
+#include <algorithm>
 
 #include "app/QtSeams.h"
 #include "app/WindowRegistry.h"
@@ -45,7 +48,15 @@ WindowHelpADC::WindowHelpADC(App& app) : ToolWindowBase(app, ToolWindow::HelpADC
     StaticText1->setGeometry(25, 14, 555, 349);
 
     // Within the label's area, beside the short lines that introduce runs.
-    PushButton1 = makeButton(this, "PushButton1", "OK", QRect(480, 232, 69, 20));
+    // A font wider than the designed one would run the three example lines
+    // under the button; it then moves right just past them, inside the window.
+    int left = DesignButtonLeft;
+    const QFontMetrics metrics(StaticText1->font());
+    const QStringList lines = StaticText1->text().split(QLatin1Char('\n'));
+    for (qsizetype i = lines.size() - 3; i >= 0 && i < lines.size(); ++i)
+        left = std::max(left, StaticText1->x() + metrics.horizontalAdvance(lines[i]) + 4);
+    left = std::min(left, DesignWidth - 69 - 4);
+    PushButton1 = makeButton(this, "PushButton1", "OK", QRect(left, 232, 69, 20));
     QFont big = PushButton1->font();
     big.setPointSize(12);
     PushButton1->setFont(big);

@@ -16,6 +16,7 @@ class WindowHelpADC final : public ToolWindowBase {
 public:
     static constexpr int DesignWidth = 600;
     static constexpr int DesignHeight = 375;
+    static constexpr int DesignButtonLeft = 480;
     // The help text: sixteen lines joined by CR LF, none after the last.
     static const char* const HelpText;
 

@@ -1,5 +1,6 @@
 // The help on atom designator codes and the shared Help handler of the two
 // run dialogs.
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -60,7 +61,16 @@ TEST(WindowHelpADCGui, ShowsTheFixedTextAndAnOkButton) {
     EXPECT_EQ(w->PushButton1->objectName(), "PushButton1");
     EXPECT_EQ(w->PushButton1->text(), "OK");
     EXPECT_EQ(w->PushButton1->font().pointSize(), 12);
-    EXPECT_EQ(w->PushButton1->geometry(), QRect(480, 232, 69, 20));
+    // At its designed place, or right of the three example lines where the
+    // font runs them that far, and within the window.
+    const QRect ok = w->PushButton1->geometry();
+    EXPECT_EQ(ok.size(), QSize(69, 20));
+    EXPECT_EQ(ok.top(), 232);
+    EXPECT_GE(ok.left(), 480);
+    EXPECT_LE(ok.right(), 600);
+    const QFontMetrics metrics(w->StaticText1->font());
+    for (int i = 13; i < 16; ++i)
+        EXPECT_GT(ok.left(), 25 + metrics.horizontalAdvance(QString::fromLatin1(HelpLines[i]))) << i;
     EXPECT_TRUE(w->PushButton1->isDefault());
 
     w->PushButton1->click();
