@@ -100,8 +100,11 @@ inline std::vector<QWidget*> TabChain(QWidget* window) {
     return chain;
 }
 
-// Makes `w` the active window, as the user's click on it would.
+// Makes `w` the active window, as the user's click on it would. The
+// activations the window system still holds (of windows just shown) come
+// first, so that they cannot undo this one.
 inline void Activate(QWidget* w) {
+    QApplication::processEvents();
     QApplication::setActiveWindow(w);
     QApplication::processEvents();
 }

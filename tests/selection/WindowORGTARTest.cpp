@@ -12,6 +12,7 @@
 #include "RunDialogTestSupport.h"
 #include "app/Window1.h"
 #include "core/ADC.h"
+#include "selection/WindowChoose.h"
 
 using namespace ovalyx;
 using test::RunDialogApp;
@@ -321,4 +322,34 @@ TEST(WindowORGTARGui, CloseKeepsTheInstructionForTheNextOpening) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(runFields(w), (std::vector<std::string>{"2", "4", "3", "9"}));
     EXPECT_EQ(w->TextField5->text(), "2.25");
+}
+
+// The same road through the real Choose dialog: Distances "Choose" opens
+// this dialog below it, and Grow refused for an empty selection leaves it
+// open under the command "Grow".
+TEST(WindowORGTARGui, FromTheChooseDialogARefusedGrowIsWhatOkRunsNext) {
+    RunDialogApp t;
+    t.m().ListCount = 0;
+    t.main().PushButtonChoose->click();
+    auto* choose = dynamic_cast<WindowChoose*>(t.windows().instance(ToolWindow::Choose));
+    ASSERT_NE(choose, nullptr);
+    choose->PushButton5->click();
+    WindowORGTAR* w = t.orgtar();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Choose");
+    EXPECT_EQ(w->frameGeometry().y(), t.main().Top() + 300);
+
+    test::Activate(choose);
+    choose->PushButton7->click();  // Grow, refused: nothing selected
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.m().CommandMode, "Grow");
+    ASSERT_EQ(t.orgtar(), w);  // still the same dialog
+    EXPECT_EQ(w->windowTitle(), "Choose");
+    test::Activate(w);
+    EXPECT_EQ(w->windowTitle(), "Grow");
+    EXPECT_EQ(w->PushButton1->text(), "Grow");
+    w->TextField1->setText("1");
+    w->TextField2->setText("12");
+    w->PushButton1->click();
+    EXPECT_EQ(t.reportRows(), (std::vector<std::string>{"Selected atoms:"}));
 }
