@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "app/App.h"
+#include "app/HelpADCButton.h"
 #include "app/QtSeams.h"
 #include "app/WindowRegistry.h"
 #include "core/NumberText.h"
@@ -139,7 +140,7 @@ void WindowDihedral::PushButton1_Pressed() {
     TextField1->setText(text ? ToQString(*text) : QString());
 }
 
-void WindowDihedral::PushButton3_Pressed() { app().registry().show(ToolWindow::HelpADC); }
+void WindowDihedral::PushButton3_Pressed() { HelpADCButton_Pressed(app()); }
 
 OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::Dihedral, WindowDihedral)
 

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "app/App.h"
+#include "app/HelpADCButton.h"
 #include "app/Placement.h"
 #include "app/QtSeams.h"
 #include "app/Window1.h"
@@ -111,7 +112,7 @@ void WindowVector::PushButton1_Pressed() {
     closeWindow();
 }
 
-void WindowVector::PushButton3_Pressed() { app().registry().show(ToolWindow::HelpADC); }
+void WindowVector::PushButton3_Pressed() { HelpADCButton_Pressed(app()); }
 
 OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::Vector, WindowVector)
 
