@@ -439,7 +439,9 @@ TEST(StructureFileReader, FileCutAfterAnyLineSaysOnceThatItEndedEarly) {
         EXPECT_EQ(f.m->AtomCount, n >= 8 ? 2 : n >= 7 ? 1 : 0);
         EXPECT_EQ(f.m->ListCount, n >= 18 ? 2 : 0);
         EXPECT_EQ(f.m->BondInstrCount, n >= 21 ? 1 : 0);
-        if (n >= 8) EXPECT_EQ(f.m->AtomKind(2), n >= 20 ? 24.0f : 12.0f);
+        if (n >= 8) {
+            EXPECT_EQ(f.m->AtomKind(2), n >= 20 ? 24.0f : 12.0f);
+        }
     }
     for (const std::string& text : {ExampleText(), ExampleText().substr(0, ExampleText().size() - 2)}) {
         Fixture f;
