@@ -17,7 +17,9 @@ QString ToQString(const std::string& utf8) { return QString::fromUtf8(utf8.data(
 
 std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
-std::filesystem::path ToPath(const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); }
+std::filesystem::path ToPath(const QString& file) {
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
 
 QString DisplayText(const std::string& utf8) {
     QString text = ToQString(utf8);

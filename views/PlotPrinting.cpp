@@ -173,8 +173,9 @@ void SavePlotPNG(App& app, std::int64_t kind) {
     const std::filesystem::path target = ToPath(file);
     const QByteArray png = EncodePNG(picture);
     const std::string failure =
-        png.isEmpty() ? std::string("The picture could not be encoded as PNG.")
-                      : ReplaceFileWhole(target, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+        png.isEmpty()
+            ? std::string("The picture could not be encoded as PNG.")
+            : ReplaceFileWhole(target, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
     if (!failure.empty()) ShowNotSaved(m, NotSavedExplanation(failure, target, m.LineTerminator));
 }
 

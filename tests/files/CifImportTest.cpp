@@ -527,9 +527,9 @@ TEST(CifImport, FileWithoutAnyStructureTagIsRefusedAndChangesNothing) {
 // atom lines must not stay under the new cell.
 TEST(CifImport, FileWithoutAtomRowsEmptiesTheAtomsAndSaysSo) {
     const std::vector<std::string> withoutAtoms[] = {
-        {"data_hkl", "_cell_length_a 10", "_cell_length_b 11", "_cell_length_c 12", "_symmetry_space_group_name_H-M 'P 1'",
-         "loop_", "_refln_index_h", "_refln_index_k", "_refln_index_l", "_refln_F_squared_meas", "1 0 0 12.3",
-         "0 1 0 4.5"},
+        {"data_hkl", "_cell_length_a 10", "_cell_length_b 11", "_cell_length_c 12",
+         "_symmetry_space_group_name_H-M 'P 1'", "loop_", "_refln_index_h", "_refln_index_k", "_refln_index_l",
+         "_refln_F_squared_meas", "1 0 0 12.3", "0 1 0 4.5"},
         {"_cell_length_a 10", "loop_", "_atom_site_label", "_atom_site_fract_x", "", "_cell_length_b 11"},
     };
     for (const auto& rows : withoutAtoms) {

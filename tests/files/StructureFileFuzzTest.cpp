@@ -57,8 +57,9 @@ TEST(StructureFileFuzz, EveryTruncationOfTheExample) {
     const std::size_t headerRead = text.find("Cell parameters") + 15;  // accepted from here on
     for (std::size_t n = 0; n <= text.size(); ++n) {
         h.load(text.substr(0, n));
-        const auto endedEarly = std::count_if(h.messages.shown.begin(), h.messages.shown.end(),
-                                              [](const RecordedMessage& r) { return r.message == "The file ended early."; });
+        const auto endedEarly =
+            std::count_if(h.messages.shown.begin(), h.messages.shown.end(),
+                          [](const RecordedMessage& r) { return r.message == "The file ended early."; });
         EXPECT_EQ(endedEarly, n >= headerRead && n <= scaleLine ? 1 : 0) << "cut at byte " << n;
     }
 }

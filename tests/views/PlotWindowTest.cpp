@@ -329,7 +329,8 @@ TEST(PlotPrinting, PrinterThatCannotStartSaysSo) {
     ScriptedDialogs dialogs(p.app());
     dialogs.pdfFile = p.path("missing/page.pdf");
     ASSERT_NE(OpenGraph(p), nullptr);
-    for (const auto& [window, what] : {std::pair{ToolWindow::Graph, "Print Picture"}, std::pair{ToolWindow::Key, "Print Key"}}) {
+    for (const auto& [window, what] :
+         {std::pair{ToolWindow::Graph, "Print Picture"}, std::pair{ToolWindow::Key, "Print Key"}}) {
         SCOPED_TRACE(what);
         p.t.messages.shown.clear();
         dialogs.pageSetupAnswers = {true};
@@ -447,7 +448,8 @@ TEST(PlotExport, ExportPictureSavesTheWindowSizeTimesPrintScale) {
 
 // The names in a folder, to show that a failed save left nothing behind.
 std::string FolderEntries(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name).join(' ').toStdString();
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    return QDir(folder).entryList(all, QDir::Name).join(' ').toStdString();
 }
 
 // The export buttons of the plot and the key window.
@@ -460,8 +462,9 @@ TEST(PlotExport, PictureThatCannotBeMadeIsNotOfferedAndSaysSo) {
     PlotApp p;
     ScriptedDialogs dialogs(p.app());
     ASSERT_NE(OpenGraph(p), nullptr);
+    // 1e5 gives sides QImage refuses whatever the memory; 1e9 sides beyond int.
     for (const auto& b : ExportButtons)
-        for (float scale : {0.0f, -2.0f, 1000.0f, 1.0e9f}) {
+        for (float scale : {0.0f, -2.0f, 1.0e5f, 1.0e9f}) {
             SCOPED_TRACE(std::string(b.what) + " at " + std::to_string(scale));
             p.t.messages.shown.clear();
             p.m().PrintScale = scale;
