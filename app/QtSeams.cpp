@@ -1,6 +1,7 @@
 #include "app/QtSeams.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMessageBox>
@@ -15,6 +16,10 @@ namespace ovalyx {
 QString ToQString(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+std::filesystem::path ToPath(const QString& file) {
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
 
 QString DisplayText(const std::string& utf8) {
     QString text = ToQString(utf8);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class WindowRegistry;
 
 QString ToQString(const std::string& utf8);
 std::string ToUtf8(const QString& text);
+// A file name from a dialog as a path for the Qt-free file routines.
+std::filesystem::path ToPath(const QString& file);
 
 // A text as it is shown: CR LF (and a lone CR) become line breaks. Stored
 // texts keep their line ends; only the display changes.

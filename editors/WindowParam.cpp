@@ -287,11 +287,11 @@ void WindowParam::PushButton4_Pressed() {
     if (file.isEmpty()) return;  // cancelled: nothing changes
     ParamForm f = form();
     // Before the several-structures question the window shows what was read so far.
-    ImportCifFile(model(), f, QFile::encodeName(file).toStdString(), [this, &f] {
+    const bool imported = ImportCifFile(model(), f, QFile::encodeName(file).toStdString(), [this, &f] {
         setForm(f);
         update();
     });
-    setForm(f);
+    if (imported) setForm(f);  // a refused file leaves the form as the user left it
 }
 
 void WindowParam::PushButton5_Pressed() {

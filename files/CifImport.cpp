@@ -71,8 +71,9 @@ struct Step {
 
 class CifReader {
 public:
-    CifReader(Model& m, ParamForm& form, std::vector<std::string> lines, const FormRepaint& repaint)
-        : m_(m), form_(form), lines_(std::move(lines)), repaint_(repaint) {}
+    CifReader(Model& m, ParamForm& form, std::vector<std::string> lines, const std::string& fileName,
+              const FormRepaint& repaint)
+        : m_(m), form_(form), lines_(std::move(lines)), fileName_(fileName), repaint_(repaint) {}
 
     void run() {
         while (!atEnd()) {
@@ -87,8 +88,26 @@ public:
 
     std::int64_t symmetryRowsDropped() const { return symOverflowRows_; }
     std::int64_t atomRows() const { return atomRows_; }
+    // Whether any tag of a structure was found; without one nothing changed.
+    bool begun() const { return begun_; }
 
 private:
+    // At the first tag of a structure the import takes over: the file's name,
+    // counts reset, the interpreted rows and an earlier file's anisotropic
+    // rows gone. A file without any such tag leaves all of it alone.
+    void begin() {
+        if (begun_) return;
+        begun_ = true;
+        m_.CurrentFileName = fileName_;
+        m_.AtomCount = 0;
+        m_.SymCount = 0;
+        m_.ListCount = 0;
+        m_.BondInstrCount = 0;
+        form_.ListBox2.clear();
+        // Rows of an earlier file must never be applied to this structure.
+        m_.CifAnisoText.clear();
+    }
+
     bool atEnd() const { return next_ >= lines_.size(); }
     std::string readLine() { return Trim(lines_[next_++]); }
     std::string peekLine() const { return atEnd() ? std::string() : Trim(lines_[next_]); }
@@ -126,14 +145,19 @@ private:
         header_.push_back(tag);
 
         if (containsNoCase(tag, "_chemical_formula_sum")) {
+            begin();
             m_.StructureTitle = itemValue(rest);
             form_.TextField1 = m_.StructureTitle;
         }
         if (containsNoCase(tag, "_space_group_name_H-M")) {
+            begin();
             m_.SpaceGroupName = itemValue(rest);
             form_.TextField2 = m_.SpaceGroupName;
         }
-        if (containsNoCase(tag, "_xyz")) return inLoop ? symmetryLoop() : symmetryItem(rest);
+        if (containsNoCase(tag, "_xyz")) {
+            begin();
+            return inLoop ? symmetryLoop() : symmetryItem(rest);
+        }
         static constexpr std::array<std::string_view, 6> cellTags = {
             "_cell_length_a", "_cell_length_b", "_cell_length_c",
             "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
@@ -141,12 +165,19 @@ private:
                                                   &form_.TextField6, &form_.TextField7, &form_.TextField8};
         for (std::size_t k = 0; k < cellTags.size(); ++k) {
             if (!containsNoCase(tag, cellTags[k])) continue;
+            begin();
             std::int64_t element = k < 3 ? static_cast<std::int64_t>(k) + 1 : static_cast<std::int64_t>(k) + 4;
             m_.CellParams(element) = ReadFloat(itemValue(rest));
             *cellFields[k] = PlainNumberText(m_.CellParams(element));
         }
-        if (beginsNoCase(tag, "_atom_site_label")) return atomLoop();
-        if (containsNoCase(tag, "_atom_site_aniso")) return anisoLoop();
+        if (beginsNoCase(tag, "_atom_site_label")) {
+            begin();
+            return atomLoop();
+        }
+        if (containsNoCase(tag, "_atom_site_aniso")) {
+            begin();
+            return anisoLoop();
+        }
         return {};
     }
 
@@ -403,6 +434,7 @@ private:
     Model& m_;
     ParamForm& form_;
     std::vector<std::string> lines_;
+    const std::string& fileName_;
     const FormRepaint& repaint_;
     std::size_t next_ = 0;
     std::vector<std::string> header_;  // tags of the current loop header (or the single item)
@@ -410,21 +442,25 @@ private:
     std::int64_t structure_ = 1;
     std::int64_t symOverflowRows_ = 0;
     std::int64_t atomRows_ = 0;  // rows of the atom loop that ends in the form
+    bool begun_ = false;
 };
 
-void importLines(Model& m, ParamForm& form, std::vector<std::string> lines, const std::string& fileName,
+// False, with a message and nothing changed, for a file that holds no tag of
+// a structure (an empty file, a binary file, a text that is not a CIF).
+bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, const std::string& fileName,
                  const FormRepaint& repaintForm) {
-    m.CurrentFileName = fileName;
-    m.AtomCount = 0;
-    m.SymCount = 0;
-    m.ListCount = 0;
-    m.BondInstrCount = 0;
-    form.ListBox2.clear();
-    // Rows of an earlier file must never be applied to this structure.
-    m.CifAnisoText.clear();
-
-    CifReader reader(m, form, std::move(lines), repaintForm);
+    CifReader reader(m, form, std::move(lines), fileName, repaintForm);
     reader.run();
+    if (!reader.begun()) {
+        m.messages().showMessage("The file " + fileName + " holds no structure.",
+                                 "None of the CIF items for a title, space group, cell, symmetry or atoms was "
+                                 "found. Nothing was imported.");
+        return false;
+    }
+    // A file without atoms (a structure-factor file) must not leave the
+    // earlier structure's atom lines under its cell.
+    const bool noAtoms = reader.atomRows() == 0;
+    if (noAtoms) form.TextField10.clear();
     if (std::int64_t rows = reader.symmetryRowsDropped(); rows > 0)
         m.messages().showMessage("Only the first " + PlainIntegerText(MaxSymOps) + " symmetry operations were taken.",
                                  "The file lists " + PlainIntegerText(rows) + "; a structure holds at most " +
@@ -438,6 +474,10 @@ void importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
         m.messages().showMessage("Only the first " + PlainIntegerText(MaxAtoms) + " atoms were taken.",
                                  "The file lists " + PlainIntegerText(reader.atomRows()) +
                                      "; a structure holds at most " + PlainIntegerText(MaxAtoms) + ".");
+    if (noAtoms)
+        m.messages().showMessage("The file " + fileName + " lists no atoms.",
+                                 "What it holds was imported; the atom list is left empty.");
+    return true;
 }
 
 void reportUnreadable(Model& m, const std::string& name, const std::string& why = {}) {
@@ -492,8 +532,7 @@ bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& f
         return false;
     }
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    importLines(m, form, SplitLines(text), fileName, repaintForm);
-    return true;
+    return importLines(m, form, SplitLines(text), fileName, repaintForm);
 }
 
 bool ImportCifFile(Model& m, ParamForm& form, const std::string& path, const FormRepaint& repaintForm) {

@@ -1,7 +1,8 @@
 // Import of a structure from a CIF file into the Parameters form.
 //
-// The import reads the whole file first and changes nothing when it cannot.
-// It then resets the counts, copies what it recognises into the form (title,
+// The import reads the whole file first and changes nothing when it cannot,
+// nor when it holds no tag of a structure. At the first such tag it resets
+// the counts; it copies what it recognises into the form (title,
 // space group, cell, the rows of the symmetry, atom-site and anisotropic
 // loops) and into CurrentFileName, CifAnisoText and AnisoOrder, runs the cell
 // set-up and interprets the form into the model (ParamFillMode 0).
@@ -61,12 +62,14 @@ inline constexpr std::size_t MaxCifFileBytes = 128u * 1024u * 1024u;
 
 // Imports from a stream; fileName (without folder) goes to CurrentFileName.
 // Returns false, with a message and nothing changed, when the stream cannot
-// be read or holds more than MaxCifFileBytes.
+// be read, holds more than MaxCifFileBytes or holds none of the tags the
+// import reads (title, space group, symmetry, cell, atom-site or anisotropic
+// loop). A file without atom rows empties the atom text and says so.
 bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& fileName,
                const FormRepaint& repaintForm = {});
 
 // Imports the file at `path`; false, with a message and nothing changed,
-// when it cannot be opened or read.
+// when it cannot be opened or read or holds no structure (as above).
 bool ImportCifFile(Model& m, ParamForm& form, const std::string& path, const FormRepaint& repaintForm = {});
 
 }  // namespace ovalyx

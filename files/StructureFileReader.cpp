@@ -153,6 +153,7 @@ private:
     void readSymmetry();
     void readAtoms();
     void readThermalOrder(std::string_view header);
+    void noThermalHeader();
     void readThermal();
     void readView(bool headerRead);
     void readSelection();
@@ -212,7 +213,7 @@ void Reader::readAtoms() {
     while (true) {
         const std::string& line = in_.read();
         if (in_.readPastEnd()) {
-            readThermalOrder({});
+            noThermalHeader();
             return;
         }
         if (StartsWithNoCase(line, "Thermal")) {
@@ -233,11 +234,15 @@ void Reader::readAtoms() {
             ParseAtomLine(m_, line);
         }
         if (in_.atEnd()) {
-            readThermalOrder({});
+            noThermalHeader();
             return;
         }
     }
 }
+
+// The file ended before its thermal header: the usual order, without the
+// order message; the file's end is reported once, at the end of the load.
+void Reader::noThermalHeader() { m_.AnisoOrder = AnisoOrder12; }
 
 void Reader::readThermalOrder(std::string_view header) {
     const std::int64_t p = FindCharFromSet(header, "(", 0);
@@ -420,6 +425,10 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
     Reader reader(m, in);
     reader.run();
 
+    // Every line up to the scale line is needed; a line read past the end
+    // means the file was cut. What it held stays loaded.
+    if (in.readPastEnd())
+        m.messages().showMessage("The file ended early.", "What it held was loaded; the structure may be incomplete.");
     if (reader.surplus())
         m.messages().showMessage("The file held more than the program can take.",
                                  "Only the first 100 symmetry operations, 400 atoms and atom kinds, "

@@ -36,7 +36,10 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 //
 // Anything beyond the model's capacities (symmetry lines, atom lines,
 // selected codes, kinds, bond lines, fields of a bond line) is ignored, with
-// one message saying so. Missing lines read as empty, missing fields as 0.
+// one message saying so. Missing lines read as empty, missing fields as 0. A
+// file that ends before its scale line keeps what it held and gives one
+// message that it ended early (without the order message when the thermal
+// header is among what is missing).
 bool LoadStructureFile(Model& m, const std::optional<std::filesystem::path>& file,
                        StructureFileHost* host = nullptr);
 

@@ -1,11 +1,10 @@
 #include "files/StructureFileWriter.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
 
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "files/FileReplace.h"
 #include "files/StructureFileLayout.h"
 
 namespace ovalyx {
@@ -193,49 +192,10 @@ std::string ComposeStructureFile(const Model& m) {
 }
 
 bool SaveStructureFile(Model& m, const std::filesystem::path& target) {
-    namespace fs = std::filesystem;
-    const std::string text = ComposeStructureFile(m);
-
-    // The temporary file lives in the target's folder so that the final
-    // rename stays on one file system and replaces the target in one step.
-    // Its name is one that nothing uses yet, so no file of the user's is
-    // overwritten or removed on the way.
-    fs::path temp;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = target;
-        temp += attempt == 0 ? std::string(".saving") : ".saving" + std::to_string(attempt);
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(temp, ec))) break;
-    }
-
-    std::string failure;
-    bool created = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            failure = "The file could not be created.";
-        } else {
-            created = true;
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            out.close();
-            if (out.fail()) failure = "The file could not be written completely.";
-        }
-    }
-    if (failure.empty()) {
-        // A file that is replaced keeps its permissions.
-        std::error_code ec;
-        const fs::file_status old = fs::status(target, ec);
-        if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
-        ec.clear();
-        fs::rename(temp, target, ec);
-        if (ec) failure = "The file could not be replaced: " + ec.message() + ".";
-    }
+    const std::string failure = ReplaceFileWhole(target, ComposeStructureFile(m));
     if (!failure.empty()) {
-        std::error_code ignored;
-        if (created) fs::remove(temp, ignored);
         m.messages().showMessage("The structure was not saved.",
-                                 failure + std::string(StructureFileLineEnd) + Utf8(target) +
-                                     std::string(StructureFileLineEnd) + "Any file of that name is unchanged.");
+                                 NotSavedExplanation(failure, target, StructureFileLineEnd));
         return false;
     }
     m.CurrentFileName = Utf8(target.filename());

@@ -68,7 +68,8 @@ std::optional<HTTPConnection::Answer> HTTPConnection::SendSync(const QByteArray&
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     timer.stop();
-    if (!answer.truncated) take();
+    // A reply aborted at the time-out is closed: there is nothing left to read.
+    if (!answer.truncated && !timedOut) take();
 
     const std::optional<int> status = httpStatus(reply.get());
     if (timedOut || !status) return std::nullopt;
@@ -95,7 +96,9 @@ bool HTTPConnection::Send(const QByteArray& method, const QUrl& url, const QStri
 }
 
 void HTTPConnection::downloadReadyRead() {
-    if (!reply_) return;
+    // An aborted reply (the transfer time-out aborts it too) is closed and
+    // cannot be read; its failure is reported by downloadFinished.
+    if (!reply_ || !reply_->isOpen()) return;
     const QByteArray data = reply_->readAll();
     if (data.isEmpty()) return;
     if (file_->write(data) != data.size()) {

@@ -205,6 +205,9 @@ void WindowDownload::PushButton2_Pressed() {
         FileDownloader_Error(0, QStringLiteral("No desktop folder"));
         return;
     }
+    // The desktop folder is often missing (usual on Linux): the archive needs
+    // it. When it cannot be made, the download fails and says so.
+    QDir().mkpath(desktop);
     const std::string archive = ArchiveFileName(m.ProgramName);
     const QString destination = QDir(desktop).filePath(ToQString(archive));
     const QUrl url(ToQString(m.UpdateBaseURL + archive));

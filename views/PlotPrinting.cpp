@@ -1,7 +1,10 @@
 #include "views/PlotPrinting.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileDialog>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
 
@@ -12,6 +15,8 @@
 #include "app/FileTypes.h"
 #include "app/PageSetup.h"
 #include "app/QtSeams.h"
+#include "core/NumberText.h"
+#include "files/FileReplace.h"
 #include "plot/KeyPlot.h"
 #include "render/QPainterSurface.h"
 #include "views/WindowGraph.h"
@@ -92,20 +97,45 @@ void ResetPictureSaveDialog() { PictureSaveDialogHook() = RealSaveDialog(); }
 
 // ---- Print and export --------------------------------------------------------------
 
+namespace {
+void ShowNotPrinted(Model& m) {
+    m.messages().showMessage("The picture was not printed.", "The printer could not be started.");
+}
+
+void ShowNotSaved(Model& m, const std::string& explanation) {
+    m.messages().showMessage("The picture was not saved.", explanation);
+}
+
+// The picture as PNG file contents; empty when it cannot be encoded.
+QByteArray EncodePNG(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(picture)) return {};
+    return bytes;
+}
+}  // namespace
+
 void PrintPlot(App& app, std::int64_t kind) {
     Model& m = app.model();
     PageSetup setup;
     // Full resolution: the page is drawn at the printer's own resolution.
     if (!PreparePrinter(setup, app.printDialogs, m.PrinterSettings, true)) return;
 
+    QPainter painter;
+    if (!painter.begin(&setup.printer())) {
+        ShowNotPrinted(m);
+        return;
+    }
     StructurePlotOutcome outcome;
     {
-        QPainter painter;
-        if (!painter.begin(&setup.printer())) return;  // the printing facility has said why
         QPainterSurface g(painter);
         outcome = DrawPlotOutput(app, g, kind);
-    }  // the surface draws what it held back, then the page is printed
+    }  // the surface draws what it held back
+    const bool printed = painter.end();  // the page is printed
     ShowStructurePlotMessages(m, outcome);
+    if (!printed) ShowNotPrinted(m);
 }
 
 void SavePlotPNG(App& app, std::int64_t kind) {
@@ -114,9 +144,15 @@ void SavePlotPNG(App& app, std::int64_t kind) {
     WindowGraph* graph = app.registry().reach<WindowGraph>(ToolWindow::Graph);
     if (!graph) return;
     const PictureSize size = ExportPictureSize(graph->width(), graph->height(), m.PrintScale);
-    if (size.width < 1 || size.height < 1) return;
-    QImage picture(static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_RGB32);
-    if (picture.isNull()) return;  // more memory than there is
+    QImage picture;
+    if (size.width >= 1 && size.height >= 1)
+        picture = QImage(static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_RGB32);
+    if (picture.isNull()) {  // no size, or more memory than there is
+        ShowNotSaved(m, "A picture " + PlainNumberText(m.PrintScale) +
+                            " times the size of the plot window cannot be made." + m.LineTerminator +
+                            "Choose a smaller saving size under Adjust Scale.");
+        return;
+    }
     picture.fill(Qt::white);
 
     StructurePlotOutcome outcome;
@@ -131,7 +167,16 @@ void SavePlotPNG(App& app, std::int64_t kind) {
     const QString defaultName = QString::fromLatin1(kind == PlotDrawingKind ? PlotPictureName : KeyPictureName);
     const QString file = save ? save(defaultName) : QString();
     if (file.isEmpty()) return;
-    picture.save(file, "PNG");
+
+    // Encoded whole before the file is touched, then put in place in one
+    // step: a failure leaves no partial picture and any earlier file as it was.
+    const std::filesystem::path target = ToPath(file);
+    const QByteArray png = EncodePNG(picture);
+    const std::string failure =
+        png.isEmpty()
+            ? std::string("The picture could not be encoded as PNG.")
+            : ReplaceFileWhole(target, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    if (!failure.empty()) ShowNotSaved(m, NotSavedExplanation(failure, target, m.LineTerminator));
 }
 
 }  // namespace ovalyx

@@ -96,16 +96,20 @@ void ResetPictureSaveDialog();
 // Prints the drawing of the given kind on one page: page set-up (settings
 // from PrinterSettings when there are any, kept there once confirmed, also
 // when the printer dialog is cancelled), then the printer dialog, then the
-// page at the printer's full resolution. Cancelling ends it quietly. The
-// dialogs are the application's printDialogs.
+// page at the printer's full resolution. Cancelling ends it quietly; a
+// printer that cannot start or finish the page is reported with one message
+// ("The picture was not printed."). The dialogs are the application's
+// printDialogs.
 void PrintPlot(App& app, std::int64_t kind);
 
 // Draws the given kind into a picture of ExportPictureSize (the plot
 // window's size, which opens that window when it is closed) and saves it as
 // PNG where the save dialog says; the default name is "Zeltaimage.png" for
 // the plot and "Zeltakey.png" for the key. The drawing is made before the
-// dialog; cancelling discards it. A picture too large to be made is not
-// offered for saving.
+// dialog; cancelling discards it. A picture that cannot be made (too large,
+// or no size) is not offered for saving; it and a file that cannot be
+// written are reported with one message ("The picture was not saved."). The
+// file is replaced whole or not at all: no partial picture is ever left.
 void SavePlotPNG(App& app, std::int64_t kind);
 
 }  // namespace ovalyx

@@ -352,6 +352,48 @@ TEST(WindowParam, ACancelledImportChangesNothing) {
     EXPECT_EQ(w->ListBox2->count(), 3);
 }
 
+// A file that holds no structure is refused: the window, the structure and
+// the file name stay as they were. A file without atoms empties the atoms.
+TEST(WindowParam, ImportRefusesAFileWithoutAStructureAndEmptiesTheAtomsOfOneWithoutAtoms) {
+    QTemporaryDir dir;
+    std::string bytes;
+    for (int i = 0; i < 2048; ++i) bytes += static_cast<char>((i * 53 + 7) % 256);
+    const QString binary = test::WriteTestFile(dir, "picture.cif", bytes);
+    const QString hkl = test::WriteTestFile(dir, "data.hkl.cif",
+                                            "data_hkl\n_cell_length_a 10\n_cell_length_b 11\n_cell_length_c 12\n"
+                                            "loop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n1 0 0\n");
+    EditorApp t;
+    WindowParam* w = t.openParam();
+    TypeStructure(w);
+    w->PushButton1->click();
+    t.m().CurrentFileName = "typed.zel";
+    const std::string atoms = Text(w->TextField10), a = Text(w->TextField3);
+    t.messages.shown.clear();
+
+    t.openAnswers = {binary};
+    w->PushButton4->click();
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message, "The file picture.cif holds no structure.");
+    EXPECT_EQ(t.m().CurrentFileName, "typed.zel");
+    EXPECT_EQ(t.m().AtomCount, 3);
+    EXPECT_EQ(t.m().SymCount, 4);
+    EXPECT_EQ(Text(w->TextField1), "  Typed  ");
+    EXPECT_EQ(Text(w->TextField3), a);
+    EXPECT_EQ(Text(w->TextField10), atoms);
+    EXPECT_EQ(w->ListBox2->count(), 3);
+
+    t.messages.shown.clear();
+    t.openAnswers = {hkl};
+    w->PushButton4->click();
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message, "The file data.hkl.cif lists no atoms.");
+    EXPECT_EQ(t.m().CurrentFileName, "data.hkl.cif");
+    EXPECT_EQ(t.m().AtomCount, 0);
+    EXPECT_EQ(Text(w->TextField3), "10");
+    EXPECT_EQ(Text(w->TextField10), "");
+    EXPECT_EQ(w->ListBox2->count(), 0);
+}
+
 TEST(WindowParam, TheSeveralStructuresQuestionSeesTheValuesReadSoFar) {
     QTemporaryDir dir;
     const QString cif = test::WriteTestFile(dir, "two.cif",
@@ -378,7 +420,8 @@ TEST(WindowParam, TheSeveralStructuresQuestionSeesTheValuesReadSoFar) {
         t.m().Messages = &peek;
         t.openAnswers = {cif};
         w->PushButton4->click();
-        ASSERT_EQ(peek.shown.size(), 1u);
+        ASSERT_EQ(peek.shown.size(), 2u);
+        EXPECT_EQ(peek.shown[1].message, "The file two.cif lists no atoms.");
         EXPECT_EQ(peek.shown[0].message, "There may be another structure in this file.");
         EXPECT_EQ(peek.shown[0].explanation, "Import structure 2 instead?");
         EXPECT_EQ(peek.shown[0].action, "No");

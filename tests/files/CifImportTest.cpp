@@ -36,10 +36,15 @@ struct Fixture {
     }
 
     void import(const std::string& text, const std::string& name = "test.cif", const FormRepaint& repaint = {}) {
+        ASSERT_TRUE(tryImport(text, name, repaint));
+    }
+    bool tryImport(const std::string& text, const std::string& name = "test.cif", const FormRepaint& repaint = {}) {
         std::istringstream in(text);
-        ASSERT_TRUE(ImportCif(m, form, in, name, repaint));
+        return ImportCif(m, form, in, name, repaint);
     }
 };
+
+std::string NoAtomsMessage(const std::string& file) { return "The file " + file + " lists no atoms."; }
 
 // Joins lines with the given line end, ending with one too.
 std::string lines(const std::vector<std::string>& rows, const std::string& end = "\n") {
@@ -385,7 +390,8 @@ TEST(CifImport, SeveralStructuresQuestion) {
         f.import(text, "two.cif", [&] { shownTitles.push_back(f.form.TextField1); });
         EXPECT_EQ(f.form.TextField1, c.title);
         EXPECT_EQ(f.form.TextField3, "5");  // kept from the first structure
-        ASSERT_EQ(f.messages.shown.size(), c.questions);
+        ASSERT_EQ(f.messages.shown.size(), c.questions + 1);
+        EXPECT_EQ(f.messages.shown.back().message, NoAtomsMessage("two.cif"));
         const test::RecordedMessage& first = f.messages.shown[0];
         EXPECT_TRUE(first.threeButtons);
         EXPECT_EQ(first.message, "There may be another structure in this file.");
@@ -407,7 +413,9 @@ TEST(CifImport, EndLineDirectlyAfterALoopStillAsks) {
     f.messages.answers = {1};
     f.import(lines({"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "#===END", "loop_",
                     "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z"}));
-    ASSERT_EQ(f.messages.shown.size(), 1u);
+    ASSERT_EQ(f.messages.shown.size(), 2u);
+    EXPECT_TRUE(f.messages.shown[0].threeButtons);
+    EXPECT_EQ(f.messages.shown[1].message, NoAtomsMessage("test.cif"));
     EXPECT_EQ(f.form.TextField9, "x,y,z\r\n");
 }
 
@@ -464,23 +472,90 @@ TEST(CifImport, FileWithoutAnisotropicLoopClearsEarlierRows) {
     EXPECT_EQ(f.m.CifAnisoText, "");
 }
 
-TEST(CifImport, EmptyFileKeepsTheFormAndResetsCounts) {
-    Fixture f;
-    f.form.TextField1 = "Typed";
-    f.form.TextField3 = "7";
-    f.m.ListCount = 4;
-    f.import("", "empty.cif");
-    EXPECT_EQ(f.form.TextField1, "Typed");
-    EXPECT_EQ(f.form.TextField3, "7");
-    EXPECT_EQ(f.m.CellParams(1), 7.0f);
-    EXPECT_EQ(f.m.ListCount, 0);
-    EXPECT_EQ(f.m.CurrentFileName, "empty.cif");
+// A file without any tag of a structure would otherwise leave the earlier
+// structure under the new file's name: it is refused, and nothing changes.
+TEST(CifImport, FileWithoutAnyStructureTagIsRefusedAndChangesNothing) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"empty", ""},
+        {"binary", binary},
+        {"plain text", "Dear colleague,\nthe cell is a = 5 and the atoms are C1 and O1.\n"},
+        {"other CIF items only", lines({"data_x", "_journal_name_full 'Acta'", "loop_", "_refln_index_h",
+                                        "_refln_index_k", "1 0", "#===END"})},
+        {"tags only in comments and text fields",
+         lines({"# _cell_length_a 9", "_publ_section_abstract", ";", "_cell_length_a 9", "loop_",
+                "_atom_site_label", "X1", ";"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.import(lines(SmallCif), "ethanol.cif");
+        f.form.TextField1 = "Typed";
+        f.m.ListCount = 2;
+        f.m.BondInstrCount = 1;
+        f.messages.shown.clear();
+        f.messages.answers = {1};
+        const ParamForm formBefore = f.form;
+        const std::string aniso = f.m.CifAnisoText;
+
+        EXPECT_FALSE(f.tryImport(c.text, "junk.cif"));
+        ASSERT_FALSE(f.messages.shown.empty());
+        const test::RecordedMessage& last = f.messages.shown.back();
+        EXPECT_EQ(last.message, "The file junk.cif holds no structure.");
+        EXPECT_EQ(last.explanation,
+                  "None of the CIF items for a title, space group, cell, symmetry or atoms was found. "
+                  "Nothing was imported.");
+        EXPECT_EQ(f.m.CurrentFileName, "ethanol.cif");
+        EXPECT_EQ(f.m.StructureTitle, "C2 H6 O");
+        EXPECT_EQ(f.m.CellParams(1), 5.4321f);
+        EXPECT_EQ(f.m.AtomCount, 2);
+        EXPECT_EQ(f.m.SymCount, 2);
+        EXPECT_EQ(f.m.ListCount, 2);
+        EXPECT_EQ(f.m.BondInstrCount, 1);
+        EXPECT_EQ(f.m.CifAnisoText, aniso);
+        EXPECT_EQ(f.form.TextField1, "Typed");
+        EXPECT_EQ(f.form.TextField10, formBefore.TextField10);
+        EXPECT_EQ(f.form.ListBox2, formBefore.ListBox2);
+    }
+}
+
+// A structure-factor file has a cell but no atoms: the earlier structure's
+// atom lines must not stay under the new cell.
+TEST(CifImport, FileWithoutAtomRowsEmptiesTheAtomsAndSaysSo) {
+    const std::vector<std::string> withoutAtoms[] = {
+        {"data_hkl", "_cell_length_a 10", "_cell_length_b 11", "_cell_length_c 12",
+         "_symmetry_space_group_name_H-M 'P 1'", "loop_", "_refln_index_h", "_refln_index_k", "_refln_index_l",
+         "_refln_F_squared_meas", "1 0 0 12.3", "0 1 0 4.5"},
+        {"_cell_length_a 10", "loop_", "_atom_site_label", "_atom_site_fract_x", "", "_cell_length_b 11"},
+    };
+    for (const auto& rows : withoutAtoms) {
+        SCOPED_TRACE(rows.front());
+        Fixture f;
+        f.import(lines(SmallCif), "ethanol.cif");
+        ASSERT_EQ(f.m.AtomCount, 2);
+        f.messages.shown.clear();
+        f.import(lines(rows), "data.hkl.cif");
+        EXPECT_EQ(f.form.TextField10, "");
+        EXPECT_EQ(f.m.AtomCount, 0);
+        EXPECT_TRUE(f.form.ListBox2.empty());
+        EXPECT_EQ(f.m.CellParams(1), 10.0f);
+        EXPECT_EQ(f.m.CurrentFileName, "data.hkl.cif");
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, NoAtomsMessage("data.hkl.cif"));
+        EXPECT_EQ(f.messages.shown[0].explanation, "What it holds was imported; the atom list is left empty.");
+    }
 }
 
 TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
     std::vector<std::string> rows = {"loop_", "_symmetry_equiv_pos_as_xyz"};
     for (int k = 0; k < 130; ++k) rows.push_back("'x+" + std::to_string(k % 10) + "/10, y, z'");
     Fixture f;
+    rows.insert(rows.end(), {"", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                             "_atom_site_fract_z", "C1 0.1 0.2 0.3", ""});
     f.import(lines(rows));
     EXPECT_EQ(SplitLines(f.form.TextField9).size(), 100u);
     EXPECT_EQ(f.m.SymCount, 100);
@@ -662,7 +737,11 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
             }
             Fixture f;
             f.messages.answers = {3, 3, 3, 1};
-            f.import(text, row[0]);
+            // A copy that lost every tag of a structure is refused.
+            if (!f.tryImport(text, row[0])) {
+                ASSERT_FALSE(f.messages.shown.empty());
+                EXPECT_EQ(f.messages.shown.back().message, "The file " + row[0] + " holds no structure.");
+            }
             EXPECT_GE(f.m.SymCount, 0);
             EXPECT_LE(f.m.SymCount, MaxSymOps);
             EXPECT_GE(f.m.AtomCount, 0);

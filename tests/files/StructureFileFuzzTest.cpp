@@ -39,19 +39,29 @@ struct Harness {
         EXPECT_LE(m->ListCount, MaxListAtoms);
         EXPECT_GE(m->BondInstrCount, 0);
         EXPECT_LE(m->BondInstrCount, MaxBondInstr);
-        // At most the order message, the surplus message and the eigen
-        // solver's own.
-        EXPECT_LE(messages.shown.size(), 3u);
+        // At most the order message, the surplus message, the message of a
+        // file that ended early and the eigen solver's own.
+        EXPECT_LE(messages.shown.size(), 4u);
         if (loaded) ComposeStructureFile(*m);  // whatever was read can be written
     }
 };
 
 }  // namespace
 
+// A cut anywhere before the scale line says once that the file ended early
+// (a cut within the scale line itself cannot be told from a short line).
 TEST(StructureFileFuzz, EveryTruncationOfTheExample) {
     Harness h;
     const std::string text = ExampleText();
-    for (std::size_t n = 0; n <= text.size(); ++n) h.load(text.substr(0, n));
+    const std::size_t scaleLine = text.rfind("1.538, ");
+    const std::size_t headerRead = text.find("Cell parameters") + 15;  // accepted from here on
+    for (std::size_t n = 0; n <= text.size(); ++n) {
+        h.load(text.substr(0, n));
+        const auto endedEarly =
+            std::count_if(h.messages.shown.begin(), h.messages.shown.end(),
+                          [](const RecordedMessage& r) { return r.message == "The file ended early."; });
+        EXPECT_EQ(endedEarly, n >= headerRead && n <= scaleLine ? 1 : 0) << "cut at byte " << n;
+    }
 }
 
 TEST(StructureFileFuzz, GarbledCopiesOfTheExample) {

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kOrderMessage = "Anisotropic values assumed to be in 11 22 33 12 13 23 order.";
 constexpr const char* kSurplusMessage = "The file held more than the program can take.";
+constexpr const char* kEndedEarlyMessage = "The file ended early.";
 
 // A fresh model with recording seams plugged in.
 struct Fixture {
@@ -409,12 +410,52 @@ TEST(StructureFileReader, FileWithoutThermalLineOrEndingEarly) {
     EXPECT_EQ(f.m->AtomKind(1), 14.0f);
     EXPECT_EQ(f.m->PrintScale, 4.0f);
     EXPECT_EQ(f.host.calls.size(), 2u);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, kEndedEarlyMessage);
 
     // Cut after the space group: no phantom operation from the missing line.
     Fixture g;
     ASSERT_TRUE(g.load(std::vector<std::string>(ExampleLines().begin(), ExampleLines().begin() + 4)));
     EXPECT_EQ(g.m->SymCount, 0);
     EXPECT_EQ(g.m->AtomCount, 0);
+}
+
+// A file cut after any line from the third on keeps what it held and says
+// once that it ended early, whichever section the cut falls in; the whole
+// file, with or without the last line end, says nothing.
+TEST(StructureFileReader, FileCutAfterAnyLineSaysOnceThatItEndedEarly) {
+    const auto& all = ExampleLines();
+    for (std::size_t n = 2; n < all.size(); ++n) {
+        SCOPED_TRACE("cut after line " + std::to_string(n));
+        Fixture f;
+        ASSERT_TRUE(f.load(std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n))));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, kEndedEarlyMessage);
+        EXPECT_EQ(f.messages.shown[0].explanation, "What it held was loaded; the structure may be incomplete.");
+        EXPECT_EQ(f.host.calls, (std::vector<std::string>{"buttons", "inventory"}));
+        EXPECT_EQ(f.repaint.requests, 1);
+        // What was read stays: the atoms once their lines are in, the
+        // selection once its code line is, the bond once its line is.
+        EXPECT_EQ(f.m->AtomCount, n >= 8 ? 2 : n >= 7 ? 1 : 0);
+        EXPECT_EQ(f.m->ListCount, n >= 18 ? 2 : 0);
+        EXPECT_EQ(f.m->BondInstrCount, n >= 21 ? 1 : 0);
+        if (n >= 8) {
+            EXPECT_EQ(f.m->AtomKind(2), n >= 20 ? 24.0f : 12.0f);
+        }
+    }
+    for (const std::string& text : {ExampleText(), ExampleText().substr(0, ExampleText().size() - 2)}) {
+        Fixture f;
+        ASSERT_TRUE(f.load(text));
+        EXPECT_TRUE(f.messages.shown.empty());
+    }
+    // A thermal header without a known order still says so in a cut file.
+    Fixture g;
+    auto cut = WithLine(8, "Thermal parameters () and type");
+    cut.resize(12);
+    ASSERT_TRUE(g.load(cut));
+    ASSERT_EQ(g.messages.shown.size(), 2u);
+    EXPECT_EQ(g.messages.shown[0].message, kOrderMessage);
+    EXPECT_EQ(g.messages.shown[1].message, kEndedEarlyMessage);
 }
 
 // Orientation rows that a cut or damaged file lacks leave the default frame

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "LocalHttpServer.h"
 #include "app/AppTestSupport.h"
 #include "update/HTTPConnection.h"
@@ -31,6 +34,31 @@ void writeFile(const QString& path, const QByteArray& data) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(data);
 }
+
+// Records the warnings Qt prints while it lives; a read from a reply that
+// was aborted is one of them.
+class WarningRecorder {
+public:
+    WarningRecorder() : previous_(qInstallMessageHandler(&WarningRecorder::record)) { warnings().clear(); }
+    ~WarningRecorder() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string>& warnings() {
+        static std::vector<std::string> w;
+        return w;
+    }
+    // The warnings about reading from a device that is not open.
+    static std::vector<std::string> readsWhenClosed() {
+        std::vector<std::string> found;
+        for (const std::string& w : warnings())
+            if (w.find("QIODevice::read") != std::string::npos) found.push_back(w);
+        return found;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtWarningMsg) warnings().push_back(message.toStdString());
+    }
+    QtMessageHandler previous_;
+};
 
 // A body long enough to arrive in several pieces.
 QByteArray archiveBytes(int size) {
@@ -81,10 +109,12 @@ TEST(HTTPConnection, BlockingRequestWithoutAnswerComesBackEmpty) {
     server.route(QStringLiteral("/silent"), {200, "", true, Route::Mode::NeverAnswer});
     QElapsedTimer clock;
     clock.start();
+    WarningRecorder recorder;
     EXPECT_FALSE(connection.SendSync("GET", at(server, "/silent"), 1, 1024).has_value());
     EXPECT_GE(clock.elapsed(), 900);
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(server.requests(QStringLiteral("/silent")), 1);
+    EXPECT_TRUE(WarningRecorder::readsWhenClosed().empty()) << "the timed-out reply is not read";
 }
 
 TEST(HTTPConnection, BlockingRequestStopsAtTheSizeLimit) {
@@ -183,6 +213,7 @@ TEST(HTTPConnection, FailedDownloadLeavesTheDestinationAsItWas) {
         {"refused", refused, 0},
     };
     for (const Case& c : cases) {
+        WarningRecorder recorder;
         writeFile(destination, "the archive downloaded last time");
         HTTPConnection connection;
         QSignalSpy received(&connection, &HTTPConnection::FileReceived);
@@ -194,6 +225,7 @@ TEST(HTTPConnection, FailedDownloadLeavesTheDestinationAsItWas) {
         EXPECT_FALSE(connection.downloading()) << c.what;
         EXPECT_EQ(readFile(destination), "the archive downloaded last time") << c.what;
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Ovalyx.zip")}) << c.what;
+        EXPECT_TRUE(WarningRecorder::readsWhenClosed().empty()) << c.what << ": an aborted reply is not read";
     }
 }
 

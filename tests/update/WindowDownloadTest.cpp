@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +75,14 @@ struct UpdateFixture {
     }
     QString archiveOnDesktop() const { return desktop.filePath(QStringLiteral("Ovalyx.zip")); }
 };
+
+// Runs the event loop until the condition holds; false after `ms`. (The
+// QTRY_ macros report a time-out to the QTest log only, which GoogleTest
+// never sees: a test would pass silently.)
+template <typename Condition>
+bool WaitFor(Condition condition, int ms = 5000) {
+    return QTest::qWaitFor(condition, ms);
+}
 
 QString upToDateMessage() {
     QString text = QStringLiteral(
@@ -216,7 +225,7 @@ TEST(WindowDownload, EnterPressesDownloadOnlyWhenItIsOffered) {
         QTest::keyClick(window, Qt::Key_Return);
         EXPECT_EQ(WindowDownload::instance(), window) << offered;
         EXPECT_EQ(window->StaticText2->isVisible(), offered) << offered;
-        QTRY_COMPARE_WITH_TIMEOUT(f.server.requests(ArchivePath), offered ? 1 : 0, 3000);
+        EXPECT_TRUE(WaitFor([&] { return f.server.requests(ArchivePath) == (offered ? 1 : 0); }, 3000)) << offered;
     }
 }
 
@@ -249,7 +258,7 @@ TEST(WindowDownload, DownloadSavesTheArchiveOnTheDesktopOpensItAndCloses) {
         EXPECT_TRUE(window->PushButton2->isVisible() && window->PushButton2->isEnabled());
         EXPECT_EQ(window->PushButton1->text(), QStringLiteral("Later"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(f.opened.size(), 1, 5000);
+        ASSERT_TRUE(WaitFor([&] { return f.opened.size() == 1; })) << program;
         const QString destination = f.desktop.filePath(archiveName);
         EXPECT_EQ(f.opened.first(), destination) << program;
         EXPECT_TRUE(openWhileOpening);
@@ -261,6 +270,24 @@ TEST(WindowDownload, DownloadSavesTheArchiveOnTheDesktopOpensItAndCloses) {
         EXPECT_EQ(f.server.requests(QLatin1Char('/') + archiveName), 1);
         EXPECT_EQ(f.server.requests(VersionPath), 1);
     }
+}
+
+// A desktop folder that does not exist yet, as is usual on Linux, is made
+// for the archive.
+TEST(WindowDownload, MissingDesktopFolderIsMadeForTheArchive) {
+    UpdateFixture f;
+    const QString desktop = f.desktop.filePath(QStringLiteral("home/Desktop"));
+    UpdatePlatformHooks().desktopFolder = [desktop] { return desktop; };
+    f.server.route(VersionPath, {200, "3.50 May 1, 2024"});
+    f.server.route(ArchivePath, {200, "the new archive"});
+    WindowDownload* window = f.check();
+    ASSERT_NE(window, nullptr);
+    window->PushButton2->click();
+    ASSERT_TRUE(WaitFor([&] { return f.opened.size() == 1; }));
+    const QString archive = QDir(desktop).filePath(QStringLiteral("Ovalyx.zip"));
+    EXPECT_EQ(f.opened.first(), archive);
+    EXPECT_EQ(readFile(archive), "the new archive");
+    EXPECT_EQ(WindowDownload::instance(), nullptr);
 }
 
 TEST(WindowDownload, FailedDownloadSaysSoKeepsTheOldArchiveAndCanTryAgain) {
@@ -276,7 +303,7 @@ TEST(WindowDownload, FailedDownloadSaysSoKeepsTheOldArchiveAndCanTryAgain) {
     ASSERT_NE(window, nullptr);
     window->PushButton2->click();
     const QString failed = QStringLiteral("The download was unsuccessful.\nPlease use a browser to access link.");
-    QTRY_COMPARE_WITH_TIMEOUT(window->StaticText2->text(), failed, 5000);
+    ASSERT_TRUE(WaitFor([&] { return window->StaticText2->text() == failed; }));
     EXPECT_TRUE(window->StaticText2->isVisible());
     EXPECT_TRUE(window->ProgressBar1->isHidden());
     EXPECT_EQ(WindowDownload::instance(), window);
@@ -288,7 +315,7 @@ TEST(WindowDownload, FailedDownloadSaysSoKeepsTheOldArchiveAndCanTryAgain) {
     EXPECT_EQ(window->StaticText2->text(),
               QStringLiteral("Downloading to desktop...\nThis window will close when finished."));
     EXPECT_TRUE(window->ProgressBar1->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(f.opened.size(), 1, 5000);
+    ASSERT_TRUE(WaitFor([&] { return f.opened.size() == 1; }));
     EXPECT_EQ(readFile(f.archiveOnDesktop()), "the new archive");
     EXPECT_EQ(f.server.requests(ArchivePath), 2);
 }
@@ -300,7 +327,7 @@ TEST(WindowDownload, ClosingDuringTheDownloadStopsItAndSavesNothing) {
     WindowDownload* window = f.check();
     ASSERT_NE(window, nullptr);
     window->PushButton2->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window->ProgressBar1->value() > 0, 5000);
+    ASSERT_TRUE(WaitFor([&] { return window->ProgressBar1->value() > 0; }));
     EXPECT_EQ(window->ProgressBar1->maximum(), 20000);
     EXPECT_LT(window->ProgressBar1->value(), 20000);
     window->PushButton2->click();  // a second press while the archive arrives starts nothing more

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -320,6 +322,26 @@ TEST(PlotPrinting, PrintedPageShowsThePlot) {
     EXPECT_GT(NonWhitePixels(page), 20);
 }
 
+// A printer that cannot start its page (here a PDF printer whose file
+// cannot be made) says so once; nothing is printed.
+TEST(PlotPrinting, PrinterThatCannotStartSaysSo) {
+    PlotApp p;
+    ScriptedDialogs dialogs(p.app());
+    dialogs.pdfFile = p.path("missing/page.pdf");
+    ASSERT_NE(OpenGraph(p), nullptr);
+    for (const auto& [window, what] :
+         {std::pair{ToolWindow::Graph, "Print Picture"}, std::pair{ToolWindow::Key, "Print Key"}}) {
+        SCOPED_TRACE(what);
+        p.t.messages.shown.clear();
+        dialogs.pageSetupAnswers = {true};
+        dialogs.printerAnswers = {true};
+        ASSERT_TRUE(p.app().registry().pressButton(window, QStringLiteral("PushButton4")));
+        ASSERT_EQ(p.t.messages.shown.size(), 1u);
+        EXPECT_EQ(p.t.messages.shown[0].message, "The picture was not printed.");
+        EXPECT_FALSE(QFile::exists(p.path("missing")));
+    }
+}
+
 // ---- Pen and picture size --------------------------------------------------------
 
 class PenRecorder final : public DrawingSurface {
@@ -424,16 +446,79 @@ TEST(PlotExport, ExportPictureSavesTheWindowSizeTimesPrintScale) {
     EXPECT_EQ(p.repaints.requests, 0);
 }
 
-TEST(PlotExport, PictureThatCannotBeMadeIsNotOffered) {
+// The names in a folder, to show that a failed save left nothing behind.
+std::string FolderEntries(const QString& folder) {
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    return QDir(folder).entryList(all, QDir::Name).join(' ').toStdString();
+}
+
+// The export buttons of the plot and the key window.
+const struct {
+    ToolWindow window;
+    const char* what;
+} ExportButtons[] = {{ToolWindow::Graph, "Export Picture"}, {ToolWindow::Key, "Export Key"}};
+
+TEST(PlotExport, PictureThatCannotBeMadeIsNotOfferedAndSaysSo) {
     PlotApp p;
     ScriptedDialogs dialogs(p.app());
-    WindowGraph* w = OpenGraph(p);
-    ASSERT_NE(w, nullptr);
-    for (float scale : {0.0f, -2.0f, 1.0e9f}) {
-        p.m().PrintScale = scale;
-        w->PushButton3->click();
-        EXPECT_TRUE(dialogs.journal.empty()) << scale;
+    ASSERT_NE(OpenGraph(p), nullptr);
+    // 1e5 gives sides QImage refuses whatever the memory; 1e9 sides beyond int.
+    for (const auto& b : ExportButtons)
+        for (float scale : {0.0f, -2.0f, 1.0e5f, 1.0e9f}) {
+            SCOPED_TRACE(std::string(b.what) + " at " + std::to_string(scale));
+            p.t.messages.shown.clear();
+            p.m().PrintScale = scale;
+            ASSERT_TRUE(p.app().registry().pressButton(b.window, QStringLiteral("PushButton3")));
+            EXPECT_TRUE(dialogs.journal.empty());
+            ASSERT_EQ(p.t.messages.shown.size(), 1u);
+            EXPECT_EQ(p.t.messages.shown[0].message, "The picture was not saved.");
+            EXPECT_NE(p.t.messages.shown[0].explanation.find("Adjust Scale"), std::string::npos);
+        }
+}
+
+// A folder that does not exist, a "folder" that is a file (what a folder
+// without write permission does, for a test that runs as root) and a name
+// taken by a folder: one message each, and no file, partial or temporary.
+TEST(PlotExport, PictureThatCannotBeWrittenSaysSoAndLeavesNoFile) {
+    PlotApp p;
+    ScriptedDialogs dialogs(p.app());
+    ASSERT_NE(OpenGraph(p), nullptr);
+    p.m().PrintScale = 1.0f;
+    {
+        QFile plain(p.path("plain"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("a file, not a folder");
     }
+    ASSERT_TRUE(QDir(p.dir.path()).mkpath(QStringLiteral("taken.png/inside")));
+    const QString targets[] = {p.path("missing/plot.png"), p.path("plain/plot.png"), p.path("taken.png")};
+    const std::string before = FolderEntries(p.dir.path());
+    ASSERT_EQ(before, "example.zel plain taken.png");
+    for (const auto& b : ExportButtons)
+        for (const QString& target : targets) {
+            SCOPED_TRACE(std::string(b.what) + " to " + target.toStdString());
+            p.t.messages.shown.clear();
+            dialogs.saveAnswers = {target};
+            ASSERT_TRUE(p.app().registry().pressButton(b.window, QStringLiteral("PushButton3")));
+            ASSERT_EQ(p.t.messages.shown.size(), 1u);
+            EXPECT_EQ(p.t.messages.shown[0].message, "The picture was not saved.");
+            EXPECT_NE(p.t.messages.shown[0].explanation.find(target.toStdString()), std::string::npos);
+            EXPECT_EQ(FolderEntries(p.dir.path()), before);
+        }
+    EXPECT_TRUE(QFileInfo(p.path("taken.png/inside")).isDir());
+    EXPECT_FALSE(QFile::exists(p.path("missing")));
+
+    // An existing picture is replaced whole, with nothing left beside it.
+    p.t.messages.shown.clear();
+    {
+        QFile old(p.path("old.png"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+    }
+    dialogs.saveAnswers = {p.path("old.png")};
+    ASSERT_TRUE(p.app().registry().pressButton(ToolWindow::Graph, QStringLiteral("PushButton3")));
+    EXPECT_TRUE(p.t.messages.shown.empty());
+    EXPECT_FALSE(QImage(p.path("old.png")).isNull());
+    EXPECT_EQ(FolderEntries(p.dir.path()), "example.zel old.png plain taken.png");
 }
 
 TEST(PlotExport, MenuPressesOpenTheWindowFirst) {
