@@ -21,8 +21,6 @@ namespace ovalyx {
 namespace {
 App* theApp = nullptr;
 
-std::filesystem::path toPath(const QString& file) { return std::filesystem::path(QFile::encodeName(file).toStdString()); }
-
 // The reader's closing calls, answered by the main window.
 class MainWindowHost final : public StructureFileHost {
 public:
@@ -106,7 +104,7 @@ void App::Event_DocumentOpened(const QString& file) { LoadStructureFile(file); }
 void App::LoadStructureFile(const QString& file) {
     MainWindowHost host(*window1_);
     std::optional<std::filesystem::path> path;
-    if (!file.isEmpty()) path = toPath(file);
+    if (!file.isEmpty()) path = ToPath(file);
     ::ovalyx::LoadStructureFile(*model_, path, &host);
 }
 
@@ -115,7 +113,7 @@ void App::SaveStructureFile() {
     m.CurrentFileName = ProposedStructureFileName(m.CurrentFileName);
     const QString chosen = chooseSaveFile ? chooseSaveFile(ToQString(m.CurrentFileName)) : QString();
     if (chosen.isEmpty()) return;
-    ::ovalyx::SaveStructureFile(m, toPath(chosen));
+    ::ovalyx::SaveStructureFile(m, ToPath(chosen));
 }
 
 void App::ShowStructureButtons() { window1_->ShowStructureButtons(); }

@@ -214,7 +214,7 @@ TEST(WindowParam, ResizingFollowsTheRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         w->resize(c.w, c.h);
-        QTRY_COMPARE_WITH_TIMEOUT(w->size(), QSize(c.w, c.h), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == QSize(c.w, c.h); }, 2000));
         QCoreApplication::processEvents();
         EXPECT_EQ(w->TextField9->geometry(), c.textField9);
         EXPECT_EQ(w->ListBox1->geometry(), c.listBox1);
@@ -248,7 +248,7 @@ TEST(WindowParam, BottomRowShowsTheWholeHintAndButtonsAtTheirDesignedSize) {
     for (const QSize size : {QSize(900, 600), QSize(1000, 700), QSize(700, 450)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
         w->resize(size);
-        QTRY_COMPARE_WITH_TIMEOUT(w->size(), size, 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == size; }, 2000));
         const QLabel* hint = w->StaticText15;
         const QRect needed = QFontMetrics(hint->font())
                                  .boundingRect(QRect(0, 0, hint->width(), 1000), Qt::TextWordWrap, hint->text());

@@ -161,7 +161,7 @@ TEST(WindowThermal, ResizingFollowsTheRules) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         w->resize(c.w + 1, c.h);  // a real change even when the size is the design one
         w->resize(c.w, c.h);
-        QTRY_COMPARE_WITH_TIMEOUT(w->size(), QSize(c.w, c.h), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == QSize(c.w, c.h); }, 2000));
         QCoreApplication::processEvents();
         EXPECT_EQ(w->TextField1->geometry(), c.text);
         EXPECT_EQ(w->ListBox2->geometry(), c.list);
