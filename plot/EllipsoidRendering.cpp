@@ -312,8 +312,8 @@ bool AtomOutlineCoversSurface(Model& m, const DrawingSurface& g, std::int64_t co
     const double w = g.width();
     const double h = g.height();
 
-    // The outline lies within the ellipsoid's largest semi-axis of its
-    // centre; seen in perspective, each point is enlarged by at most the
+    // The outline lies within the largest semi-axis (times the factor) of
+    // its centre; seen in perspective, each point is enlarged by at most the
     // factor of the ellipsoid's nearest depth (without limit once it reaches
     // the eye), and so is the centre's distance from the view axis. An
     // outline narrower than the surface's diagonal cannot cover it.

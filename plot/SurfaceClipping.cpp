@@ -37,8 +37,9 @@ struct BoxEdge {
 // surface by up to half a unit at the box; so the edge is followed outward,
 // one unit at a time along its longer direction, and the whole-number point
 // nearest to it is taken (`out` itself, if it comes within reach, lies on
-// it exactly). Every step goes further out, and the rounding is toward the
-// box edge's own whole number, so the vertex lies on or beyond the box edge.
+// it exactly). Every step goes further out and the box edge lies on a whole
+// number, so no rounding brings the vertex inside: it lies on or beyond the
+// box edge.
 SurfacePoint CutVertex(const SurfacePoint& in, const SurfacePoint& out, const BoxEdge& edge) {
     const double dx = static_cast<double>(out.x) - static_cast<double>(in.x);
     const double dy = static_cast<double>(out.y) - static_cast<double>(in.y);
@@ -100,11 +101,6 @@ bool OnOneLine(std::span<const SurfacePoint> polygon) {
     });
 }
 
-// The box grown outward to whole numbers; NaN sides make an empty box.
-struct WholeBox {
-    std::int64_t left, top, right, bottom;
-};
-
 // How many times the polygon winds around the point (x, y); the sign tells
 // the two directions apart.
 std::int64_t WindingNumber(std::span<const SurfacePoint> polygon, double x, double y) {
@@ -135,6 +131,11 @@ bool EdgeMeetsBox(std::span<const SurfacePoint> polygon, const ClipBox& box) {
     }
     return false;
 }
+
+// The box grown outward to whole numbers; NaN sides make an empty box.
+struct WholeBox {
+    std::int64_t left, top, right, bottom;
+};
 
 WholeBox WholeBoxOf(const ClipBox& b) {
     auto whole = [](double v, double nanValue) { return ToWhole(std::isnan(v) ? nanValue : v); };
@@ -190,9 +191,10 @@ bool PolygonCoversBox(std::span<const SurfacePoint> polygon, const ClipBox& box)
 }
 
 PolygonClipper::PolygonClipper() {
-    // Room for an outline of the finest level cut at every box edge.
-    a_.reserve(1024);
-    b_.reserve(1024);
+    // A cut at one box edge makes at most three vertices of every two, so an
+    // outline of the finest level (257 vertices) never needs more.
+    a_.reserve(2048);
+    b_.reserve(2048);
 }
 
 std::span<const SurfacePoint> PolygonClipper::clip(const ClipBox& box, std::span<const SurfacePoint> polygon) {
@@ -245,7 +247,8 @@ ClippedSurface::ClippedSurface(DrawingSurface& target) : target_(target) {
 
 void ClippedSurface::setLineBox() {
     // The thinnest line still covers one unit.
-    const double pen = std::max(target_.penSize(), 1.0);
+    double pen = target_.penSize();
+    if (!(pen >= 1.0)) pen = 1.0;
     const double w = target_.width();
     const double h = target_.height();
     const double margin = ClipMargin + pen * 0.5;

@@ -19,13 +19,6 @@ namespace ovalyx {
 // touch a unit of the surface.
 inline constexpr double ClipMargin = 2.0;
 
-// A line whose ends both lie within the surface grown by its own larger
-// side (and half the pen size) is drawn as it is. A surface may join lines
-// that continue one another into one polyline and thin out its points (the
-// QPainter surface does); cutting such a run where it merely leaves the
-// surface for a while would start the thinning anew and move the line
-// within a tenth of a unit. Lines that reach further are cut.
-
 // A polygon's cut vertex is a whole-number point; of the points one unit
 // apart along the cut edge, from the cut outward, it takes the one nearest
 // to the edge among this many more, so the edge keeps its slope on the
@@ -72,12 +65,17 @@ private:
     std::vector<SurfacePoint> b_;
 };
 
-// Draws on another surface, with every polygon cut to that surface's area
-// grown by ClipMargin, and every line that reaches far beyond it cut to
-// that area grown by ClipMargin and half the pen size.
-// Fills of rectangles and texts pass unchanged. The plot engine's drawings
-// draw through one, so every surface (screen, printer, picture) gets only
-// what can show.
+// Draws on another surface. Every polygon is cut to that surface's area
+// grown by ClipMargin. A line whose ends both lie within the surface grown
+// by its own larger side (and half the pen size) is drawn as it is: a
+// surface may join lines that continue one another into one polyline and
+// thin out its points (the QPainter surface does), and cutting a run that
+// merely leaves the surface for a while would start the thinning anew and
+// move the line by up to a tenth of a unit. A line reaching further is cut
+// to the area grown by ClipMargin and half the pen size. Fills of
+// rectangles and texts pass unchanged. The plot engine's drawings draw
+// through one, so every surface (screen, printer, picture) gets only what
+// can show.
 class ClippedSurface final : public DrawingSurface {
 public:
     explicit ClippedSurface(DrawingSurface& target);
