@@ -5,8 +5,9 @@
 // bond one filled 34-point polygon and its 25 lines. Prints both times and
 // their ratio, antialiased (as the surface draws by default) and aliased.
 // Also times a plot whose thermal values are huge but valid (400 atoms with
-// U of 1e9 Å², ellipsoids some 10^6 pixels across, and their bonds), which
-// must draw about as fast as the capacity plot.
+// U of 1e9 Å², ellipsoids some 10^6 pixels across, and their bonds), in
+// parallel and in perspective, and prints each against the capacity plot:
+// it must take at most twice as long.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>

@@ -12,9 +12,9 @@
 #include <cstdlib>
 
 #include "GuiApplication.h"
+#include "plot/DirectPanel.h"  // tests/plot
 #include "plot/KeyPlot.h"
 #include "plot/OrientPreview.h"
-#include "plot/DirectPanel.h"
 #include "plot/StructurePlot.h"
 #include "plot/ThermalEllipsoids.h"
 #include "render/QPainterSurface.h"
