@@ -36,6 +36,9 @@ public:
     // Line width in surface units; set by the caller of a drawing, never by
     // the engine's building blocks.
     virtual void setPenSize(double size) = 0;
+    // The line width last set; a surface that does not keep it answers 0,
+    // the thinnest line.
+    virtual double penSize() const { return 0.0; }
 
     // A filled rectangle with its top-left corner at (x, y).
     virtual void fillRect(double x, double y, double w, double h) = 0;

@@ -1,11 +1,14 @@
 #include "plot/EllipsoidRendering.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/NumberText.h"
 #include "plot/EllipsoidOutline.h"
+#include "plot/SurfaceClipping.h"
 
 namespace ovalyx {
 
@@ -122,16 +125,19 @@ EllipsoidDetail EllipsoidDetailFor(float size) {
     return {2, 8};
 }
 
-void DrawAtomEllipsoid(Model& m, DrawingSurface& g, std::int64_t code, const Vec3& centre, const Vec3& toEye,
-                       float factor, float kind) {
-    // 1. Style and colour.
-    const AtomStyle st = AtomStyleOf(kind);
-    const bool hollow = st.style == 4;
-    const bool axisLines = st.style == 1 || st.style == 3;
-    const bool shading = st.style == 1;
-    const Rgb fill = AtomFillColor(m, st.color);
-    const Rgb line = AtomLineColor(m, st.color);
+namespace {
 
+// What every ellipse of an atom image shares: the silhouette normal and the
+// level of detail.
+struct AtomView {
+    Vec3 silhouette{};
+    EllipsoidDetail detail;
+};
+
+// Steps 2-6 of an atom image: its ellipsoid in the panel frame with every
+// principal axis turned towards the eye, the silhouette normal and the
+// detail.
+AtomView PrepareAtomView(Model& m, std::int64_t code, const Vec3& toEye, float factor) {
     // 2. The ellipsoid in the panel frame.
     PrepareEllipsoid(m, code, 2);
 
@@ -165,54 +171,91 @@ void DrawAtomEllipsoid(Model& m, DrawingSurface& g, std::int64_t code, const Vec
         v[k] = s;
     }
     v = PlainUnit(m, v);
-    const Vec3 w = PlainUnit(m, FormTimes(m, v));
 
     // 6. Detail.
-    const EllipsoidDetail detail = EllipsoidDetailFor(EllipsoidDetailSize(m, factor));
-    const std::int64_t step = detail.step;
+    return AtomView{PlainUnit(m, FormTimes(m, v)), EllipsoidDetailFor(EllipsoidDetailSize(m, factor))};
+}
+
+// The semi-axes of ellipse `el` (4 the outline, 1-3 the principal ellipses)
+// that lie in the principal plane, tips scaled by the factor.
+struct EllipseTips {
+    Vec3 a{};
+    Vec3 b{};
+};
+
+// Steps 7.1-7.3 for ellipse `el`: its conjugate semi-axes into EllipseAxes
+// and its points into EllipsePoints.
+EllipseTips GenerateEllipse(Model& m, int el, const AtomView& view, float factor) {
+    const int normalAxis = ((el + 1) % 3) + 1;
+    const int ia = ((el + 2) % 3) + 1;
+    const int ib = (el % 3) + 1;
+    const Vec3 a = Column(m.EllipsoidView, ia);
+    const Vec3 b = Column(m.EllipsoidView, ib);
+    const Vec3 normal = Column(m.EllipsoidView, normalAxis);
+    const Vec3& w = view.silhouette;
+    const EllipseTips tips{Scaled(a, factor * m.EllipsoidAxisLength(ia)), Scaled(b, factor * m.EllipsoidAxisLength(ib))};
+
+    // 7.1-7.2 Conjugate semi-axes.
+    Vec3 u, wv;
+    if (std::fabs(static_cast<double>(Dot3(w, normal))) >= PlaneCoincidence) {
+        u = tips.a;
+        wv = tips.b;
+    } else {
+        const Vec3 q = Cross(a, b);
+        const Vec3 u0 = PlainUnit(m, Cross(q, w));
+        const Vec3 f = FormTimes(m, u0);
+        const Vec3 w0 = PlainUnit(m, el == 4 ? Cross(f, w) : Cross(f, q));
+        u = OnEllipsoid(m, u0, factor);
+        wv = OnEllipsoid(m, w0, factor);
+    }
+
+    // 7.3 Points of the ellipse.
+    SetColumn(m.EllipseAxes, 1, u);
+    SetColumn(m.EllipseAxes, 2, wv);
+    GenerateEllipsePoints(m, view.detail.levels);
+    return tips;
+}
+
+// The filled outline's vertices from OutlineCanvas; returns their count.
+std::size_t OutlinePolygon(const Model& m, std::int64_t step, std::array<SurfacePoint, MaxOutlineVertices>& poly) {
+    std::size_t count = 0;
+    for (std::int64_t p = 1 + step; p <= 129 - step; p += step) {
+        poly[count++] = OutlineVertex(m, p);
+        poly[count++] = OutlineVertex(m, p + step);
+    }
+    poly[count++] = OutlineVertex(m, 1);
+    return count;
+}
+
+}  // namespace
+
+void DrawAtomEllipsoid(Model& m, DrawingSurface& g, std::int64_t code, const Vec3& centre, const Vec3& toEye,
+                       float factor, float kind) {
+    // 1. Style and colour.
+    const AtomStyle st = AtomStyleOf(kind);
+    const bool hollow = st.style == 4;
+    const bool axisLines = st.style == 1 || st.style == 3;
+    const bool shading = st.style == 1;
+    const Rgb fill = AtomFillColor(m, st.color);
+    const Rgb line = AtomLineColor(m, st.color);
+
+    // 2-6.
+    const AtomView view = PrepareAtomView(m, code, toEye, factor);
+    const std::int64_t step = view.detail.step;
 
     // 7. The outline (e = 4), then the principal ellipses (3, 2, 1).
     for (int el = 4; el >= 1; --el) {
         if (el < 4 && hollow) break;
-        const int normalAxis = ((el + 1) % 3) + 1;
-        const int ia = ((el + 2) % 3) + 1;
-        const int ib = (el % 3) + 1;
-        const Vec3 a = Column(m.EllipsoidView, ia);
-        const Vec3 b = Column(m.EllipsoidView, ib);
-        const Vec3 normal = Column(m.EllipsoidView, normalAxis);
-        const Vec3 tipA = Scaled(a, factor * m.EllipsoidAxisLength(ia));
-        const Vec3 tipB = Scaled(b, factor * m.EllipsoidAxisLength(ib));
-
-        // 7.1-7.2 Conjugate semi-axes.
-        Vec3 u, wv;
-        if (std::fabs(static_cast<double>(Dot3(w, normal))) >= PlaneCoincidence) {
-            u = tipA;
-            wv = tipB;
-        } else {
-            const Vec3 q = Cross(a, b);
-            const Vec3 u0 = PlainUnit(m, Cross(q, w));
-            const Vec3 f = FormTimes(m, u0);
-            const Vec3 w0 = PlainUnit(m, el == 4 ? Cross(f, w) : Cross(f, q));
-            u = OnEllipsoid(m, u0, factor);
-            wv = OnEllipsoid(m, w0, factor);
-        }
-
-        // 7.3 Points of the ellipse.
-        SetColumn(m.EllipseAxes, 1, u);
-        SetColumn(m.EllipseAxes, 2, wv);
-        GenerateEllipsePoints(m, detail.levels);
+        const EllipseTips tips = GenerateEllipse(m, el, view, factor);
+        const Vec3& tipA = tips.a;
+        const Vec3& tipB = tips.b;
 
         if (el == 4) {
             // 7.4 The filled outline, then its line.
             ProjectOutlineToCanvas(m, 0, 0, centre, 1, 129, step, g);
             g.setColor(fill);
             std::array<SurfacePoint, MaxOutlineVertices> poly;
-            std::size_t count = 0;
-            for (std::int64_t p = 1 + step; p <= 129 - step; p += step) {
-                poly[count++] = OutlineVertex(m, p);
-                poly[count++] = OutlineVertex(m, p + step);
-            }
-            poly[count++] = OutlineVertex(m, 1);
+            const std::size_t count = OutlinePolygon(m, step, poly);
             g.fillPolygon(std::span<const SurfacePoint>(poly.data(), count));
             g.setColor(line);
             for (std::int64_t p = 1 + step; p <= 129 - step; p += step) Segment(m, g, p, p + step);
@@ -261,6 +304,37 @@ void DrawAtomEllipsoid(Model& m, DrawingSurface& g, std::int64_t code, const Vec
             for (std::int64_t k = 1; k <= ShadingDivisions - 1; ++k) Segment(m, g, 2 * k - 1, 2 * k);
         }
     }
+}
+
+bool AtomOutlineCoversSurface(Model& m, const DrawingSurface& g, std::int64_t code, const Vec3& centre,
+                              const Vec3& toEye, float factor) {
+    const AtomView view = PrepareAtomView(m, code, toEye, factor);
+    const double w = g.width();
+    const double h = g.height();
+
+    // The outline lies within the largest semi-axis (times the factor) of
+    // its centre; seen in perspective, each point is enlarged by at most the
+    // factor of the ellipsoid's nearest depth (without limit once it reaches
+    // the eye), and so is the centre's distance from the view axis. An
+    // outline narrower than the surface's diagonal cannot cover it.
+    double reach = 0.0;
+    for (int k = 1; k <= 3; ++k)
+        reach = std::max(reach, std::fabs(static_cast<double>(m.EllipsoidAxisLength(k)) * static_cast<double>(factor)));
+    const double dist = m.PerspectiveDistance;
+    if (dist > 0.0) {
+        const double nearest = dist - static_cast<double>(centre[3]) - reach;
+        reach = nearest > 0.0 ? (std::hypot(static_cast<double>(centre[1]), static_cast<double>(centre[2])) + reach) *
+                                    dist / nearest
+                              : std::numeric_limits<double>::infinity();
+    }
+    // Two units for the rounding of the vertices.
+    if (2.0 * reach * std::fabs(static_cast<double>(m.CanvasScale)) + 2.0 < std::hypot(w, h)) return false;
+
+    GenerateEllipse(m, 4, view, factor);
+    ProjectOutlineToCanvas(m, 0, 0, centre, 1, 129, view.detail.step, g);
+    std::array<SurfacePoint, MaxOutlineVertices> poly;
+    const std::size_t count = OutlinePolygon(m, view.detail.step, poly);
+    return PolygonCoversBox(std::span<const SurfacePoint>(poly.data(), count), ClipBox{0.0, 0.0, w, h});
 }
 
 }  // namespace ovalyx

@@ -53,4 +53,11 @@ EllipsoidDetail EllipsoidDetailFor(float size);
 void DrawAtomEllipsoid(Model& m, DrawingSurface& g, std::int64_t code, const Vec3& centre, const Vec3& toEye,
                        float factor, float kind);
 
+// True when the filled outline that DrawAtomEllipsoid draws with the same
+// arguments covers all of g, so that it hides everything drawn on g before
+// it. Outlines that cannot reach that far are told apart without being
+// traced. Overwrites the ellipsoid workspace; draws nothing.
+bool AtomOutlineCoversSurface(Model& m, const DrawingSurface& g, std::int64_t code, const Vec3& centre,
+                              const Vec3& toEye, float factor);
+
 }  // namespace ovalyx

@@ -8,6 +8,7 @@
 #include "core/Vector.h"
 #include "plot/CanvasMapping.h"
 #include "plot/EllipsoidRendering.h"
+#include "plot/SurfaceClipping.h"
 
 namespace ovalyx {
 
@@ -28,7 +29,8 @@ std::string KeyLabel(const std::string& atomName) {
     return p2 >= 1 ? Left(t, p2) : t;
 }
 
-void DrawKeyPlot(Model& m, DrawingSurface& g) {
+void DrawKeyPlot(Model& m, DrawingSurface& surface) {
+    ClippedSurface g(surface);
     const double w = g.width();
     const double h = g.height();
 

@@ -21,7 +21,7 @@ inline constexpr std::int64_t MaxKeySamples = 50;
 std::string KeyLabel(const std::string& atomName);
 
 // Draws the key on g, sized from g's height and centred on its width; the
-// caller has set the pen size. Atoms 1..AtomCount in order give one sample
+// caller has set the pen size. Lines and polygons are cut to g. Atoms 1..AtomCount in order give one sample
 // for each AtomKind value not met before (kind 0 gives none), at
 // (-0.5, 12 i / (n + 1) - 6.5, 0) Å with semi-axes 2 x ProbabilityScale
 // times the atom's own, label 1 Å to its right. Leaves PanelOrientation =

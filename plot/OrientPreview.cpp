@@ -8,6 +8,7 @@
 #include "core/Vector.h"
 #include "plot/BondDrawing.h"
 #include "plot/BondList.h"
+#include "plot/SurfaceClipping.h"
 #include "plot/ViewPositions.h"
 
 namespace ovalyx {
@@ -48,7 +49,8 @@ private:
 
 }  // namespace
 
-void DrawOrientPreview(Model& m, DrawingSurface& g, const OrientPreviewOptions& options) {
+void DrawOrientPreview(Model& m, DrawingSurface& surface, const OrientPreviewOptions& options) {
+    ClippedSurface g(surface);
     const double w = g.width();
     const double h = g.height();
 

@@ -29,7 +29,7 @@ inline constexpr std::int64_t MaxListForCellVectors = MaxListAtoms - 4;
 // ListXYZ beyond ListCount). Leaves PanelIndex = PanelCount = 1,
 // PerspectiveDistance 0, PanelOrientation = Orientation, DrawMatrix =
 // PanelMatrix = MetricTensor x Orientation, the view and bond lists; never
-// changes AutoScale. Reports nothing.
+// changes AutoScale. Reports nothing. Lines are cut to g.
 void DrawOrientPreview(Model& m, DrawingSurface& g, const OrientPreviewOptions& options);
 
 }  // namespace ovalyx

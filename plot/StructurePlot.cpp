@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "core/ADC.h"
@@ -12,6 +13,7 @@
 #include "plot/BondDrawing.h"
 #include "plot/BondList.h"
 #include "plot/EllipsoidRendering.h"
+#include "plot/SurfaceClipping.h"
 #include "plot/ViewPositions.h"
 
 namespace ovalyx {
@@ -36,6 +38,28 @@ public:
     void addRow(const std::string&) override { ++rows; }
     std::size_t rowCount() const override { return 0; }
     std::string row(std::size_t) const override { return {}; }
+};
+
+// Takes the drawings of a panel that a later atom hides completely: they
+// are worked out as usual but reach no surface.
+class HiddenSurface final : public DrawingSurface {
+public:
+    explicit HiddenSurface(const DrawingSurface& target) : target_(target) {}
+    double width() const override { return target_.width(); }
+    double height() const override { return target_.height(); }
+    double penSize() const override { return target_.penSize(); }
+    void setColor(Rgb) override {}
+    void setPenSize(double) override {}
+    void fillRect(double, double, double, double) override {}
+    void drawLine(double, double, double, double) override {}
+    void fillPolygon(std::span<const SurfacePoint>) override {}
+    void setFont(const std::string&, double) override {}
+    double textWidth(const std::string& text) const override { return target_.textWidth(text); }
+    double textHeight() const override { return target_.textHeight(); }
+    void drawText(const std::string&, double, double) override {}
+
+private:
+    const DrawingSurface& target_;
 };
 
 bool HoldsBondWarnings(const ReportSink& r) { return r.rowCount() > 0 && r.row(0) == BondWarningHeader; }
@@ -104,7 +128,8 @@ void DrawLabels(Model& m, DrawingSurface& g, std::int64_t n, double shift, Text 
 
 }  // namespace
 
-StructurePlotOutcome DrawStructurePlot(Model& m, DrawingSurface& g, const StructurePlotOptions& options) {
+StructurePlotOutcome DrawStructurePlot(Model& m, DrawingSurface& surface, const StructurePlotOptions& options) {
+    ClippedSurface g(surface);
     StructurePlotOutcome outcome;
     const double w = g.width();
     const double h = g.height();
@@ -168,22 +193,42 @@ StructurePlotOutcome DrawStructurePlot(Model& m, DrawingSurface& g, const Struct
             }
         }
 
+        // Entry i's centre in the view frame and its direction to the eye.
+        auto atomView = [&m, &eye](std::int64_t i, Vec3& centre, Vec3& toEye) {
+            centre = Vec3{0.0f, m.ListView(1, i), m.ListView(2, i), m.ListView(3, i)};
+            Vec3 atom{};
+            ADCToFractional(m, m.ListViewADC(i), atom);
+            for (int k = 1; k <= 3; ++k) toEye[k] = eye[k] - atom[k];
+        };
+
+        // An atom whose filled outline covers the whole surface hides all
+        // drawn before it. Huge thermal values make every atom such a one,
+        // and painting what is hidden would cost many times an ordinary
+        // plot; so the frontmost one is found first (0: none), and what
+        // comes before it is worked out (bonds still report) but not drawn.
+        std::int64_t cover = 0;
+        for (std::int64_t i = n; i >= 1 && cover == 0; --i) {
+            Vec3 centre{}, toEye{};
+            atomView(i, centre, toEye);
+            if (AtomOutlineCoversSurface(m, g, m.ListViewADC(i), centre, toEye, m.ProbabilityScale)) cover = i;
+        }
+        HiddenSurface hidden(g);
+
         // 11. Back to front: each bond just before the first atom at least
         // as deep.
         std::int64_t b = 1;
         for (std::int64_t i = 1; i <= n; ++i) {
             const float z = m.ListView(3, i);
+            DrawingSurface& bonds = i <= cover ? static_cast<DrawingSurface&>(hidden) : g;
             while (b <= m.BondCount && !(m.BondList(b, 1) > z)) {
-                DrawBond(m, b, g, warnings);
+                DrawBond(m, b, bonds, warnings);
                 ++b;
             }
             const std::int64_t code = m.ListViewADC(i);
-            const Vec3 centre{0.0f, m.ListView(1, i), m.ListView(2, i), z};
-            Vec3 atom{};
-            ADCToFractional(m, code, atom);
-            Vec3 toEye{};
-            for (int k = 1; k <= 3; ++k) toEye[k] = eye[k] - atom[k];
-            DrawAtomEllipsoid(m, g, code, centre, toEye, m.ProbabilityScale, m.AtomKind(AtomSlot(code)));
+            Vec3 centre{}, toEye{};
+            atomView(i, centre, toEye);
+            DrawingSurface& atom = i < cover ? static_cast<DrawingSurface&>(hidden) : g;
+            DrawAtomEllipsoid(m, atom, code, centre, toEye, m.ProbabilityScale, m.AtomKind(AtomSlot(code)));
         }
         // Only depths that are not numbers can leave bonds behind.
         for (; b <= m.BondCount; ++b) DrawBond(m, b, g, warnings);

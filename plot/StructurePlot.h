@@ -36,7 +36,8 @@ inline constexpr float PlotPerspectiveDistance = 30.0f;
 inline constexpr float ParallelEyeDistance = 1.0e6f;
 
 // Draws the plot on g, sized from g's width and height; the caller has set
-// the pen size. Writes the view state (DrawMatrix, PanelOrientation,
+// the pen size. Lines and polygons are cut to g (ClippedSurface), and what an
+// atom covering all of g hides is not drawn. Writes the view state (DrawMatrix, PanelOrientation,
 // PanelMatrix, PerspectiveDistance, PanelCount, PanelIndex = PanelCount + 1
 // afterwards, AutoScale = 1, CanvasScale of the last panel), the view list
 // in depth order and the bond list of the last panel.

@@ -52,6 +52,7 @@ public:
     double height() const override { return height_; }
     void setColor(Rgb color) override;
     void setPenSize(double size) override;
+    double penSize() const override { return pen_.widthF(); }
     void fillRect(double x, double y, double w, double h) override;
     void drawLine(double x1, double y1, double x2, double y2) override;
     void fillPolygon(std::span<const SurfacePoint> points) override;

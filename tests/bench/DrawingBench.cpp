@@ -4,6 +4,10 @@
 // straight with QPainter: one filled 129-point polygon per atom, and per
 // bond one filled 34-point polygon and its 25 lines. Prints both times and
 // their ratio, antialiased (as the surface draws by default) and aliased.
+// Also times a plot whose thermal values are huge but valid (400 atoms with
+// U of 1e9 Å², ellipsoids some 10^6 pixels across, and their bonds), in
+// parallel and in perspective, and prints each against the capacity plot:
+// it must take at most twice as long.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -79,11 +83,54 @@ std::unique_ptr<ovalyx::Model> CapacityModel() {
     return mp;
 }
 
-void PaintPlot(ovalyx::Model& m, QImage& image, bool antialias = true) {
+// A 20 x 20 layer of atoms 1.5 Å apart in a 30 x 30 x 1.5 Å cell, each
+// with an anisotropic U of about 1e9 Å², joined by five-line cylinders: the
+// ellipsoids and the bonds cut at them reach millions of pixels past the
+// picture.
+std::unique_ptr<ovalyx::Model> HugeEllipsoidModel() {
+    auto mp = std::make_unique<ovalyx::Model>();
+    ovalyx::Model& m = *mp;
+    m.resetToStartup();
+    m.CellParams(1) = 30.0f;
+    m.CellParams(2) = 30.0f;
+    m.CellParams(3) = 1.5f;
+    for (int i = 7; i <= 9; ++i) m.CellParams(i) = 90.0f;
+    ovalyx::ComputeCellMetric(m);
+    m.SymCount = 1;
+    for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1.0f;
+
+    m.AtomCount = 400;
+    m.ListCount = 0;
+    for (std::int64_t n = 1; n <= 400; ++n) {
+        m.AtomName(n) = "C" + std::to_string(n);
+        m.AtomXYZ(1, n) = static_cast<float>((n - 1) % 20) * 0.05f;
+        m.AtomXYZ(2, n) = static_cast<float>((n - 1) / 20) * 0.05f;
+        m.AtomXYZ(3, n) = 0.0f;
+        const float u[7] = {1.0e9f, 1.2e9f, 1.5e9f, 1.0e8f, 5.0e7f, -1.0e8f, 8.0f};
+        for (int k = 1; k <= 7; ++k) m.AtomThermal(k, n) = u[k - 1];
+        m.AtomKind(n) = static_cast<float>(10 * (1 + n % 19) + 1);  // shaded quadrant, every colour
+        const std::int64_t i = ++m.ListCount;
+        m.ListADC(i) = ovalyx::MakeADC(n, 5, 5, 5, 1);
+        ovalyx::Vec3 xyz{};
+        ovalyx::ADCToFractional(m, m.ListADC(i), xyz);
+        for (int k = 1; k <= 3; ++k) m.ListXYZ(k, i) = xyz[k];
+    }
+    ovalyx::ComputeThermalEllipsoids(m);
+    m.BondInstrCount = 1;
+    const float bond[9] = {1, 400, 1, 400, 1.7f, 0.9f, 0.04f, 5, 1};
+    for (int k = 1; k <= 9; ++k) m.BondInstr(1, k) = bond[k - 1];
+
+    ovalyx::RotateOrientation(m, 1, 0.6f);
+    ovalyx::RotateOrientation(m, 2, 0.4f);
+    ovalyx::SetViewOrigin(m, 0);
+    return mp;
+}
+
+void PaintPlot(ovalyx::Model& m, QImage& image, bool antialias = true, bool perspective = false) {
     QPainter painter(&image);
     ovalyx::QPainterSurface g(painter, antialias);
     g.setPenSize(m.LineWidth);
-    benchmark::DoNotOptimize(ovalyx::DrawStructurePlot(m, g, {.names = true}));
+    benchmark::DoNotOptimize(ovalyx::DrawStructurePlot(m, g, {.names = true, .perspective = perspective}));
 }
 
 void StructurePlot(benchmark::State& state, bool antialias) {
@@ -95,6 +142,19 @@ void StructurePlot(benchmark::State& state, bool antialias) {
 }
 void BM_StructurePlot(benchmark::State& state) { StructurePlot(state, true); }
 BENCHMARK(BM_StructurePlot)->Unit(benchmark::kMillisecond);
+void HugeEllipsoidPlot(benchmark::State& state, bool perspective) {
+    auto m = HugeEllipsoidModel();
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) PaintPlot(*m, image, true, perspective);
+    state.counters["bonds"] = static_cast<double>(m->BondCount);
+    state.counters["atoms"] = static_cast<double>(m->ListCount);
+}
+void BM_HugeEllipsoidPlot(benchmark::State& state) { HugeEllipsoidPlot(state, false); }
+BENCHMARK(BM_HugeEllipsoidPlot)->Unit(benchmark::kMillisecond);
+// In perspective the eye lies inside every ellipsoid: no outline covers the
+// picture, and all the cut lines are drawn.
+void BM_HugeEllipsoidPlotPerspective(benchmark::State& state) { HugeEllipsoidPlot(state, true); }
+BENCHMARK(BM_HugeEllipsoidPlotPerspective)->Unit(benchmark::kMillisecond);
 // Without antialiasing (the surface's other setting), against raw
 // primitives drawn the same way.
 void BM_StructurePlotAliased(benchmark::State& state) { StructurePlot(state, false); }
@@ -218,6 +278,15 @@ int main(int argc, char** argv) {
         if (plot != reporter.ms.end() && raw != reporter.ms.end() && raw->second > 0.0)
             std::printf("%splot %.2f ms, raw primitives %.2f ms, ratio %.2f (one frame at 60 Hz: 16.7 ms)\n",
                         *kind ? "aliased: " : "", plot->second, raw->second, plot->second / raw->second);
+    }
+    const auto plot = reporter.ms.find("BM_StructurePlot");
+    for (const char* kind : {"", "Perspective"}) {
+        const auto huge = reporter.ms.find(std::string("BM_HugeEllipsoidPlot") + kind);
+        if (plot == reporter.ms.end() || huge == reporter.ms.end() || !(plot->second > 0.0)) continue;
+        const double ratio = huge->second / plot->second;
+        std::printf("huge ellipsoids%s %.2f ms per drawing, capacity plot %.2f ms, ratio %.2f (%s twice)\n",
+                    *kind ? " in perspective" : "", huge->second, plot->second, ratio,
+                    ratio <= 2.0 ? "within" : "OVER");
     }
     if (const auto geometry = reporter.ms.find("BM_StructurePlotGeometryOnly"); geometry != reporter.ms.end())
         std::printf("plot geometry alone %.2f ms\n", geometry->second);

@@ -6,6 +6,7 @@
 
 #include "PlotFixture.h"
 #include "plot/EllipsoidRendering.h"
+#include "plot/SurfaceClipping.h"
 #include "plot/ViewRotation.h"
 #include "support/RecordingSurface.h"
 
@@ -236,5 +237,40 @@ TEST(DrawAtomEllipsoid, ShadingLinesReachFromTheAxisToTheEllipse) {
         EXPECT_NEAR(l.b, odd ? edgeY : axisY, 1e-3) << k;
         EXPECT_NEAR(l.c, odd ? axisX : edgeX, 1e-3) << k;
         EXPECT_NEAR(l.d, odd ? axisY : edgeY, 1e-3) << k;
+    }
+}
+
+// The query agrees with the outline DrawAtomEllipsoid fills: it covers the
+// 400 x 400 surface (half-diagonal 283 units) only when every corner lies
+// inside and no edge crosses it, in parallel projection and in perspective.
+TEST(AtomOutlineCoversSurface, AgreesWithTheFilledOutline) {
+    struct Case {
+        float l1, l2, l3;
+        Vec3 centre;
+        float perspective;
+        bool covers;
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f, 0.5f, Origin, 0.0f, false},
+        {1.0e4f, 1.0e4f, 1.0e4f, Origin, 0.0f, true},
+        {1.0e4f, 0.01f, 0.01f, Origin, 0.0f, false},           // a needle across the surface
+        {2.0f, 2.0f, 2.0f, Origin, 0.0f, true},                // 307 units across its centre
+        {1.8f, 1.8f, 1.8f, Origin, 0.0f, false},               // 277: the corners stay out
+        {1.0e4f, 1.0e4f, 1.0e4f, {0.0f, 30.0f, 0.0f, 0.0f}, 0.0f, true},  // centre far off the surface
+        {1.0f, 1.0f, 1.0f, {0.0f, 0.0f, 0.0f, 20.0f}, 30.0f, true},       // near the eye: enlarged
+        {1.0f, 1.0f, 1.0f, {0.0f, 0.0f, 0.0f, -20.0f}, 30.0f, false},     // far away: reduced
+        {1.0e4f, 1.0e4f, 1.0e4f, Origin, 30.0f, true},         // around the eye: thrown far out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.l1 << " " << c.centre[1] << " " << c.centre[3] << " " << c.perspective);
+        auto m = SingleAtomModel(c.l1, c.l2, c.l3);
+        m->PerspectiveDistance = c.perspective;
+        RecordingSurface g(400, 400);
+        DrawAtomEllipsoid(*m, g, 1, c.centre, AlongZ, 1.5382f, 12.0f);
+        const auto fills = g.callsOf(SurfaceOp::FillPolygon);
+        ASSERT_EQ(fills.size(), 1u);
+        const bool drawnCovers = PolygonCoversBox(fills[0].points, ClipBox{0.0, 0.0, 400.0, 400.0});
+        EXPECT_EQ(AtomOutlineCoversSurface(*m, g, 1, c.centre, AlongZ, 1.5382f), drawnCovers);
+        EXPECT_EQ(drawnCovers, c.covers);
     }
 }

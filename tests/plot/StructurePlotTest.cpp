@@ -284,7 +284,9 @@ TEST(DrawStructurePlot, PerspectiveScalesByTheDepthOfEachPoint) {
     };
     for (const Case c : {Case{false, 1.0}, Case{true, 2.0}}) {
         auto m = MakeCubicModel();
-        AddSphere(*m, "A1", 0.6f, 0.5f, 0.5f, 0.2f, 124.0f);   // view (-1, 0, 0)
+        // A's height keeps the scale small enough for B to stay on the
+        // surface when it is drawn twice as large.
+        AddSphere(*m, "A1", 0.6f, 0.8f, 0.5f, 0.2f, 124.0f);   // view (-1, -3, 0)
         AddSphere(*m, "B2", 0.4f, 0.5f, -1.0f, 0.2f, 134.0f);  // view (1, 0, 15)
         RecordingSurface g(800, 600);
         DrawStructurePlot(*m, g, {.perspective = c.perspective});

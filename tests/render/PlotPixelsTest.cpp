@@ -7,12 +7,16 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "GuiApplication.h"
+#include "plot/DirectPanel.h"  // tests/plot
 #include "plot/KeyPlot.h"
 #include "plot/OrientPreview.h"
 #include "plot/StructurePlot.h"
+#include "plot/ThermalEllipsoids.h"
 #include "render/QPainterSurface.h"
 #include "support/FixtureStructure.h"
 
@@ -118,6 +122,41 @@ TEST(PlotPixels, OneRoutineDrawsOnAPrinterLikeDevice) {
         DrawStructurePlot(*m, g, {.names = true});
     }
     EXPECT_GT(QFile(file).size(), 1000);
+}
+
+// Ellipsoids reaching past the picture, up to a thousand times its size
+// (in perspective up to ten times, its uncut drawing taking long): the plot
+// cuts what lies beyond the picture, yet paints the pixels its building
+// blocks paint when everything reaches the painter whole. A cut line's new
+// end may make the painter round it a shade differently, no more.
+TEST(PlotPixels, CuttingAtThePictureMovesNothingOnIt) {
+    struct Case {
+        float factor;
+        bool perspective;
+    };
+    for (const Case c : {Case{400.0f, false}, Case{1.0e4f, false}, Case{1.0e6f, false}, Case{400.0f, true},
+                         Case{1.0e4f, true}}) {
+        SCOPED_TRACE(testing::Message() << c.factor << (c.perspective ? " in perspective" : ""));
+        auto m = test::MakeFixtureModel();
+        for (std::int64_t n = 1; n <= m->AtomCount; ++n)
+            for (int k = 1; k <= 6; ++k) m->AtomThermal(k, n) *= c.factor;
+        ComputeThermalEllipsoids(*m);
+        const QImage plot =
+            Paint(*m, 800, 600, [&](QPainterSurface& g) { DrawStructurePlot(*m, g, {.perspective = c.perspective}); });
+        const QImage direct = Paint(*m, 800, 600, [&](QPainterSurface& g) {
+            g.setColor(Rgb{255, 255, 255});
+            g.fillRect(0.0, 0.0, 800.0, 600.0);
+            test::DrawLastPanelDirectly(*m, g);
+        });
+        int most = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const QRgb a = plot.pixel(x, y), b = direct.pixel(x, y);
+                most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                 std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(most, 2);
+    }
 }
 
 }  // namespace

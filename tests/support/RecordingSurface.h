@@ -48,6 +48,7 @@ public:
     double height() const override { return h_; }
     void setColor(Rgb color) override;
     void setPenSize(double size) override;
+    double penSize() const override { return pen_; }
     void fillRect(double x, double y, double w, double h) override;
     void drawLine(double x1, double y1, double x2, double y2) override;
     void fillPolygon(std::span<const SurfacePoint> points) override;
