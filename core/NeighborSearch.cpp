@@ -203,6 +203,24 @@ void TranslationRange(float low, float high, float o, float r, std::int64_t& hig
         }
 }
 
+// True once nothing more that the search finds can change its outcome:
+// a full neighbour table (further neighbours are ignored), a full list for
+// the commands that add, an empty one for those that remove. The search
+// stops there, so a maximum distance far beyond the structure does not
+// walk every image of every atom to no effect.
+bool SearchSettled(const Model& m, SearchMode mode, const NeighborTable& table) {
+    switch (mode) {
+        case SearchMode::Distances:
+        case SearchMode::Angles: return table.count >= MaxNeighbors;
+        case SearchMode::Choose:
+        case SearchMode::Grow:
+        case SearchMode::ChooseCell: return m.ListCount >= MaxListAtoms;
+        case SearchMode::Remove:
+        case SearchMode::RemoveCell: return m.ListCount <= 0;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box, const Vec3& reach) {
@@ -219,89 +237,95 @@ void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box,
     const std::int64_t lastTarget = std::min(m.SearchRange(4), LastAtom(m));
     const std::int64_t lastOperation = LastCodedOperation(m);
 
-    for (std::int64_t s = 1; s <= lastOperation; ++s) {
-        float o[4], low[4], high[4];
-        for (int k = 1; k <= 3; ++k) {
-            o[k] = origin[k] - m.SymTrans(k, s);
-            low[k] = 0.0f;
-            high[k] = 0.0f;
-            for (int j = 1; j <= 3; ++j) {
-                const float rjk = m.SymRot(j, k, s);
-                if (rjk > 0.0f) {
-                    low[k] = low[k] + rjk * box.Min[j];
-                    high[k] = high[k] + rjk * box.Max[j];
-                } else if (rjk < 0.0f) {
-                    low[k] = low[k] + rjk * box.Max[j];
-                    high[k] = high[k] + rjk * box.Min[j];
+    // The images, operation by operation; returns early once the search has
+    // settled.
+    const auto scan = [&] {
+        for (std::int64_t s = 1; s <= lastOperation; ++s) {
+            float o[4], low[4], high[4];
+            for (int k = 1; k <= 3; ++k) {
+                o[k] = origin[k] - m.SymTrans(k, s);
+                low[k] = 0.0f;
+                high[k] = 0.0f;
+                for (int j = 1; j <= 3; ++j) {
+                    const float rjk = m.SymRot(j, k, s);
+                    if (rjk > 0.0f) {
+                        low[k] = low[k] + rjk * box.Min[j];
+                        high[k] = high[k] + rjk * box.Max[j];
+                    } else if (rjk < 0.0f) {
+                        low[k] = low[k] + rjk * box.Max[j];
+                        high[k] = high[k] + rjk * box.Min[j];
+                    }
                 }
             }
-        }
-        // Hexagonal operations give outputs of +-(x - y): bound them by the
-        // box of x - y, which is much tighter than that of x and y apart.
-        // Hexagonal operations never mix in z; an operation typed with a z
-        // term as well still gets it added, or its images would be missed.
-        for (int k = 1; k <= 2; ++k) {
-            const float r = m.SymRot(1, k, s);
-            if (r + m.SymRot(2, k, s) == 0.0f && r != 0.0f) {
-                if (r > 0.0f) {
-                    low[k] = r * box.Min[4];
-                    high[k] = r * box.Max[4];
-                } else {
-                    low[k] = r * box.Max[4];
-                    high[k] = r * box.Min[4];
-                }
-                const float rz = m.SymRot(3, k, s);
-                if (rz > 0.0f) {
-                    low[k] = low[k] + rz * box.Min[3];
-                    high[k] = high[k] + rz * box.Max[3];
-                } else if (rz < 0.0f) {
-                    low[k] = low[k] + rz * box.Max[3];
-                    high[k] = high[k] + rz * box.Min[3];
+            // Hexagonal operations give outputs of +-(x - y): bound them by the
+            // box of x - y, which is much tighter than that of x and y apart.
+            // Hexagonal operations never mix in z; an operation typed with a z
+            // term as well still gets it added, or its images would be missed.
+            for (int k = 1; k <= 2; ++k) {
+                const float r = m.SymRot(1, k, s);
+                if (r + m.SymRot(2, k, s) == 0.0f && r != 0.0f) {
+                    if (r > 0.0f) {
+                        low[k] = r * box.Min[4];
+                        high[k] = r * box.Max[4];
+                    } else {
+                        low[k] = r * box.Max[4];
+                        high[k] = r * box.Min[4];
+                    }
+                    const float rz = m.SymRot(3, k, s);
+                    if (rz > 0.0f) {
+                        low[k] = low[k] + rz * box.Min[3];
+                        high[k] = high[k] + rz * box.Max[3];
+                    } else if (rz < 0.0f) {
+                        low[k] = low[k] + rz * box.Max[3];
+                        high[k] = high[k] + rz * box.Min[3];
+                    }
                 }
             }
-        }
-        std::int64_t top[4], bottom[4];
-        for (int k = 1; k <= 3; ++k) TranslationRange(low[k], high[k], o[k], reach[k], top[k], bottom[k]);
+            std::int64_t top[4], bottom[4];
+            for (int k = 1; k <= 3; ++k) TranslationRange(low[k], high[k], o[k], reach[k], top[k], bottom[k]);
 
-        for (std::int64_t ta = top[1]; ta >= bottom[1]; --ta) {
-            for (std::int64_t tb = top[2]; tb >= bottom[2]; --tb) {
-                for (std::int64_t tc = top[3]; tc >= bottom[3]; --tc) {
-                    const float shift[4] = {0.0f, static_cast<float>(ta), static_cast<float>(tb),
-                                            static_cast<float>(tc)};
-                    for (std::int64_t n = firstTarget; n <= lastTarget; ++n) {
-                        Vec3 v{};
-                        for (int k = 1; k <= 3; ++k) {
-                            const float rotated = m.SymRot(1, k, s) * m.AtomXYZ(1, n) +
-                                                  m.SymRot(2, k, s) * m.AtomXYZ(2, n) +
-                                                  m.SymRot(3, k, s) * m.AtomXYZ(3, n);
-                            v[k] = rotated + m.SymTrans(k, s) + shift[k] - origin[k];
-                        }
-                        const std::int64_t code = MakeADC(n, 5 + ta, 5 + tb, 5 + tc, s);
-
-                        if (unitCell) {
-                            if (std::fabs(v[1]) <= 0.5f && std::fabs(v[2]) <= 0.5f && std::fabs(v[3]) <= 0.5f) {
-                                Vec3 p{};
-                                ADCToFractional(m, code, p);
-                                AddOrRemoveListAtom(m, mode == SearchMode::ChooseCell ? code : -code, p);
+            for (std::int64_t ta = top[1]; ta >= bottom[1]; --ta) {
+                for (std::int64_t tb = top[2]; tb >= bottom[2]; --tb) {
+                    for (std::int64_t tc = top[3]; tc >= bottom[3]; --tc) {
+                        const float shift[4] = {0.0f, static_cast<float>(ta), static_cast<float>(tb),
+                                                static_cast<float>(tc)};
+                        for (std::int64_t n = firstTarget; n <= lastTarget; ++n) {
+                            if (SearchSettled(m, mode, table)) return;
+                            Vec3 v{};
+                            for (int k = 1; k <= 3; ++k) {
+                                const float rotated = m.SymRot(1, k, s) * m.AtomXYZ(1, n) +
+                                                      m.SymRot(2, k, s) * m.AtomXYZ(2, n) +
+                                                      m.SymRot(3, k, s) * m.AtomXYZ(3, n);
+                                v[k] = rotated + m.SymTrans(k, s) + shift[k] - origin[k];
                             }
-                            continue;
-                        }
+                            const std::int64_t code = MakeADC(n, 5 + ta, 5 + tb, 5 + tc, s);
 
-                        const float d = static_cast<float>(std::sqrt(static_cast<double>(MetricDot(m, v, v))));
-                        if (!(d > 0.0001f && d < m.SearchMaxDistance)) continue;
-                        Vec3 p{};
-                        ADCToFractional(m, code, p);
-                        switch (mode) {
-                            case SearchMode::Remove: AddOrRemoveListAtom(m, -code, p); break;
-                            case SearchMode::Choose:
-                            case SearchMode::Grow: AddOrRemoveListAtom(m, code, p); break;
-                            default: TableNeighbor(table, d, code, p); break;
+                            if (unitCell) {
+                                if (std::fabs(v[1]) <= 0.5f && std::fabs(v[2]) <= 0.5f && std::fabs(v[3]) <= 0.5f) {
+                                    Vec3 p{};
+                                    ADCToFractional(m, code, p);
+                                    AddOrRemoveListAtom(m, mode == SearchMode::ChooseCell ? code : -code, p);
+                                }
+                                continue;
+                            }
+
+                            const float d = static_cast<float>(std::sqrt(static_cast<double>(MetricDot(m, v, v))));
+                            if (!(d > 0.0001f && d < m.SearchMaxDistance)) continue;
+                            Vec3 p{};
+                            ADCToFractional(m, code, p);
+                            switch (mode) {
+                                case SearchMode::Remove: AddOrRemoveListAtom(m, -code, p); break;
+                                case SearchMode::Choose:
+                                case SearchMode::Grow: AddOrRemoveListAtom(m, code, p); break;
+                                default: TableNeighbor(table, d, code, p); break;
+                            }
                         }
                     }
                 }
             }
         }
-    }
+    };
+    scan();
 
     if (mode == SearchMode::Distances || mode == SearchMode::Angles) {
         SortNeighbors(table);

@@ -6,6 +6,8 @@ namespace ovalyx {
 
 void AddOrRemoveListAtom(Model& m, std::int64_t code, const Vec3& xyz) {
     const std::int64_t capacity = decltype(m.ListXYZ)::upper2;
+    // A full list takes nothing more: skip the search for a listed place.
+    if (code >= 0 && m.ListCount >= capacity) return;
     for (std::int64_t i = 1; i <= m.ListCount; ++i) {
         bool same = true;
         for (int j = 1; j <= 3 && same; ++j) same = !(std::fabs(xyz[j] - m.ListXYZ(j, i)) > 0.001f);

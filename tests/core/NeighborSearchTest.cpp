@@ -311,6 +311,61 @@ TEST_F(NeighborSearchTest, NeighbourTableHoldsAtMostItsCapacity) {
     EXPECT_EQ(report.rows[2].substr(15, 8), "  165501");
 }
 
+// A maximum distance far beyond the structure: 400 atoms with eight
+// operations have some two million images within four cells of each origin.
+// The outcome is what the whole walk gives (the first images met fill the
+// list, the first hundred neighbours fill each table), and the walk stops
+// there instead of taking minutes over images that change nothing.
+TEST_F(NeighborSearchTest, DistanceBeyondTheStructureGivesWhatTheWholeWalkGives) {
+    test::SetUpCell(m, 36, 40, 40, 90, 90, 90);
+    AddOperation(Identity);
+    for (const Operation& op : {Operation{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}, {0.5, 0, 0.5}},
+                                Operation{{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {0, 0.5, 0.5}},
+                                Operation{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0.5, 0.5, 0}},
+                                Operation{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}},
+                                Operation{{{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {0.5, 0, 0.5}},
+                                Operation{{{1, 0, 0}, {0, -1, 0}, {0, 0, 1}}, {0, 0.5, 0.5}},
+                                Operation{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0.5, 0.5, 0}}})
+        AddOperation(op);
+    for (int n = 1; n <= MaxAtoms; ++n)
+        AddAtom("C" + std::to_string(n), static_cast<float>((n * 37) % 400) / 400.0f,
+                static_cast<float>((n * 91) % 400) / 400.0f, static_cast<float>((n * 53) % 400) / 400.0f);
+    const std::int64_t lastOrigin = MakeADC(MaxAtoms, 5, 5, 5, 1);
+
+    // The first thousand distinct places met from atom 1: operations in
+    // order, translations from +4 down, atoms in order.
+    std::vector<std::int64_t> expected;
+    std::vector<Vec3> places;
+    Vec3 origin{};
+    ADCToFractional(m, 1, origin);
+    for (std::int64_t s = 1; s <= 8 && expected.size() < MaxListAtoms; ++s)
+        for (int ta = 9; ta >= 1 && expected.size() < MaxListAtoms; --ta)
+            for (int tb = 9; tb >= 1 && expected.size() < MaxListAtoms; --tb)
+                for (int tc = 9; tc >= 1 && expected.size() < MaxListAtoms; --tc)
+                    for (std::int64_t n = 1; n <= MaxAtoms && expected.size() < MaxListAtoms; ++n) {
+                        const std::int64_t code = MakeADC(n, ta, tb, tc, s);
+                        Vec3 p{};
+                        ADCToFractional(m, code, p);
+                        if (p == origin) continue;
+                        const bool listed = std::any_of(places.begin(), places.end(), [&](const Vec3& q) {
+                            return std::fabs(p[1] - q[1]) <= 0.001f && std::fabs(p[2] - q[2]) <= 0.001f &&
+                                   std::fabs(p[3] - q[3]) <= 0.001f;
+                        });
+                        if (listed) continue;
+                        places.push_back(p);
+                        expected.push_back(code);
+                    }
+    Search("Choose", 1, lastOrigin, 1, MaxAtoms, 1e30f);
+    EXPECT_EQ(test::ListedCodes(m), expected);
+
+    Search("Remove", 1, lastOrigin, 1, MaxAtoms, 1e30f);
+    EXPECT_EQ(m.ListCount, 0);
+
+    Search("Distances", 1, lastOrigin, 1, MaxAtoms, 1e30f);
+    // Per origin: the frame rows, a full table of neighbours, the empty row.
+    EXPECT_EQ(report.rows.size(), static_cast<std::size_t>(MaxAtoms * (3 + MaxNeighbors)));
+}
+
 // ---- Limits -------------------------------------------------------------------
 
 TEST_F(NeighborSearchTest, DistanceLimitsAreStrict) {
