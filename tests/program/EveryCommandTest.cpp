@@ -622,3 +622,13 @@ TEST(EveryCommand, ACommandAfterAnotherReopensItsWindowForTheNewOne) {
         EXPECT_TRUE(w.messages().empty());
     }
 }
+
+TEST(EveryCommand, EscapeInTheMainWindowOpensTheDistancesDialog) {
+    Walk w;
+    w.main().show();
+    QApplication::setActiveWindow(&w.main());
+    QTest::keyClick(&w.main(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ExpectOpen(w, ORGTAR("Distances"), "Escape");
+    EXPECT_EQ(w.m().CommandMode, "Distances");
+}
