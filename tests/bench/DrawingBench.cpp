@@ -37,36 +37,37 @@ namespace {
 constexpr int Width = 800;
 constexpr int Height = 600;
 
-// A 10 x 10 layer of atoms 1.5 Å apart in a 15 x 15 x 1.5 Å cell, listed in
-// ten cells along c: 1000 entries and 2700 candidate bonds, so the bond list
-// fills to its capacity.
-std::unique_ptr<ovalyx::Model> CapacityModel() {
+// A side x side layer of atoms 1.5 Å apart in a square cell 1.5 Å deep,
+// listed in `layers` cells along c and joined by five-line cylinders from 0.9
+// to 1.7 Å; every atom has the thermal values `u` (type in u[6]).
+std::unique_ptr<ovalyx::Model> LayerModel(std::int64_t side, std::int64_t layers, const float (&u)[7]) {
     auto mp = std::make_unique<ovalyx::Model>();
     ovalyx::Model& m = *mp;
     m.resetToStartup();
-    m.CellParams(1) = 15.0f;
-    m.CellParams(2) = 15.0f;
+    m.CellParams(1) = 1.5f * static_cast<float>(side);
+    m.CellParams(2) = 1.5f * static_cast<float>(side);
     m.CellParams(3) = 1.5f;
     for (int i = 7; i <= 9; ++i) m.CellParams(i) = 90.0f;
     ovalyx::ComputeCellMetric(m);
     m.SymCount = 1;
     for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1.0f;
 
-    m.AtomCount = 100;
-    for (std::int64_t n = 1; n <= 100; ++n) {
+    const std::int64_t atoms = side * side;
+    const float step = 1.0f / static_cast<float>(side);
+    m.AtomCount = atoms;
+    for (std::int64_t n = 1; n <= atoms; ++n) {
         m.AtomName(n) = "C" + std::to_string(n);
-        m.AtomXYZ(1, n) = static_cast<float>((n - 1) % 10) * 0.1f;
-        m.AtomXYZ(2, n) = static_cast<float>((n - 1) / 10) * 0.1f;
+        m.AtomXYZ(1, n) = static_cast<float>((n - 1) % side) * step;
+        m.AtomXYZ(2, n) = static_cast<float>((n - 1) / side) * step;
         m.AtomXYZ(3, n) = 0.0f;
-        const float u[7] = {0.10f, 0.12f, 0.15f, 0.01f, 0.005f, -0.01f, 8.0f};
         for (int k = 1; k <= 7; ++k) m.AtomThermal(k, n) = u[k - 1];
         m.AtomKind(n) = static_cast<float>(10 * (1 + n % 19) + 1);  // shaded quadrant, every colour
     }
     ovalyx::ComputeThermalEllipsoids(m);
 
     m.ListCount = 0;
-    for (std::int64_t c = 0; c <= 9; ++c)
-        for (std::int64_t n = 1; n <= 100; ++n) {
+    for (std::int64_t c = 0; c < layers; ++c)
+        for (std::int64_t n = 1; n <= atoms; ++n) {
             const std::int64_t i = ++m.ListCount;
             m.ListADC(i) = ovalyx::MakeADC(n, 5, 5, c, 1);
             ovalyx::Vec3 xyz{};
@@ -74,7 +75,7 @@ std::unique_ptr<ovalyx::Model> CapacityModel() {
             for (int k = 1; k <= 3; ++k) m.ListXYZ(k, i) = xyz[k];
         }
     m.BondInstrCount = 1;
-    const float bond[9] = {1, 100, 1, 100, 1.7f, 0.9f, 0.04f, 5, 1};
+    const float bond[9] = {1, static_cast<float>(atoms), 1, static_cast<float>(atoms), 1.7f, 0.9f, 0.04f, 5, 1};
     for (int k = 1; k <= 9; ++k) m.BondInstr(1, k) = bond[k - 1];
 
     ovalyx::RotateOrientation(m, 1, 0.6f);
@@ -83,47 +84,16 @@ std::unique_ptr<ovalyx::Model> CapacityModel() {
     return mp;
 }
 
-// A 20 x 20 layer of atoms 1.5 Å apart in a 30 x 30 x 1.5 Å cell, each
-// with an anisotropic U of about 1e9 Å², joined by five-line cylinders: the
-// ellipsoids and the bonds cut at them reach millions of pixels past the
-// picture.
+// 100 atoms in ten cells along c: 1000 entries and 2700 candidate bonds, so
+// the bond list fills to its capacity.
+std::unique_ptr<ovalyx::Model> CapacityModel() {
+    return LayerModel(10, 10, {0.10f, 0.12f, 0.15f, 0.01f, 0.005f, -0.01f, 8.0f});
+}
+
+// 400 atoms, each with an anisotropic U of about 1e9 Å²: the ellipsoids and
+// the bonds cut at them reach millions of pixels past the picture.
 std::unique_ptr<ovalyx::Model> HugeEllipsoidModel() {
-    auto mp = std::make_unique<ovalyx::Model>();
-    ovalyx::Model& m = *mp;
-    m.resetToStartup();
-    m.CellParams(1) = 30.0f;
-    m.CellParams(2) = 30.0f;
-    m.CellParams(3) = 1.5f;
-    for (int i = 7; i <= 9; ++i) m.CellParams(i) = 90.0f;
-    ovalyx::ComputeCellMetric(m);
-    m.SymCount = 1;
-    for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1.0f;
-
-    m.AtomCount = 400;
-    m.ListCount = 0;
-    for (std::int64_t n = 1; n <= 400; ++n) {
-        m.AtomName(n) = "C" + std::to_string(n);
-        m.AtomXYZ(1, n) = static_cast<float>((n - 1) % 20) * 0.05f;
-        m.AtomXYZ(2, n) = static_cast<float>((n - 1) / 20) * 0.05f;
-        m.AtomXYZ(3, n) = 0.0f;
-        const float u[7] = {1.0e9f, 1.2e9f, 1.5e9f, 1.0e8f, 5.0e7f, -1.0e8f, 8.0f};
-        for (int k = 1; k <= 7; ++k) m.AtomThermal(k, n) = u[k - 1];
-        m.AtomKind(n) = static_cast<float>(10 * (1 + n % 19) + 1);  // shaded quadrant, every colour
-        const std::int64_t i = ++m.ListCount;
-        m.ListADC(i) = ovalyx::MakeADC(n, 5, 5, 5, 1);
-        ovalyx::Vec3 xyz{};
-        ovalyx::ADCToFractional(m, m.ListADC(i), xyz);
-        for (int k = 1; k <= 3; ++k) m.ListXYZ(k, i) = xyz[k];
-    }
-    ovalyx::ComputeThermalEllipsoids(m);
-    m.BondInstrCount = 1;
-    const float bond[9] = {1, 400, 1, 400, 1.7f, 0.9f, 0.04f, 5, 1};
-    for (int k = 1; k <= 9; ++k) m.BondInstr(1, k) = bond[k - 1];
-
-    ovalyx::RotateOrientation(m, 1, 0.6f);
-    ovalyx::RotateOrientation(m, 2, 0.4f);
-    ovalyx::SetViewOrigin(m, 0);
-    return mp;
+    return LayerModel(20, 1, {1.0e9f, 1.2e9f, 1.5e9f, 1.0e8f, 5.0e7f, -1.0e8f, 8.0f});
 }
 
 void PaintPlot(ovalyx::Model& m, QImage& image, bool antialias = true, bool perspective = false) {
