@@ -48,10 +48,14 @@ std::vector<int> Blocks(StyledTextPrinter& printer, QPainter& painter) {
     return blocks;
 }
 
-// The text of a PDF, pages separated by form feeds; empty when the tool is missing.
+// The text of a PDF, pages separated by form feeds. pdftotext comes with the
+// set-up's packages; a machine without it fails rather than passing unchecked.
 QString PdfText(const QString& pdf) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) return {};
+    if (tool.isEmpty()) {
+        ADD_FAILURE() << "pdftotext (poppler-utils) is not installed";
+        return {};
+    }
     QProcess p;
     p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
@@ -260,7 +264,8 @@ TEST(PrintText, CancelledDialogsPrintNothingAndKeepWhatWasConfirmed) {
 
 TEST(PrintText, PrintsEveryRowOnAsManyPagesAsNeeded) {
     PrintRig rig;
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        << "pdftotext (poppler-utils) is not installed";
     struct Case {
         const char* what;
         int rows;
@@ -309,9 +314,7 @@ TEST(PrintText, AnEmptyReportDrawsNoText) {
     rig.press();
     ASSERT_FALSE(rig.pdf.isEmpty());
     EXPECT_EQ(rig.t.main().TextField1->toPlainText(), "");
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
-        EXPECT_EQ(PdfText(rig.pdf).trimmed(), "");
-    }
+    EXPECT_EQ(PdfText(rig.pdf).trimmed(), "");
 }
 
 TEST(PrintText, TheBlockIs540PointsWideOnA4AndLetterAndStaysOnSmallerPaper) {

@@ -47,10 +47,14 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The text of a PDF; empty when pdftotext is missing.
+// The text of a PDF. pdftotext comes with the set-up's packages; a machine
+// without it fails here rather than passing unchecked.
 QString PdfText(const QString& pdf) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) return {};
+    if (tool.isEmpty()) {
+        ADD_FAILURE() << "pdftotext (poppler-utils) is not installed";
+        return {};
+    }
     QProcess p;
     p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
@@ -65,10 +69,13 @@ int NonWhitePixels(const QImage& image) {
     return count;
 }
 
-// The first page of a PDF as a picture; null when pdftoppm is missing.
+// The first page of a PDF as a picture (pdftoppm, as pdftotext above).
 QImage PdfPage(const QString& pdf) {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty()) return {};
+    if (tool.isEmpty()) {
+        ADD_FAILURE() << "pdftoppm (poppler-utils) is not installed";
+        return {};
+    }
     const QString stem = pdf + QStringLiteral(".page");
     QProcess p;
     p.start(tool, {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
@@ -294,9 +301,7 @@ void PrintedTheReport(Walk& w) {
     ASSERT_EQ(w.pdfs.size(), 1u);
     EXPECT_GT(QFileInfo(w.pdfs[0]).size(), 0);
     const QString text = PdfText(w.pdfs[0]);
-    if (!text.isEmpty()) {
-        EXPECT_TRUE(text.contains(QStringLiteral("Cell parameters:"))) << text.toStdString();
-    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Cell parameters:"))) << text.toStdString();
 }
 
 void PrintedThePlot(Walk& w) {
@@ -304,9 +309,8 @@ void PrintedThePlot(Walk& w) {
     ASSERT_EQ(w.pdfs.size(), 1u);
     EXPECT_GT(QFileInfo(w.pdfs[0]).size(), 0);
     const QImage page = PdfPage(w.pdfs[0]);
-    if (!page.isNull()) {
-        EXPECT_GT(NonWhitePixels(page), 20) << "a blank page";
-    }
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(NonWhitePixels(page), 20) << "a blank page";
 }
 
 // The window's canvas shows a drawing, not an empty white area.
