@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "PrintedPages.h"
 #include "app/PageSetup.h"
 #include "app/TextPrinter.h"
 
@@ -18,6 +18,7 @@ using namespace ovalyx;
 using test::TestApp;
 
 namespace {
+using test::PdfText;
 
 // A page at 72 dots per inch: one device unit is one point.
 QImage PointPage() {
@@ -46,20 +47,6 @@ std::vector<int> Blocks(StyledTextPrinter& printer, QPainter& painter) {
     std::vector<int> blocks;
     while (!printer.eof()) blocks.push_back(printer.drawBlock(painter, 36, 36, 684));
     return blocks;
-}
-
-// The text of a PDF, pages separated by form feeds. pdftotext comes with the
-// set-up's packages; a machine without it fails rather than passing unchecked.
-QString PdfText(const QString& pdf) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftotext (poppler-utils) is not installed";
-        return {};
-    }
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace

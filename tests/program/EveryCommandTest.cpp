@@ -11,9 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -25,6 +23,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/Menu.h"
+#include "app/PrintedPages.h"
 #include "app/WindowIntro.h"
 #include "editors/WindowParam.h"
 #include "files/StructureFileTestSupport.h"
@@ -37,6 +36,8 @@
 using namespace ovalyx;
 
 namespace {
+using test::PdfPage;
+using test::PdfText;
 
 QString CifFile(const char* name) {
     return QStringLiteral(OVALYX_TEST_DATA "/cif/") + QString::fromLatin1(name);
@@ -47,41 +48,12 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The text of a PDF. pdftotext comes with the set-up's packages; a machine
-// without it fails here rather than passing unchecked.
-QString PdfText(const QString& pdf) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftotext (poppler-utils) is not installed";
-        return {};
-    }
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 int NonWhitePixels(const QImage& image) {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (QColor(image.pixel(x, y)).lightness() < 200) ++count;
     return count;
-}
-
-// The first page of a PDF as a picture (pdftoppm, as pdftotext above).
-QImage PdfPage(const QString& pdf) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (tool.isEmpty()) {
-        ADD_FAILURE() << "pdftoppm (poppler-utils) is not installed";
-        return {};
-    }
-    const QString stem = pdf + QStringLiteral(".page");
-    QProcess p;
-    p.start(tool, {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                   pdf, stem});
-    p.waitForFinished(30000);
-    return QImage(stem + QStringLiteral(".png"));
 }
 
 // A started program whose main window is shown, as after the intro's OK.
