@@ -684,6 +684,8 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
         Fixture f;
         ASSERT_TRUE(ImportCifFile(f.m, f.form, dir + file));
         EXPECT_EQ(f.m.CurrentFileName, file);
+        for (const auto& shown : f.messages.shown)
+            EXPECT_EQ(shown.message.find("do not form a cell"), std::string::npos) << shown.message;
 
         const std::int64_t elements[6] = {1, 2, 3, 7, 8, 9};
         for (int k = 0; k < 6; ++k)
