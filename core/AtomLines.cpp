@@ -1,5 +1,6 @@
 #include "core/AtomLines.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,29 @@ struct Fields {
     std::string name, x, y, z;
 };
 
+// A line of fewer than three commas ("C1 0.1 0.2 0.3", "C1,0.1 0.2 0.3")
+// means x, y and z as its values after the name, separated by any runs of
+// commas, tabs and blanks. No comment is read from it.
+void readSeparatedValues(std::string_view line, std::int64_t t, Fields& f) {
+    f.name = Mid(line, 0, t);
+    std::string* values[3] = {&f.x, &f.y, &f.z};
+    std::size_t k = 0;
+    std::size_t at = static_cast<std::size_t>(t) + 1;
+    while (k < 3 && at < line.size()) {
+        const std::size_t start = line.find_first_not_of(Separators, at);
+        if (start == std::string_view::npos) break;
+        std::size_t end = line.find_first_of(Separators, start);
+        if (end == std::string_view::npos) end = line.size();
+        *values[k++] = std::string(line.substr(start, end - start));
+        at = end;
+    }
+}
+
 void readCommaStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t t, std::int64_t u, Fields& f) {
+    if (std::count(line.begin(), line.end(), ',') < 3) {
+        readSeparatedValues(line, t, f);
+        return;
+    }
     f.name = Mid(line, 0, t);
     f.x = between(line, t, u);
     if (u < 0) return;  // name and x only

@@ -23,7 +23,9 @@ struct AtomLineResult {
 // was 0; then resets the search instruction to the whole structure
 // (155501, N*100000 + 55501, 1, N, 2.0 Å). A line without separator, or a
 // line arriving when MaxAtoms atoms are held, changes nothing and returns
-// stored == false. Missing fields read as empty: 0, no comment.
+// stored == false. A comma-style line with fewer than three commas takes
+// x, y and z from its blank-, tab- or comma-separated values ("C1 0.1 0.2
+// 0.3"). Missing fields read as empty: 0, no comment.
 AtomLineResult ParseAtomLine(Model& m, std::string_view line);
 
 }  // namespace ovalyx

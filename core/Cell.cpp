@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/NumberText.h"
 #include "core/Vector.h"
 
 namespace ovalyx {
@@ -109,6 +110,26 @@ void ComputeViewMatrices(Model& m) {
             m.DrawMatrix(i, j) = m.MatrixProduct(i, j);
             m.PanelMatrix(i, j) = m.DrawMatrix(i, j);
         }
+}
+
+bool CellAnglesFormACell(double alpha, double beta, double gamma) {
+    // Written so that NaN fails every test.
+    for (const double angle : {alpha, beta, gamma})
+        if (!(angle > 0.0 && angle < 180.0)) return false;
+    return alpha + beta + gamma < 360.0 && alpha < beta + gamma && beta < alpha + gamma && gamma < alpha + beta;
+}
+
+bool CheckCellAngles(Model& m) {
+    const float alpha = m.CellParams(7), beta = m.CellParams(8), gamma = m.CellParams(9);
+    if (CellAnglesFormACell(alpha, beta, gamma)) return true;
+    m.messages().showMessage(
+        "The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell.",
+        "\xCE\xB1 = " + PlainNumberText(alpha) + ", \xCE\xB2 = " + PlainNumberText(beta) + ", \xCE\xB3 = " +
+            PlainNumberText(gamma) +
+            ". Each angle takes a value between 0 and 180 degrees below the sum of the other two, and the three "
+            "together stay below 360 degrees. The values are kept so that they can be corrected; distances and "
+            "angles are wrong until then.");
+    return false;
 }
 
 }  // namespace ovalyx

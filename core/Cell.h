@@ -17,6 +17,17 @@ namespace ovalyx {
 // as scratch. The result is always finite for finite input.
 void ComputeCellMetric(Model& m);
 
+// True when three angles (degrees) can be those of a cell: each above 0 and
+// below 180, their sum below 360 and each below the sum of the other two;
+// that is, the metric determinant 1 - cos²α - cos²β - cos²γ +
+// 2 cosα cosβ cosγ is above 0. Decided on the angles themselves, since
+// the cosines of a cell on the edge (120°, 120°, 120°) round either way.
+bool CellAnglesFormACell(double alpha, double beta, double gamma);
+
+// When CellParams(7..9) do not form a cell, says so in a message and gives
+// false. The values stay, so that the user can correct them.
+bool CheckCellAngles(Model& m);
+
 // ReciprocalMetric = inverse of MetricTensor by Gauss elimination with partial
 // pivoting; a zero left on the reduced diagonal is replaced by a tiny positive
 // value, so a singular metric gives a finite, very large inverse.

@@ -1,6 +1,7 @@
 #include "styles/WindowBondEdit.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include "app/QtSeams.h"
 #include "app/WindowRegistry.h"
 #include "core/ADC.h"
+#include "core/FieldNumber.h"
 #include "core/Listings.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
@@ -46,8 +48,39 @@ BondInstructionForm BondFormFromRow(const Model& m, std::int64_t k) {
     return form;
 }
 
+std::string BondFormProblem(const BondInstructionForm& form) {
+    static constexpr const char* names[9] = {"",
+                                             "The origin run's \"From atom\"",
+                                             "The origin run's \"to atom\"",
+                                             "The target run's \"From atom\"",
+                                             "The target run's \"to atom\"",
+                                             "The \"Maximum distance\"",
+                                             "The \"Minimum distance\"",
+                                             "The \"Bond radius\"",
+                                             "The \"Number of lines\""};
+    for (std::size_t c = 1; c <= 8; ++c) {
+        const std::optional<double> value = ReadWholeFieldNumber(form.field[c]);
+        if (c <= 4) {
+            // Judged by the atom number that would be stored.
+            const std::int64_t atom = value ? ADCAtomNumber(TruncToInt64(*value)) : -1;
+            if (atom < 0 || atom > MaxAtoms)
+                return std::string(names[c]) + " takes an atom number from 0 to " + PlainIntegerText(MaxAtoms) + ".";
+        } else if (c <= 7) {
+            if (!value || *value < 0.0)
+                return std::string(names[c]) + " takes a number of \xC3\x85ngstroms, 0 or more.";
+        } else if (!value) {
+            return std::string(names[c]) + " takes a number.";
+        }
+    }
+    return {};
+}
+
 bool StoreBondInstruction(Model& m, std::int64_t k, const BondInstructionForm& form, ReportSink* list) {
     if (k < 1 || k > MaxBondInstr) return false;
+    if (const std::string problem = BondFormProblem(form); !problem.empty()) {
+        m.messages().showMessage(problem, "The bond instruction was not changed.");
+        return false;
+    }
     if (m.BondInstrCount < k) m.BondInstrCount = k;
     for (int c = 1; c <= 4; ++c)
         m.BondInstr(k, c) = static_cast<float>(ADCAtomNumber(ReadInteger(form.field[static_cast<std::size_t>(c)])));

@@ -41,6 +41,13 @@ std::int64_t CommandInstructionNumber(const Model& m);
 // digit is 0 or negative). A k outside the table shows an all-zero row.
 BondInstructionForm BondFormFromRow(const Model& m, std::int64_t k);
 
+// The message for the first field of the form that no bond instruction can
+// hold, or empty when every field is fit to store: each field must hold one
+// number; the four range fields an atom number from 0 to MaxAtoms (or an atom
+// designator code of one), the two lengths and the radius no value below 0.
+// The number of lines may be any number: the store bounds it.
+std::string BondFormProblem(const BondInstructionForm& form);
+
 // The store into row k (1 to MaxBondInstr): raises BondInstrCount to k when
 // it is below; stores the atom number of each range field (a full atom
 // designator code counts as its atom number), the three lengths and the
@@ -48,7 +55,7 @@ BondInstructionForm BondFormFromRow(const Model& m, std::int64_t k);
 // 6) and the colour code; then, when `list` is given, clears it and lists the
 // instructions into it, and asks the open drawings to repaint. Nothing is
 // exchanged or brought into the atom range. A k outside the table stores
-// nothing and gives false.
+// nothing and gives false; so does a BondFormProblem, after showing it.
 bool StoreBondInstruction(Model& m, std::int64_t k, const BondInstructionForm& form, ReportSink* list);
 
 // ---- The window ----------------------------------------------------------------

@@ -187,8 +187,9 @@ void WindowAdjust::Event_Opening() {
 void WindowAdjust::repaintOpenDrawings() { model().repaint().repaintOpenDrawings(); }
 
 void WindowAdjust::PushButton1_Pressed() {
-    AdjustScales(model(), viewform::FieldText(TextField1), viewform::FieldText(TextField2),
-                 viewform::FieldText(TextField4), viewform::FieldText(TextField5));
+    if (!AdjustScales(model(), viewform::FieldText(TextField1), viewform::FieldText(TextField2),
+                      viewform::FieldText(TextField4), viewform::FieldText(TextField5)))
+        return;
     repaintOpenDrawings();
 }
 
@@ -204,8 +205,10 @@ void WindowAdjust::PushButton2_Pressed() {
 }
 
 void WindowAdjust::PushButton3_Pressed() {
-    StoreScalesOnClose(model(), viewform::FieldText(TextField1), viewform::FieldText(TextField2),
-                       viewform::FieldText(TextField4));
+    // A refused scale keeps the window open with the text as typed.
+    if (!StoreScalesOnClose(model(), viewform::FieldText(TextField1), viewform::FieldText(TextField2),
+                            viewform::FieldText(TextField4)))
+        return;
     repaintOpenDrawings();
     closeWindow();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ADC.h"
 #include "core/AtomLines.h"
 #include "core/Cell.h"
 #include "core/EquivalentPositions.h"
@@ -103,6 +104,21 @@ void readAtoms(Model& m, ParamForm& form) {
     }
 }
 
+// Listed images of atoms the structure no longer holds would still be drawn
+// and saved from their stale slots.
+void dropListedAtomsBeyond(Model& m, std::int64_t atomCount) {
+    std::int64_t kept = 0;
+    for (std::int64_t i = 1; i <= m.ListCount; ++i) {
+        const std::int64_t atom = ADCAtomNumber(m.ListADC(i));
+        if (atom < 1 || atom > atomCount) continue;
+        ++kept;
+        if (kept == i) continue;
+        m.ListADC(kept) = m.ListADC(i);
+        for (std::int64_t j = 1; j <= 3; ++j) m.ListXYZ(j, kept) = m.ListXYZ(j, i);
+    }
+    m.ListCount = kept;
+}
+
 std::string atomEchoRow(const Model& m, std::int64_t n) {
     std::string row = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);
     for (std::int64_t j = 1; j <= 3; ++j) row += " " + FormatPattern(m.AtomXYZ(j, n), CoordinatePattern);
@@ -159,7 +175,10 @@ void ParseParamForm(Model& m, ParamForm& form) {
     form.ListBox1.clear();
     for (std::int64_t s = 1; s <= m.SymCount; ++s) form.ListBox1.push_back(SymmetryMatrixRow(m, s));
 
+    const std::int64_t atomsBefore = m.AtomCount;
     readAtoms(m, form);
+    if (m.AtomCount < atomsBefore) dropListedAtomsBeyond(m, m.AtomCount);
+    CheckCellAngles(m);
 }
 
 void FillParamForm(const Model& m, ParamForm& form) {

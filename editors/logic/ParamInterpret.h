@@ -21,7 +21,10 @@ void InterpretParamForm(Model& m, ParamForm& form);
 // atom lines, and both echo lists. Lines are read up to the first blank
 // one; at most MaxSymOps operations and MaxAtoms atoms are taken, and a
 // further line is left in the text unread. An atom line that adds no atom
-// (a single word) is passed over without an echo row.
+// (a single word) is passed over without an echo row. When fewer atoms are
+// read than the structure held, the selected-atom list drops the images of
+// atoms beyond the new count. Angles that cannot form a cell are kept and
+// reported (CheckCellAngles).
 void ParseParamForm(Model& m, ParamForm& form);
 
 // Model to form. The symmetry text and list are written only when there are

@@ -32,7 +32,15 @@ TEST(AtomLines, CommaStyleFieldsAndCommentRules) {
         // Too few fields: the missing ones read as empty.
         {"C1, 0.1, 0.2", "C1", 0.1f, 0.2f, 0, ""},
         {"C1,0.1", "C1", 0.1f, 0, 0, ""},
-        {"C1 0.1 0.2 0.3", "C1", 0.1f, 0.2f, 0, ""},
+        // Fewer than three commas: x, y and z are the values after the name,
+        // however they are separated; no comment.
+        {"C1 0.1 0.2 0.3", "C1", 0.1f, 0.2f, 0.3f, ""},
+        {"C1\t0.1\t-0.2\t0.3", "C1", 0.1f, -0.2f, 0.3f, ""},
+        {"C1,0.1 0.2 0.3", "C1", 0.1f, 0.2f, 0.3f, ""},
+        {"C1, 0.1, 0.2 0.3", "C1", 0.1f, 0.2f, 0.3f, ""},
+        {"C1 0.25(2) 0.5 0.75", "C1", 0.25f, 0.5f, 0.75f, ""},
+        {"C1 0.1 0.2 0.3 0.05 ring carbon", "C1", 0.1f, 0.2f, 0.3f, ""},
+        {"C1 0.1 0.2", "C1", 0.1f, 0.2f, 0, ""},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.line);

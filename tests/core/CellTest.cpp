@@ -5,6 +5,7 @@
 #include "core/Cell.h"
 #include "core/Vector.h"
 #include "support/CoreFixtures.h"
+#include "support/Recorders.h"
 
 namespace ovalyx {
 namespace {
@@ -149,6 +150,51 @@ TEST_F(Cell, SingularMetricsGiveLargeFiniteInverses) {
     expectAllFinite(m.ReciprocalMetric);
     EXPECT_GT(m.ReciprocalMetric(3, 3), 1e38f);
     EXPECT_EQ(m.ReciprocalMetric(1, 1), 1.0f);
+}
+
+// Each condition on its own, its edge on either side, and the metric
+// determinant agreeing wherever it is clearly away from 0.
+TEST(CellAngles, ThreeAnglesFormACellOnlyWhenTheMetricCanBePositive) {
+    struct Case {
+        double alpha, beta, gamma;
+        bool cell;
+    };
+    const Case cases[] = {
+        {90, 90, 90, true},        {90, 90, 120, true},       {101, 96, 112, true},
+        {119.9, 119.9, 119.9, true}, {60, 60, 60, true},       {10, 10, 15, true},
+        {120, 120, 120, false},    {130, 130, 130, false},    {179, 179, 10, false},
+        {90, 90, 180, false},      {90, 90, 0, false},        {-90, 90, 90, false},
+        {200, 90, 90, false},      {10, 20, 31, false},       {10, 20, 30, false},
+        {40, 100, 50, false},      {NAN, 90, 90, false},      {90, INFINITY, 90, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CellAnglesFormACell(c.alpha, c.beta, c.gamma), c.cell) << c.alpha << " " << c.beta << " " << c.gamma;
+        if (!std::isfinite(c.alpha + c.beta + c.gamma)) continue;
+        const double k = 3.14159265358979323846 / 180;
+        const double ca = std::cos(c.alpha * k), cb = std::cos(c.beta * k), cg = std::cos(c.gamma * k);
+        const double det = 1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg;
+        if (std::fabs(det) > 1e-9 && c.alpha > 0 && c.alpha < 180 && c.beta > 0 && c.beta < 180 && c.gamma > 0 &&
+            c.gamma < 180)
+            EXPECT_EQ(det > 0, c.cell) << c.alpha << " " << c.beta << " " << c.gamma;
+    }
+}
+
+TEST_F(Cell, AnglesThatFormNoCellAreKeptAndReported) {
+    test::RecordingMessages messages;
+    m.Messages = &messages;
+    StoreCell(m, 10, 10, 10, 90, 0, 90);  // 0 becomes 90 first
+    ComputeCellMetric(m);
+    EXPECT_TRUE(CheckCellAngles(m));
+    EXPECT_TRUE(messages.shown.empty());
+
+    StoreCell(m, 10, 10, 10, 120, 120, 120);
+    ComputeCellMetric(m);
+    EXPECT_FALSE(CheckCellAngles(m));
+    EXPECT_EQ(m.CellParams(7), 120.0f);
+    EXPECT_EQ(m.CellParams(9), 120.0f);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].message, "The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell.");
+    EXPECT_EQ(messages.shown[0].explanation.substr(0, 30), "\xCE\xB1 = 120, \xCE\xB2 = 120, \xCE\xB3 = 120. ");
 }
 
 TEST_F(Cell, RepeatedSetUpResetsARotatedView) {

@@ -299,6 +299,78 @@ TEST(ParamInterpret, CapacitiesAndLinesThatAddNothing) {
     EXPECT_EQ(lines[61], ".500+x,.500+y,.500+z");
 }
 
+// Fewer atom lines than before: the listed images of the atoms that are
+// gone leave the list, the others keep their order, codes and positions.
+TEST(ParamInterpret, ListFollowsTheAtomsWhenTheCountDrops) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    ParamForm f;
+    for (int k = 1; k <= 24; ++k) f.TextField10 += "C" + std::to_string(k) + ", 0.01, 0.02, 0.03\r\n";
+    InterpretParamForm(m, f);
+    ASSERT_EQ(m.AtomCount, 24);
+    const std::int64_t codes[] = {155501, 2455501, 255502, 1356501, 2155501, 165501};
+    for (std::int64_t code : codes) {
+        ++m.ListCount;
+        m.ListADC(m.ListCount) = code;
+        for (std::int64_t j = 1; j <= 3; ++j) m.ListXYZ(j, m.ListCount) = static_cast<float>(m.ListCount * 10 + j);
+    }
+
+    // The same count keeps the list whole.
+    InterpretParamForm(m, f);
+    EXPECT_EQ(m.ListCount, 6);
+
+    f.TextField10 = "C1 0.1 0.2 0.3\r\nC2, 0.5, 0.5, 0.5\r\n";
+    InterpretParamForm(m, f);
+    ASSERT_EQ(m.AtomCount, 2);
+    ASSERT_EQ(m.ListCount, 3);
+    const std::int64_t keptCodes[] = {155501, 255502, 165501};
+    const std::int64_t keptFrom[] = {1, 3, 6};
+    for (std::int64_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(m.ListADC(i), keptCodes[i - 1]);
+        for (std::int64_t j = 1; j <= 3; ++j)
+            EXPECT_EQ(m.ListXYZ(j, i), static_cast<float>(keptFrom[i - 1] * 10 + j)) << i << "," << j;
+    }
+    EXPECT_EQ(m.AtomXYZ(3, 1), 0.3f);  // blank-separated values
+
+    f.TextField10.clear();
+    InterpretParamForm(m, f);
+    EXPECT_EQ(m.ListCount, 0);
+}
+
+// Angles that cannot form a cell are kept as typed and reported once; the
+// rest of the form is read as usual.
+TEST(ParamInterpret, AnglesThatFormNoCellAreKeptWithAMessage) {
+    struct Case {
+        const char *alpha, *beta, *gamma;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"120", "120", "120", true}, {"90", "90", "180", true}, {"-90", "90", "90", true},
+        {"20", "30", "60", true},    {"90", "", "120", false},  {"101", "96", "112", false},
+    };
+    for (const Case& c : cases) {
+        auto mp = freshModel();
+        Model& m = *mp;
+        test::RecordingMessages messages;
+        m.Messages = &messages;
+        ParamForm f;
+        f.TextField3 = "7.5";
+        f.TextField6 = c.alpha;
+        f.TextField7 = c.beta;
+        f.TextField8 = c.gamma;
+        f.TextField10 = "Fe1, 0, 0, 0\r\nN1, 0.1, 0.1, 0.1\r\n";
+        InterpretParamForm(m, f);
+        ASSERT_EQ(messages.shown.size(), c.reported ? 1u : 0u) << c.alpha << " " << c.beta << " " << c.gamma;
+        if (c.reported) {
+            EXPECT_EQ(messages.shown[0].message, "The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell.");
+            EXPECT_EQ(f.TextField6, c.alpha);
+            EXPECT_EQ(m.CellParams(7), std::stof(c.alpha));
+        }
+        EXPECT_EQ(m.CellParams(1), 7.5f);
+        EXPECT_EQ(m.AtomCount, 2);
+    }
+}
+
 TEST(ParamInterpret, FillFromModel) {
     auto mp = freshModel();
     Model& m = *mp;

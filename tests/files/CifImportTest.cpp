@@ -550,6 +550,31 @@ TEST(CifImport, FileWithoutAtomRowsEmptiesTheAtomsAndSaysSo) {
     }
 }
 
+// A file whose angles cannot form a cell is imported as it stands, so that
+// the values can be corrected, and the import says so once.
+TEST(CifImport, AnglesThatFormNoCellAreImportedWithAMessage) {
+    const std::pair<std::array<const char*, 3>, bool> cases[] = {
+        {{"120", "120", "120"}, true},
+        {{"90", "170(2)", "100"}, true},
+        {{"90", "101.5(2)", "90"}, false},
+    };
+    for (const auto& [angles, reported] : cases) {
+        SCOPED_TRACE(angles[1]);
+        std::vector<std::string> rows = SmallCif;
+        rows[6] = std::string("_cell_angle_alpha ") + angles[0];
+        rows[7] = std::string("_cell_angle_beta ") + angles[1];
+        rows[8] = std::string("_cell_angle_gamma ") + angles[2];
+        Fixture f;
+        f.import(lines(rows), "bad-cell.cif");
+        EXPECT_EQ(f.m.AtomCount, 2);
+        EXPECT_EQ(f.m.CellParams(8), std::stof(angles[1]));
+        std::vector<std::string> shown;
+        for (const auto& s : f.messages.shown) shown.push_back(s.message);
+        EXPECT_EQ(shown, reported ? std::vector<std::string>{"The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell."}
+                                  : std::vector<std::string>{});
+    }
+}
+
 TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
     std::vector<std::string> rows = {"loop_", "_symmetry_equiv_pos_as_xyz"};
     for (int k = 0; k < 130; ++k) rows.push_back("'x+" + std::to_string(k % 10) + "/10, y, z'");
@@ -659,6 +684,8 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
         Fixture f;
         ASSERT_TRUE(ImportCifFile(f.m, f.form, dir + file));
         EXPECT_EQ(f.m.CurrentFileName, file);
+        for (const auto& shown : f.messages.shown)
+            EXPECT_EQ(shown.message.find("do not form a cell"), std::string::npos) << shown.message;
 
         const std::int64_t elements[6] = {1, 2, 3, 7, 8, 9};
         for (int k = 0; k < 6; ++k)

@@ -214,7 +214,7 @@ TEST(BondEditor, FormShowsTheRow) {
 TEST(BondEditor, RealsThatSevenDigitsCannotNameStoreUnchangedBitForBit) {
     const float rows[][9] = {
         {1, 12, 3, 40, 1.23456776f, std::nextafter(0.9f, 1.0f), 0.0412345678f, std::nextafter(2.5f, 3.0f), 14},
-        {2, 2, 5, 5, 123456.789f, 1.23456789e-5f, -0.0123456789f, std::nextafter(6.0f, 0.0f), 1},
+        {2, 2, 5, 5, 123456.789f, 1.23456789e-5f, 0.0123456789f, std::nextafter(6.0f, 0.0f), 1},
         {7, 9, 1, 400, 3.40282347e38f, 1.0e-40f, 1.17549435e-38f, 0.1f, 19},
     };
     for (const auto& row : rows) {
@@ -259,8 +259,7 @@ TEST(BondEditor, ColourCodeOpensAndStoresUnchangedAsTheButtonsAllow) {
 
 TEST(BondEditor, StoreTakesAtomNumbersOfTheRangeFields) {
     const std::pair<const char*, float> cases[] = {
-        {"1256504", 12}, {"100001", 1}, {"100000", 100000}, {"12.9", 12}, {"-3.7", -3},
-        {"", 0},         {"abc", 0},    {"  7", 7},         {"999", 999},
+        {"1256504", 12}, {"100001", 1}, {"12.9", 12}, {"  7", 7}, {"400", 400}, {"40012345", 400}, {"0", 0},
     };
     for (const auto& [typed, stored] : cases) {
         Model m;
@@ -272,18 +271,18 @@ TEST(BondEditor, StoreTakesAtomNumbersOfTheRangeFields) {
 }
 
 TEST(BondEditor, StoreKeepsTypedValuesAndBoundsOnlyTheNumberOfLines) {
-    const std::pair<const char*, float> lines[] = {{"-2", 1}, {"0", 0}, {"2.5", 2.5f}, {"6", 6}, {"7", 6}, {"x", 0}};
+    const std::pair<const char*, float> lines[] = {{"-2", 1}, {"0", 0}, {"2.5", 2.5f}, {"6", 6}, {"7", 6}, {"1e30", 6}};
     for (const auto& [typed, stored] : lines) {
         Model m;
         m.AtomCount = 5;
         BondInstructionForm form;
-        form.field = {"", "7", "3", "9", "2", "0.5", "3.25", "-0.01", typed};
+        form.field = {"", "7", "3", "9", "2", "0.5", "3.25", "0.01", typed};
         form.colour = 4;
         form.solid = true;
         ASSERT_TRUE(StoreBondInstruction(m, 1, form, nullptr));
-        // A reversed range, atoms beyond the structure, a minimum above the
-        // maximum and a negative radius are all stored as typed.
-        EXPECT_EQ(InstructionRow(m, 1), (std::vector<float>{7, 3, 9, 2, 0.5f, 3.25f, -0.01f, stored, 14}))
+        // A reversed range, atoms beyond the structure and a minimum above
+        // the maximum are all stored as typed.
+        EXPECT_EQ(InstructionRow(m, 1), (std::vector<float>{7, 3, 9, 2, 0.5f, 3.25f, 0.01f, stored, 14}))
             << typed;
     }
 }
@@ -315,6 +314,62 @@ TEST(BondEditor, StoreRaisesTheCountOnceRefillsTheListAndRepaints) {
     // Editing an earlier instruction leaves the count alone.
     ASSERT_TRUE(StoreBondInstruction(m, 1, BondFormFromRow(m, 1), &list));
     EXPECT_EQ(m.BondInstrCount, 3);
+}
+
+// Values that no bond instruction can have are refused with a message that
+// names the field; the row, the count, the list and the drawings stay.
+TEST(BondEditor, StoreRefusesWhatNoInstructionCanHold) {
+    const std::string origin = "The origin run's \"From atom\" takes an atom number from 0 to 400.";
+    const std::string radius = "The \"Bond radius\" takes a number of \xC3\x85ngstroms, 0 or more.";
+    struct Case {
+        std::size_t field;
+        const char* typed;
+        std::string message;
+    };
+    const Case cases[] = {
+        {1, "-1", origin},
+        {1, "-3.7", origin},
+        {1, "401", origin},
+        {1, "100000", origin},  // below 100001 a bare atom number
+        {1, "40112345", origin},
+        {1, "1e30", origin},
+        {1, "abc", origin},
+        {1, "", origin},
+        {1, "7 to 9", origin},
+        {2, "-1", "The origin run's \"to atom\" takes an atom number from 0 to 400."},
+        {3, "x", "The target run's \"From atom\" takes an atom number from 0 to 400."},
+        {4, "1e30", "The target run's \"to atom\" takes an atom number from 0 to 400."},
+        {5, "-2", "The \"Maximum distance\" takes a number of \xC3\x85ngstroms, 0 or more."},
+        {5, "2.0(1)", "The \"Maximum distance\" takes a number of \xC3\x85ngstroms, 0 or more."},
+        {6, "-0.1", "The \"Minimum distance\" takes a number of \xC3\x85ngstroms, 0 or more."},
+        {7, "-0.01", radius},
+        {7, "", radius},
+        {8, "x", "The \"Number of lines\" takes a number."},
+        {8, "", "The \"Number of lines\" takes a number."},
+    };
+    for (const Case& c : cases) {
+        Model m;
+        test::SetUpAtoms(m, 4);
+        test::RecordingMessages messages;
+        RecordingRepaint repaint;
+        m.Messages = &messages;
+        m.Repaint = &repaint;
+        WriteDefaultBondInstruction(m, 1);
+        m.BondInstrCount = 0;
+        BondInstructionForm form = BondFormFromRow(m, 1);
+        form.field[c.field] = c.typed;
+        form.colour = 3;
+        RecordingReportSink list;
+        list.rows = {"kept"};
+        EXPECT_FALSE(StoreBondInstruction(m, 1, form, &list)) << c.field << " " << c.typed;
+        ASSERT_EQ(messages.shown.size(), 1u) << c.field << " " << c.typed;
+        EXPECT_EQ(messages.shown[0].message, c.message) << c.typed;
+        EXPECT_EQ(messages.shown[0].explanation, "The bond instruction was not changed.");
+        EXPECT_EQ(InstructionRow(m, 1), (std::vector<float>{1, 4, 1, 4, 2.0f, 0.9f, 0.04f, 5, 1})) << c.typed;
+        EXPECT_EQ(m.BondInstrCount, 0);
+        EXPECT_EQ(list.rows, std::vector<std::string>{"kept"});
+        EXPECT_EQ(repaint.requests, 0);
+    }
 }
 
 TEST(BondEditor, StoreOutsideTheTableChangesNothing) {

@@ -224,6 +224,53 @@ TEST(WindowBondGui, BondWithoutInstructionsLandsInTheEditorForTheFirstAndStoresI
     EXPECT_EQ(t.m().BondInstrCount, 1);
 }
 
+// Typed values that no bond instruction can have: the store button shows a
+// message naming the field, keeps the typed text and changes nothing.
+TEST(WindowBondGui, EditorRefusesValuesNoInstructionCanHave) {
+    struct Case {
+        const char* fieldName;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TextField1", "-1", "The origin run's \"From atom\" takes an atom number from 0 to 400."},
+        {"TextField2", "1e30", "The origin run's \"to atom\" takes an atom number from 0 to 400."},
+        {"TextField3", "abc", "The target run's \"From atom\" takes an atom number from 0 to 400."},
+        {"TextField5", "-2", "The \"Maximum distance\" takes a number of \xC3\x85ngstroms, 0 or more."},
+        {"TextField7", "-0.04", "The \"Bond radius\" takes a number of \xC3\x85ngstroms, 0 or more."},
+        {"TextField8", "five", "The \"Number of lines\" takes a number."},
+    };
+    for (const Case& c : cases) {
+        TestApp t;
+        test::SetUpAtoms(t.m(), 3);
+        withInstructions(t, 1);
+        t.main().PushButtonBond->click();
+        WindowBond* list = bondWindow(t);
+        ASSERT_NE(list, nullptr);
+        const std::vector<std::string> rowsBefore = listRows(list);
+        const std::vector<float> rowBefore = test::InstructionRow(t.m(), 1);
+        selectRow(list, 1);
+        list->PushButton4->click();  // Modify
+        WindowBondEdit* e = editor(t);
+        ASSERT_NE(e, nullptr);
+        e->activateWindow();
+        auto* field = e->findChild<QLineEdit*>(QString::fromLatin1(c.fieldName));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
+
+        ASSERT_EQ(t.messages.shown.size(), 1u) << c.typed;
+        EXPECT_EQ(t.messages.shown[0].message, c.message);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(editor(t), e);
+        EXPECT_EQ(test::InstructionRow(t.m(), 1), rowBefore) << c.typed;
+        EXPECT_EQ(t.m().BondInstrCount, 1);
+        EXPECT_EQ(listRows(list), rowsBefore) << c.typed;
+    }
+}
+
 TEST(WindowBondGui, RowsNameTheirInstructionAndMissingChoicesAreRefused) {
     TestApp t;
     test::SetUpAtoms(t.m(), 9);

@@ -188,15 +188,63 @@ TEST(ScaleWindow, AdjustDefaultAndCloseStoreTheFieldsAndRepaintTheDrawings) {
     // stereo field is dropped with the window.
     w->TextField4->setText("0");
     w->TextField5->setText("7");
-    w->TextField1->setText("abc");
+    w->TextField1->setText("0.75");
     w->TextField5->setFocus();
     QTest::keyClick(w->TextField5, Qt::Key_Return);
-    EXPECT_EQ(m.ProbabilityScale, 0.0f);
+    EXPECT_EQ(m.ProbabilityScale, 0.75f);
     EXPECT_EQ(m.HydrogenScale, 0.0f);
     EXPECT_EQ(m.StereoAngle, 1.0f);
     EXPECT_EQ(t.repaint.requests, 4);
     EXPECT_FALSE(m.WindowAdjustOpen);
     EXPECT_EQ(t.adjust(), nullptr);
+}
+
+// A scale typed as 0, below 0 or as no number is refused by "Adjust" and by
+// Enter ("Close") with a message that names the field; the text stays, the
+// window stays open, no setting changes and nothing is repainted.
+TEST(ScaleWindow, ScaleThatDrawsNothingIsRefusedWithAMessage) {
+    struct Case {
+        const char* fieldName;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TextField1", "0", "The \"Ellipsoid scale factor\" takes a number greater than 0."},
+        {"TextField1", "-1.5", "The \"Ellipsoid scale factor\" takes a number greater than 0."},
+        {"TextField2", "abc", "The \"Overall scale factor\" takes a number greater than 0."},
+        {"TextField2", "-0.85", "The \"Overall scale factor\" takes a number greater than 0."},
+    };
+    for (const Case& c : cases) {
+        for (const bool byEnter : {false, true}) {
+            ViewWindowsApp t;
+            Model& m = t.m();
+            WindowAdjust* w = t.open<WindowAdjust>(ToolWindow::Adjust);
+            ASSERT_NE(w, nullptr);
+            w->activateWindow();
+            auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(c.fieldName));
+            ASSERT_NE(field, nullptr);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            auto* hydrogen = w->findChild<QLineEdit*>(QStringLiteral("TextField4"));
+            hydrogen->setFocus();
+            hydrogen->selectAll();
+            QTest::keyClicks(hydrogen, QStringLiteral("0.5"));
+            if (byEnter)
+                QTest::keyClick(hydrogen, Qt::Key_Return);
+            else
+                QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
+
+            EXPECT_EQ(t.shown(), std::vector<std::string>{c.message}) << c.typed << (byEnter ? " Enter" : " Adjust");
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(t.adjust(), w);
+            EXPECT_TRUE(m.WindowAdjustOpen);
+            EXPECT_EQ(m.ProbabilityScale, 1.5382f);
+            EXPECT_EQ(m.ScaleFill, 0.85f);
+            EXPECT_EQ(m.HydrogenScale, 1.0f);
+            EXPECT_EQ(t.repaint.requests, 0);
+        }
+    }
 }
 
 TEST(ScaleWindow, CloseBoxStoresNothing) {

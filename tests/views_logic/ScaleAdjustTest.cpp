@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "support/Recorders.h"
 #include "views/logic/ScaleAdjust.h"
 
 using namespace ovalyx;
@@ -24,12 +25,12 @@ TEST(ScaleAdjust, AdjustStoresTheFourFieldsAndReplacesZeroHydrogenAndStereo) {
     const Case cases[] = {
         {"2.1544", "0.9", "0.5", "3", 2.1544f, 0.9f, 0.5f, 3.0f},
         {"1.5", "0.85", "", "0", 1.5f, 0.85f, 1.0f, 1.0f},        // empty and zero become 1.0
-        {"abc", "-0.5", "1e-50", "-2", 0.0f, -0.5f, 1.0f, -2.0f},  // 0 as a 32-bit real counts as 0
-        {"0", "0", "-0.5", "x", 0.0f, 0.0f, -0.5f, 1.0f},
+        {" 3e-1 ", "2", "1e-50", "-2", 0.3f, 2.0f, 1.0f, -2.0f},  // 0 as a 32-bit real counts as 0
+        {"1", "1", "-0.5", "x", 1.0f, 1.0f, -0.5f, 1.0f},
     };
     for (const Case& c : cases) {
         Model m = StartupModel();
-        AdjustScales(m, c.ellipsoid, c.overall, c.hydrogen, c.stereo);
+        EXPECT_TRUE(AdjustScales(m, c.ellipsoid, c.overall, c.hydrogen, c.stereo));
         EXPECT_EQ(m.ProbabilityScale, c.probability) << c.ellipsoid;
         EXPECT_EQ(m.ScaleFill, c.fill) << c.overall;
         EXPECT_EQ(m.HydrogenScale, c.h) << c.hydrogen;
@@ -42,9 +43,9 @@ TEST(ScaleAdjust, AdjustStoresTheFourFieldsAndReplacesZeroHydrogenAndStereo) {
 TEST(ScaleAdjust, CloseStoresThreeFieldsAsReadAndDefaultLeavesSizesAlone) {
     Model m = StartupModel();
     m.StereoAngle = 2.5f;
-    StoreScalesOnClose(m, "1.2", "abc", "0");
+    EXPECT_TRUE(StoreScalesOnClose(m, "1.2", "0.5", "0"));
     EXPECT_EQ(m.ProbabilityScale, 1.2f);
-    EXPECT_EQ(m.ScaleFill, 0.0f);
+    EXPECT_EQ(m.ScaleFill, 0.5f);
     EXPECT_EQ(m.HydrogenScale, 0.0f);  // no zero rule here
     EXPECT_EQ(m.StereoAngle, 2.5f);
 
@@ -59,6 +60,42 @@ TEST(ScaleAdjust, CloseStoresThreeFieldsAsReadAndDefaultLeavesSizesAlone) {
     EXPECT_EQ(m.StereoAngle, 1.0f);
     EXPECT_EQ(m.PrintScale, 0.5f);
     EXPECT_EQ(m.GraphSizePreset, 6);
+}
+
+// A scale that draws nothing is refused by "Adjust" and "Close" alike, with a
+// message naming the field; no setting changes.
+TEST(ScaleAdjust, EllipsoidAndOverallScalesTakeOnlyANumberAboveZero) {
+    const std::string ellipsoid = "The \"Ellipsoid scale factor\" takes a number greater than 0.";
+    const std::string overall = "The \"Overall scale factor\" takes a number greater than 0.";
+    struct Case {
+        const char *ellipsoid, *overall;
+        const std::string* message;
+    };
+    const Case cases[] = {
+        {"0", "0.9", &ellipsoid},      {"-1.5", "0.9", &ellipsoid}, {"abc", "0.9", &ellipsoid},
+        {"", "0.9", &ellipsoid},       {"1.5(2)", "0.9", &ellipsoid}, {"1e-50", "0.9", &ellipsoid},
+        {"inf", "0.9", &ellipsoid},    {"2", "0", &overall},        {"2", "-0.85", &overall},
+        {"2", "x0.85", &overall},      {"2", " ", &overall},        {"0", "0", &ellipsoid},
+    };
+    for (const Case& c : cases) {
+        for (const bool close : {false, true}) {
+            Model m = StartupModel();
+            test::RecordingMessages messages;
+            m.Messages = &messages;
+            m.StereoAngle = 2.5f;
+            const bool stored = close ? StoreScalesOnClose(m, c.ellipsoid, c.overall, "0.5")
+                                      : AdjustScales(m, c.ellipsoid, c.overall, "0.5", "4");
+            EXPECT_FALSE(stored) << c.ellipsoid << " / " << c.overall;
+            ASSERT_EQ(messages.shown.size(), 1u) << c.ellipsoid << " / " << c.overall;
+            EXPECT_EQ(messages.shown[0].message, *c.message);
+            EXPECT_EQ(messages.shown[0].explanation, "No scale was changed.");
+            EXPECT_EQ(m.ProbabilityScale, 1.5382f);
+            EXPECT_EQ(m.ScaleFill, 0.85f);
+            EXPECT_EQ(m.HydrogenScale, 1.0f);
+            EXPECT_EQ(m.StereoAngle, 2.5f);
+        }
+    }
+    EXPECT_EQ(ScaleFieldProblem(" 1e-3\t", "+1"), "");
 }
 
 TEST(ScaleAdjust, ChoicesMatchSettingsExactlyOrNotAtAll) {

@@ -1,6 +1,9 @@
 #include "views/logic/ScaleAdjust.h"
 
+#include <optional>
+#include <utility>
 
+#include "core/FieldNumber.h"
 #include "core/NumberText.h"
 
 namespace ovalyx {
@@ -27,20 +30,45 @@ std::string ProbabilityTableText() {
     return text;
 }
 
-void AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen,
+std::string ScaleFieldProblem(std::string_view ellipsoid, std::string_view overall) {
+    const std::pair<std::string_view, const char*> fields[] = {{ellipsoid, "Ellipsoid scale factor"},
+                                                               {overall, "Overall scale factor"}};
+    for (const auto& [text, name] : fields) {
+        const std::optional<double> value = ReadWholeFieldNumber(text);
+        // Judged as stored: a value that rounds to 0 as a 32-bit real is 0.
+        if (!value || !(ReadFloat(text) > 0.0f))
+            return std::string("The \"") + name + "\" takes a number greater than 0.";
+    }
+    return {};
+}
+
+namespace {
+bool refuseScales(Model& m, std::string_view ellipsoid, std::string_view overall) {
+    const std::string problem = ScaleFieldProblem(ellipsoid, overall);
+    if (problem.empty()) return false;
+    m.messages().showMessage(problem, "No scale was changed.");
+    return true;
+}
+}  // namespace
+
+bool AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen,
                   std::string_view stereo) {
+    if (refuseScales(m, ellipsoid, overall)) return false;
     m.ProbabilityScale = ReadFloat(ellipsoid);
     m.ScaleFill = ReadFloat(overall);
     m.HydrogenScale = ReadFloat(hydrogen);
     if (m.HydrogenScale == 0.0f) m.HydrogenScale = 1.0f;
     m.StereoAngle = ReadFloat(stereo);
     if (m.StereoAngle == 0.0f) m.StereoAngle = 1.0f;
+    return true;
 }
 
-void StoreScalesOnClose(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen) {
+bool StoreScalesOnClose(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen) {
+    if (refuseScales(m, ellipsoid, overall)) return false;
     m.ProbabilityScale = ReadFloat(ellipsoid);
     m.ScaleFill = ReadFloat(overall);
     m.HydrogenScale = ReadFloat(hydrogen);
+    return true;
 }
 
 void DefaultScales(Model& m) {

@@ -32,13 +32,19 @@ int PrintScaleChoiceIndex(float printScale);
 // nine lines joined by CR LF, no line end after the last.
 std::string ProbabilityTableText();
 
+// The message for the first of the ellipsoid and overall fields that does
+// not hold a single number greater than 0, or empty when both do: a scale
+// of 0, below 0 or of no number draws nothing.
+std::string ScaleFieldProblem(std::string_view ellipsoid, std::string_view overall);
+
 // "Adjust": stores the four fields (read leniently); a hydrogen or stereo
-// value that is 0 as a 32-bit real becomes 1.0.
-void AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen,
+// value that is 0 as a 32-bit real becomes 1.0. With a ScaleFieldProblem
+// it shows that message, stores nothing and gives false.
+bool AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen,
                   std::string_view stereo);
 // "Close": stores the first three fields as read (0 stays 0); the stereo
-// field is not read.
-void StoreScalesOnClose(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen);
+// field is not read. A ScaleFieldProblem as for "Adjust".
+bool StoreScalesOnClose(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen);
 // "Default": ellipsoid 1.5382, overall 0.85, hydrogen 1.0, line width 1.0,
 // stereo 1.0; PrintScale and GraphSizePreset stay.
 void DefaultScales(Model& m);
