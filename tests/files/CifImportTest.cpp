@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Text.h"
+#include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
 #include "editors/logic/ParamInterpret.h"
 #include "editors/logic/ThermalForm.h"
@@ -856,6 +857,24 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const auto& r) { return r[0] == name; }))
             << name << " has no row in expected.tsv";
+    }
+}
+
+// Every published file, imported into a program just started and saved,
+// loads back without a message, with or without an anisotropic loop.
+TEST(CifImport, PublishedFilesSaveAndLoadWithoutAWord) {
+    const std::string dir = std::string(OVALYX_TEST_DATA) + "/cif/";
+    for (const auto& row : readTable(dir + "expected.tsv")) {
+        SCOPED_TRACE(row[0]);
+        Fixture f;
+        ASSERT_TRUE(ImportCifFile(f.m, f.form, dir + row[0]));
+        const std::string text = ComposeStructureFile(f.m);
+        Fixture loaded;
+        ASSERT_TRUE(LoadStructureText(loaded.m, text, "saved.zel", nullptr));
+        EXPECT_TRUE(loaded.messages.shown.empty());
+        EXPECT_EQ(loaded.m.AtomCount, f.m.AtomCount);
+        EXPECT_EQ(loaded.m.SymCount, f.m.SymCount);
+        EXPECT_EQ(loaded.m.AnisoOrder, f.m.AnisoOrder.empty() ? "11 22 33 12 13 23 " : f.m.AnisoOrder);
     }
 }
 

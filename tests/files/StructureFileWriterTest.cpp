@@ -75,7 +75,7 @@ TEST(StructureFileWriter, EmptyStructureHasThermalHeaderAndEmptyKindLine) {
         "0, 0, 0, 0, 0, 0",
         "Symmetry matrices for space group ",
         "Atom coordinates (x,y,z,name)",
-        "Thermal parameters () and type",
+        "Thermal parameters (11 22 33 12 13 23 ) and type",
         "Origin and rotation matrix",
         " 0.00000,  0.00000,  0.00000",
         " 0.00000000,  0.00000000,  0.00000000",
