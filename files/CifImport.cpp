@@ -88,6 +88,16 @@ public:
 
     std::int64_t symmetryRowsDropped() const { return symOverflowRows_; }
     std::int64_t atomRows() const { return atomRows_; }
+    bool symmetryRead() const { return symmetryRead_; }
+    // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks.
+    std::vector<std::string_view> missingCellValues() const {
+        static constexpr std::array<std::string_view, 6> names = {"a", "b", "c", "\xCE\xB1", "\xCE\xB2",
+                                                                  "\xCE\xB3"};
+        std::vector<std::string_view> missing;
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (!cellRead_[k]) missing.push_back(names[k]);
+        return missing;
+    }
     // Whether any tag of a structure was found; without one nothing changed.
     bool begun() const { return begun_; }
 
@@ -106,6 +116,22 @@ private:
         form_.ListBox2.clear();
         // Rows of an earlier file must never be applied to this structure.
         m_.CifAnisoText.clear();
+        // Nothing of the structure held before may mix with this file's:
+        // what the file lacks reads as an empty field. A CIF's symmetry
+        // loop lists the centring operations too, so no centering is added.
+        m_.StructureTitle.clear();
+        m_.SpaceGroupName.clear();
+        form_.TextField1.clear();
+        form_.TextField2.clear();
+        for (std::string* field : cellFields()) field->clear();
+        for (std::int64_t e : {1, 2, 3, 7, 8, 9}) m_.CellParams(e) = 0.0f;
+        form_.TextField9.clear();
+        form_.TextField11.clear();
+    }
+
+    std::array<std::string*, 6> cellFields() {
+        return {&form_.TextField3, &form_.TextField4, &form_.TextField5,
+                &form_.TextField6, &form_.TextField7, &form_.TextField8};
     }
 
     bool atEnd() const { return next_ >= lines_.size(); }
@@ -119,7 +145,9 @@ private:
     }
 
     Step process(const std::string& line) {
-        if (containsNoCase(line, "#===END") && askForAnotherStructure()) return {true, {}};
+        // Before any structure there is no other one to ask about: a file
+        // without a structure is refused at once.
+        if (begun_ && containsNoCase(line, "#===END") && askForAnotherStructure()) return {true, {}};
         if (line.starts_with(';')) {
             skipTextField();
             inHeader_ = false;
@@ -161,14 +189,13 @@ private:
         static constexpr std::array<std::string_view, 6> cellTags = {
             "_cell_length_a", "_cell_length_b", "_cell_length_c",
             "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
-        std::array<std::string*, 6> cellFields = {&form_.TextField3, &form_.TextField4, &form_.TextField5,
-                                                  &form_.TextField6, &form_.TextField7, &form_.TextField8};
         for (std::size_t k = 0; k < cellTags.size(); ++k) {
             if (!containsNoCase(tag, cellTags[k])) continue;
             begin();
             std::int64_t element = k < 3 ? static_cast<std::int64_t>(k) + 1 : static_cast<std::int64_t>(k) + 4;
             m_.CellParams(element) = ReadFloat(itemValue(rest));
-            *cellFields[k] = PlainNumberText(m_.CellParams(element));
+            *cellFields()[k] = PlainNumberText(m_.CellParams(element));
+            cellRead_[k] = true;
         }
         if (beginsNoCase(tag, "_atom_site_label")) {
             begin();
@@ -253,6 +280,7 @@ private:
         if (rest.empty()) return symmetryLoop();
         form_.TextField9 = symmetryText(rest, 0, 1) + m_.LineTerminator;
         symOverflowRows_ = 0;
+        symmetryRead_ = true;
         return {};
     }
 
@@ -261,6 +289,10 @@ private:
         std::size_t column = header_.size() - 1;  // the _xyz tag just read
         std::vector<std::string> rows = readLoopRows(step.pending, false);
         std::size_t columns = header_.size();
+        // A loop without rows lists nothing: what an earlier structure of
+        // the file gave stays, as for any other value it lacks.
+        if (rows.empty()) return step;
+        symmetryRead_ = true;
         form_.TextField9.clear();
         symOverflowRows_ = 0;  // only the rows that end in the form count
         std::int64_t taken = 0;
@@ -443,6 +475,8 @@ private:
     std::int64_t symOverflowRows_ = 0;
     std::int64_t atomRows_ = 0;  // rows of the atom loop that ends in the form
     bool begun_ = false;
+    bool symmetryRead_ = false;
+    std::array<bool, 6> cellRead_{};
 };
 
 // False, with a message and nothing changed, for a file that holds no tag of
@@ -465,6 +499,29 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
         m.messages().showMessage("Only the first " + PlainIntegerText(MaxSymOps) + " symmetry operations were taken.",
                                  "The file lists " + PlainIntegerText(rows) + "; a structure holds at most " +
                                      PlainIntegerText(MaxSymOps) + ".");
+
+    if (const std::vector<std::string_view> missing = reader.missingCellValues(); !missing.empty()) {
+        std::string names;
+        for (std::size_t k = 0; k < missing.size(); ++k)
+            names += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + std::string(missing[k]);
+        m.messages().showMessage("The file " + fileName + " gives no cell " + names + ".",
+                                 "They read as empty fields: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle.");
+    }
+    if (!reader.symmetryRead()) {
+        form.TextField9 = "x, y, z" + m.LineTerminator;
+        m.messages().showMessage("The file " + fileName + " lists no symmetry operations.",
+                                 "x, y, z alone is used.");
+    }
+    // Every atom slot starts from its start-up thermal record, as after New:
+    // an atom must not show or save the values of the one that held its
+    // slot before. Styles stay.
+    for (std::int64_t n = 1; n <= MaxAtoms; ++n) {
+        for (std::int64_t j = 1; j <= 7; ++j) m.AtomThermal(j, n) = 0.0f;
+        for (std::int64_t k = 1; k <= 3; ++k) {
+            for (std::int64_t c = 1; c <= 3; ++c) m.AtomAxes(c, k, n) = 0.0f;
+            m.AtomAxisLength(k, n) = 0.0f;
+        }
+    }
 
     ComputeCellMetric(m);
     m.ParamFillMode = 0;

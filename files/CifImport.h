@@ -2,10 +2,15 @@
 //
 // The import reads the whole file first and changes nothing when it cannot,
 // nor when it holds no tag of a structure. At the first such tag it resets
-// the counts; it copies what it recognises into the form (title,
+// the counts and empties the title, space group, cell, symmetry and
+// centering fields, so that nothing of the structure held before mixes
+// with the file's; it copies what it recognises into the form (title,
 // space group, cell, the rows of the symmetry, atom-site and anisotropic
 // loops) and into CurrentFileName, CifAnisoText and AnisoOrder, runs the cell
-// set-up and interprets the form into the model (ParamFillMode 0).
+// set-up and interprets the form into the model (ParamFillMode 0). Cell
+// values the file lacks read as empty fields and are named in a message; a
+// file without symmetry operations gets x, y, z alone and a message. Every
+// atom slot starts from its start-up thermal record; styles stay.
 //
 // Rows are copied as they stand where the rest of the program reads them
 // that way; where a file's columns come in another order they are rewritten:
@@ -21,8 +26,10 @@
 // Tags are recognised only where a line begins with them, never inside
 // comments or multi-line text fields. A line that ends a loop is read again
 // like any other line, so a tag or a "#===END" right after a loop is not
-// lost. Each "#===END" asks, through the three-button seam, whether to read
-// the next structure; "No" ends the reading.
+// lost. Each "#===END" after the first tag of a structure asks, through the
+// three-button seam, whether to read the next structure; "No" ends the
+// reading. A later structure keeps from an earlier one of the same file
+// whatever it lacks.
 #pragma once
 
 #include <cstddef>

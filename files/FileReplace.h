@@ -1,6 +1,7 @@
 // Saving a file whole: it is written to a temporary file beside the target,
-// which replaces the target in one step only once it is complete, so a
-// failed save never leaves a partial file or damages the file it replaces.
+// flushed to the disk, and only then put in the target's place in one step,
+// so that neither a failed save, a killed program nor a power cut leaves a
+// partial file or damages the file it replaces.
 #pragma once
 
 #include <filesystem>
@@ -10,10 +11,13 @@
 namespace ovalyx {
 
 // Writes `bytes` to `target` through a temporary file in the target's
-// folder (under a name nothing uses yet) and renames it over the target; a
-// replaced file keeps its permissions. Returns an empty text on success;
-// otherwise the reason, one sentence, with the temporary file removed and
-// any existing target unchanged.
+// folder, flushes it, renames it over the target and flushes the folder. A
+// replaced file keeps its permissions; a symbolic link stays a link and the
+// file it leads to is replaced. A temporary file an interrupted save left is
+// removed. A read-only target is refused. Returns an empty text on success;
+// otherwise the reason, one sentence ending in the system's own words where
+// the system gave the error, with the temporary file removed and any
+// existing target unchanged.
 std::string ReplaceFileWhole(const std::filesystem::path& target, std::string_view bytes);
 
 // The explanation of a save that failed: the reason, the file's path and

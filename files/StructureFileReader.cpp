@@ -122,6 +122,7 @@ public:
             return current_;
         }
         const std::size_t end = text_.find_first_of("\r\n", pos_);
+        lineEnded_ = end != std::string_view::npos;
         if (end == std::string_view::npos) {
             current_.assign(text_.substr(pos_));
             pos_ = text_.size();
@@ -133,11 +134,15 @@ public:
     }
     bool atEnd() const { return pos_ >= text_.size(); }
     bool readPastEnd() const { return pastEnd_; }
+    // Whether the line read last ended in a line end (a cut file's last
+    // line does not).
+    bool lineEnded() const { return lineEnded_; }
 
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
     bool pastEnd_ = false;
+    bool lineEnded_ = false;
     std::string current_;
 };
 
@@ -147,6 +152,9 @@ public:
 
     void run();
     bool surplus() const { return surplus_; }
+    // The scale line, the last one, was cut: it lacks its line end and
+    // some of its six values.
+    bool scaleLineCut() const { return scaleLineCut_; }
 
 private:
     void readCell();
@@ -164,6 +172,7 @@ private:
     Model& m_;
     LineSource& in_;
     bool surplus_ = false;
+    bool scaleLineCut_ = false;
     std::int64_t surplusAtoms_ = 0;  // atom lines beyond MaxAtoms, whose thermal lines are skipped
 };
 
@@ -217,7 +226,13 @@ void Reader::readAtoms() {
             return;
         }
         if (StartsWithNoCase(line, "Thermal")) {
-            readThermalOrder(line);
+            // A file that ends with its thermal header ended early, which is
+            // said once at the end; its order, perhaps cut, is not
+            // announced on top of that.
+            if (in_.atEnd())
+                noThermalHeader();
+            else
+                readThermalOrder(line);
             return;
         }
         const bool addsAtom = line.find_first_of(",\t ") != std::string::npos;
@@ -380,10 +395,14 @@ void Reader::readScales() {
     in_.read();  // the scale header
     std::array<float, 6> v{};
     std::size_t i = 0;
-    ForEachListField(in_.read(), [&](std::string_view field) {
+    bool lastBlank = true;
+    const std::string& line = in_.read();
+    ForEachListField(line, [&](std::string_view field) {
         v[i++] = ReadFloat(field);
+        lastBlank = IsBlank(field);
         return i < v.size();
     });
+    scaleLineCut_ = !in_.readPastEnd() && !in_.lineEnded() && (i < v.size() || lastBlank);
     m_.ProbabilityScale = v[0];
     m_.ScaleFill = v[1];
     m_.HydrogenScale = v[2];
@@ -427,7 +446,7 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
 
     // Every line up to the scale line is needed; a line read past the end
     // means the file was cut. What it held stays loaded.
-    if (in.readPastEnd())
+    if (in.readPastEnd() || reader.scaleLineCut())
         m.messages().showMessage("The file ended early.", "What it held was loaded; the structure may be incomplete.");
     if (reader.surplus())
         m.messages().showMessage("The file held more than the program can take.",

@@ -139,7 +139,11 @@ std::string ComposeStructureFile(const Model& m) {
 
     out.add(AtomHeader);
     for (std::int64_t n = 1; n <= atomCount; ++n) out.add(AtomLine(m, n));
-    out.add(std::string(ThermalHeaderLead) + m.AnisoOrder + std::string(ThermalHeaderTail));
+    // Without a known order the program reads the values in the usual one;
+    // writing that order lets the file load again without the order message.
+    const std::string_view order =
+        m.AnisoOrder == AnisoOrder12 || m.AnisoOrder == AnisoOrder23 ? std::string_view(m.AnisoOrder) : AnisoOrder12;
+    out.add(std::string(ThermalHeaderLead) + std::string(order) + std::string(ThermalHeaderTail));
     for (std::int64_t n = 1; n <= atomCount; ++n) out.add(ThermalLine(m, n));
 
     out.add(ViewHeader);

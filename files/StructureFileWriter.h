@@ -21,7 +21,9 @@ std::string ProposedStructureFileName(std::string_view currentFileName);
 // line break inside the title, space group, a name or a comment is written
 // as a blank. Plain-form numbers get as many digits as they need to read
 // back exactly. A structure without atoms gets the thermal header directly
-// after the atom header and an empty kind line.
+// after the atom header and an empty kind line. An order of the anisotropic
+// values other than the two known ones is written as "11 22 33 12 13 23 ",
+// the order in which the program reads such values.
 std::string ComposeStructureFile(const Model& m);
 
 // Writes the file to `target` through a temporary file beside it, which

@@ -148,9 +148,18 @@ void SavePlotPNG(App& app, std::int64_t kind) {
     if (size.width >= 1 && size.height >= 1)
         picture = QImage(static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_RGB32);
     if (picture.isNull()) {  // no size, or more memory than there is
-        ShowNotSaved(m, "A picture " + PlainNumberText(m.PrintScale) +
-                            " times the size of the plot window cannot be made." + m.LineTerminator +
-                            "Choose a smaller saving size under Adjust Scale.");
+        const std::string scale = PlainNumberText(m.PrintScale);
+        // Only a size that is too large is helped by a smaller one.
+        std::string advice;
+        if (!(m.PrintScale > 0.0f))
+            advice = "The saving size under Adjust Scale is " + scale + "; it must be above 0.";
+        else if (static_cast<double>(graph->width()) * m.PrintScale < 1.0 ||
+                 static_cast<double>(graph->height()) * m.PrintScale < 1.0)
+            advice = "Choose a larger saving size under Adjust Scale.";
+        else
+            advice = "Choose a smaller saving size under Adjust Scale.";
+        ShowNotSaved(m, "A picture " + scale + " times the size of the plot window cannot be made." +
+                            m.LineTerminator + advice);
         return;
     }
     picture.fill(Qt::white);

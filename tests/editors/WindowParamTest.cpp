@@ -361,6 +361,8 @@ TEST(WindowParam, ImportRefusesAFileWithoutAStructureAndEmptiesTheAtomsOfOneWith
     const QString binary = test::WriteTestFile(dir, "picture.cif", bytes);
     const QString hkl = test::WriteTestFile(dir, "data.hkl.cif",
                                             "data_hkl\n_cell_length_a 10\n_cell_length_b 11\n_cell_length_c 12\n"
+                                            "_cell_angle_alpha 90\n_cell_angle_beta 90\n_cell_angle_gamma 90\n"
+                                            "_symmetry_equiv_pos_as_xyz x,y,z\n"
                                             "loop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n1 0 0\n");
     EditorApp t;
     WindowParam* w = t.openParam();
@@ -394,10 +396,78 @@ TEST(WindowParam, ImportRefusesAFileWithoutAStructureAndEmptiesTheAtomsOfOneWith
     EXPECT_EQ(w->ListBox2->count(), 0);
 }
 
+// A C-centred structure typed in the window, then a primitive P21/c file
+// imported by the window's button or by the menu item: the file's four
+// operations alone, and nothing of the typed title, space group, centering
+// or of the thermal values the atom slot held.
+TEST(WindowParam, ImportKeepsNothingOfTheTypedStructure) {
+    QTemporaryDir dir;
+    const QString cif = test::WriteTestFile(dir, "p21c.cif",
+                                            "data_p21c\n_cell_length_a 5\n_cell_length_b 6\n_cell_length_c 7\n"
+                                            "_cell_angle_alpha 90\n_cell_angle_beta 95\n_cell_angle_gamma 90\n"
+                                            "loop_\n_space_group_symop_operation_xyz\n'x, y, z'\n"
+                                            "'-x, y+1/2, -z+1/2'\n'-x, -y, -z'\n'x, -y+1/2, z+1/2'\n\n"
+                                            "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                                            "_atom_site_fract_z\nFe1 0.1 0.2 0.3\n\n");
+    for (bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "menu item" : "button");
+        EditorApp t;
+        WindowParam* w = t.openParam();
+        auto type = [](QWidget* field, const QString& text) {
+            field->setFocus();
+            QTest::keyClicks(field, text);
+        };
+        type(w->TextField1, "Typed");
+        type(w->TextField2, "C 2/c");
+        type(w->TextField3, "8.5");
+        type(w->TextField4, "9");
+        type(w->TextField5, "11");
+        type(w->TextField6, "90");
+        type(w->TextField7, "101");
+        type(w->TextField8, "90");
+        w->TextField9->selectAll();
+        type(w->TextField9, "x, y, z");
+        QTest::keyClick(w->TextField9, Qt::Key_Return);
+        type(w->TextField9, "-x, y, -z+1/2");
+        type(w->TextField11, "0.5 0.5 0");
+        type(w->TextField10, "C1, .1, .1, .1, .02");
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        Model& m = t.m();
+        ASSERT_EQ(m.SymCount, 4);
+        ASSERT_EQ(m.AtomCount, 1);
+        // What the Thermal window would have given the typed atom.
+        for (std::int64_t j = 1; j <= 6; ++j) m.AtomThermal(j, 1) = 0.05f;
+        m.AtomThermal(7, 1) = 9.0f;
+
+        t.openAnswers = {cif};
+        if (byMenu) {
+            t.app->MenuInstance().item("ParametersImportCIF")->trigger();
+            w = t.param();
+            ASSERT_NE(w, nullptr);
+        } else {
+            QTest::mouseClick(w->PushButton4, Qt::LeftButton);
+        }
+        EXPECT_TRUE(t.messages.shown.empty());
+        EXPECT_EQ(m.SymCount, 4);
+        EXPECT_EQ(w->ListBox1->count(), 4);
+        EXPECT_EQ(Text(w->TextField11), "");
+        EXPECT_EQ(Text(w->TextField1), "");
+        EXPECT_EQ(Text(w->TextField2), "");
+        EXPECT_EQ(m.StructureTitle, "");
+        EXPECT_EQ(m.CellParams(8), 95.0f);
+        ASSERT_EQ(m.AtomCount, 1);
+        EXPECT_EQ(m.AtomName(1), "Fe1");
+        for (std::int64_t j = 1; j <= 6; ++j) EXPECT_EQ(m.AtomThermal(j, 1), 0.0f) << "value " << j;
+        EXPECT_EQ(m.AtomThermal(7, 1), 6.0f);  // an atom line without U
+    }
+}
+
 TEST(WindowParam, TheSeveralStructuresQuestionSeesTheValuesReadSoFar) {
     QTemporaryDir dir;
     const QString cif = test::WriteTestFile(dir, "two.cif",
-                                            "_chemical_formula_sum First\n_cell_length_a 4\n#===END\n"
+                                            "_chemical_formula_sum First\n_cell_length_a 4\n_cell_length_b 4\n"
+                                            "_cell_length_c 4\n_cell_angle_alpha 90\n_cell_angle_beta 90\n"
+                                            "_cell_angle_gamma 90\n_symmetry_equiv_pos_as_xyz x,y,z\n#===END\n"
                                             "_chemical_formula_sum Second\n_cell_length_a 5\n");
     // Records what the title and cell fields show when the question is asked.
     struct Peek final : test::RecordingMessages {

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "core/Text.h"
+#include "files/StructureFileReader.h"
+#include "files/StructureFileWriter.h"
+#include "editors/logic/ParamInterpret.h"
 #include "editors/logic/ThermalForm.h"
 #include "editors/logic/ThermalOpening.h"
 #include "support/Recorders.h"
@@ -45,6 +48,17 @@ struct Fixture {
 };
 
 std::string NoAtomsMessage(const std::string& file) { return "The file " + file + " lists no atoms."; }
+
+// A whole cell and the identity, for fixtures about something else: a file
+// without them says so.
+const std::vector<std::string> CellAndIdentity = {
+    "_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10", "_cell_angle_alpha 90",
+    "_cell_angle_beta 90", "_cell_angle_gamma 90", "_symmetry_equiv_pos_as_xyz 'x, y, z'"};
+
+std::vector<std::string> withCellAndIdentity(std::vector<std::string> rows) {
+    rows.insert(rows.begin(), CellAndIdentity.begin(), CellAndIdentity.end());
+    return rows;
+}
 
 // Joins lines with the given line end, ending with one too.
 std::string lines(const std::vector<std::string>& rows, const std::string& end = "\n") {
@@ -201,10 +215,10 @@ TEST(CifImport, ValuesAndSymmetryRowsInTheirUsualVariants) {
          "", "P 1", "4.5", "x, y, z\r\n"},
         {"a byte-order mark before the first tag",
          {"\xEF\xBB\xBF_chemical_formula_sum Si", "_cell_length_a 5.431"},
-         "Si", "", "5.431", "x, y, z"},
+         "Si", "", "5.431", "x, y, z\r\n"},
         {"blanks inside the quotes",
          {"_chemical_formula_sum ' C9 H13 N O3 '", "_space_group_name_H-M_alt  \"P 1 21/c 1 \""},
-         "C9 H13 N O3", "P 1 21/c 1", "", "x, y, z"},
+         "C9 H13 N O3", "P 1 21/c 1", "", "x, y, z\r\n"},
         {"double quotes and a value on the next line",
          {"_space_group_name_H-M_alt", "\"P -1\"", "loop_", "_symmetry_equiv_pos_as_xyz", "\"x,y,z\"", "#",
           "_chemical_formula_sum", ";", "C6 H6", ";"},
@@ -347,6 +361,136 @@ TEST(CifImport, AnisotropicBAndBetaRowsGiveTheEllipsoidOfTheirU) {
         for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(lengths[c][k], lengths[0][k], 1e-5) << cases[c].name;
 }
 
+// An import starts from nothing of the structure held before: a typed
+// C-centred structure must lend the file neither its centering, its
+// operations, its cell, its title nor its space group.
+TEST(CifImport, NothingOfTheStructureBeforeMixesWithTheFile) {
+    const std::vector<std::string> cell = {"_cell_length_a 5", "_cell_length_b 6", "_cell_length_c 7"};
+    const std::vector<std::string> angles = {"_cell_angle_alpha 90", "_cell_angle_beta 95",
+                                             "_cell_angle_gamma 90"};
+    const std::vector<std::string> p21c = {"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,y+1/2,-z+1/2",
+                                           "-x,-y,-z", "x,-y+1/2,z+1/2", ""};
+    const std::vector<std::string> atoms = {"loop_", "_atom_site_label", "_atom_site_fract_x",
+                                            "_atom_site_fract_y", "_atom_site_fract_z", "Fe1 0.1 0.2 0.3", ""};
+    auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    using Shown = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        std::string name;
+        std::vector<std::string> rows;
+        std::int64_t symCount;
+        float beta;
+        std::string betaField;
+        Shown shown;
+    };
+    const std::vector<Case> cases = {
+        {"primitive P21/c, every tag but title and space group", join({cell, angles, p21c, atoms}), 4, 95.0f,
+         "95", {}},
+        {"no symmetry loop", join({cell, angles, atoms}), 1, 95.0f, "95",
+         {{"The file t.cif lists no symmetry operations.", "x, y, z alone is used."}}},
+        {"an empty symmetry loop", join({cell, angles, {"loop_", "_symmetry_equiv_pos_as_xyz", ""}, atoms}), 1,
+         95.0f, "95", {{"The file t.cif lists no symmetry operations.", "x, y, z alone is used."}}},
+        {"no angle tags", join({cell, p21c, atoms}), 4, 90.0f, "90",
+         {{"The file t.cif gives no cell \xCE\xB1, \xCE\xB2 and \xCE\xB3.",
+           "They read as empty fields: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle."}}},
+        {"b and beta missing", join({{"_cell_length_a 5", "_cell_length_c 7", "_cell_angle_alpha 90",
+                                      "_cell_angle_gamma 90"}, p21c, atoms}),
+         4, 90.0f, "90",
+         {{"The file t.cif gives no cell b and \xCE\xB2.",
+           "They read as empty fields: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle."}}},
+        {"angle tags without a number", join({cell, {"_cell_angle_alpha ?", "_cell_angle_beta ?",
+                                                      "_cell_angle_gamma ?"}, p21c, atoms}),
+         4, 90.0f, "90", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.form.TextField1 = "Typed";
+        f.form.TextField2 = "C 2/c";
+        f.form.TextField3 = "8.5";
+        f.form.TextField4 = "9";
+        f.form.TextField5 = "11";
+        f.form.TextField6 = "90";
+        f.form.TextField7 = "101";
+        f.form.TextField8 = "90";
+        f.form.TextField9 = "x, y, z\r\n-x, y, -z+1/2\r\n";
+        f.form.TextField11 = "0.5 0.5 0";
+        f.form.TextField10 = "C1, .1, .1, .1, .02\r\n";
+        InterpretParamForm(f.m, f.form);
+        ASSERT_EQ(f.m.SymCount, 4);
+
+        f.import(lines(c.rows), "t.cif");
+        EXPECT_EQ(f.form.TextField11, "");
+        EXPECT_EQ(f.m.SymCount, c.symCount);
+        if (c.symCount == 1) {
+            EXPECT_EQ(f.form.TextField9, "x, y, z\r\n");
+            EXPECT_EQ(f.m.SymRot(1, 1, 1), 1.0f);
+            EXPECT_EQ(f.m.SymTrans(1, 1), 0.0f);
+        }
+        for (std::int64_t s = 1; s <= f.m.SymCount; ++s) {
+            EXPECT_EQ(f.m.SymTrans(1, s) == 0.5f && f.m.SymTrans(2, s) == 0.5f, false) << "a centred copy";
+        }
+        EXPECT_EQ(f.form.TextField1, "");
+        EXPECT_EQ(f.form.TextField2, "");
+        EXPECT_EQ(f.m.StructureTitle, "");
+        EXPECT_EQ(f.m.SpaceGroupName, "");
+        EXPECT_EQ(f.m.CellParams(1), 5.0f);
+        EXPECT_EQ(f.m.CellParams(8), c.beta);
+        EXPECT_EQ(f.form.TextField7, c.betaField);
+        ASSERT_EQ(f.m.AtomCount, 1);
+        EXPECT_EQ(f.m.AtomName(1), "Fe1");
+        Shown shown;
+        for (const auto& r : f.messages.shown) shown.emplace_back(r.message, r.explanation);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// The atoms of an imported structure start from their start-up thermal
+// record: after one published structure was imported and its anisotropic
+// values applied, the next one saves exactly as it does when imported into
+// a program just started.
+TEST(CifImport, ThermalValuesOfTheAtomsBeforeDoNotStay) {
+    const std::string dir = std::string(OVALYX_TEST_DATA) + "/cif/";
+    const std::vector<std::string> files = {"thpp.cif", "paracetamol.cif", "lidocainementhol.cif", "caffeine.cif",
+                                            "paracetamol_monomethanolate.cif", "2104737.cif"};
+    Fixture chain;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        Fixture fresh;
+        ASSERT_TRUE(ImportCifFile(fresh.m, fresh.form, dir + file));
+        ASSERT_TRUE(ImportCifFile(chain.m, chain.form, dir + file));
+        // The order of the anisotropic columns is the program's, not an
+        // atom's: a file without an anisotropic loop leaves it alone.
+        auto withoutOrder = [](const Model& m) {
+            std::vector<std::string> rows = SplitLines(ComposeStructureFile(m));
+            std::erase_if(rows, [](const std::string& r) { return r.starts_with("Thermal parameters ("); });
+            return rows;
+        };
+        EXPECT_EQ(withoutOrder(chain.m), withoutOrder(fresh.m));
+        for (std::int64_t n = 1; n <= chain.m.AtomCount; ++n)
+            for (std::int64_t k = 1; k <= 3; ++k)
+                ASSERT_EQ(chain.m.AtomAxisLength(k, n), fresh.m.AtomAxisLength(k, n)) << "atom " << n;
+        // As the user does: the Thermal window applies the file's values.
+        ThermalForm thermal;
+        FillThermalFormForOpening(chain.m, thermal);
+        ASSERT_TRUE(InterpretThermalForm(chain.m, thermal));
+    }
+}
+
+// Before anything of a structure is read there is no other structure to ask
+// about: a file without one is refused at once.
+TEST(CifImport, EndLineInAFileWithoutAStructureAsksNothing) {
+    Fixture f;
+    EXPECT_FALSE(f.tryImport(lines({"data_x", "_journal_name_full 'Acta'", "#===END", "_journal_year 2001"}),
+                             "junk.cif"));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_FALSE(f.messages.shown[0].threeButtons);
+    EXPECT_EQ(f.messages.shown[0].message, "The file junk.cif holds no structure.");
+}
+
 TEST(CifImport, TagsInTextFieldsAndCommentsAreNotRead) {
     Fixture f;
     f.import(lines({
@@ -366,7 +510,8 @@ TEST(CifImport, TagsInTextFieldsAndCommentsAreNotRead) {
 TEST(CifImport, SeveralStructuresQuestion) {
     const std::string text = lines({
         "_chemical_formula_sum First",
-        "_cell_length_a 5",
+        "_cell_length_a 5", "_cell_length_b 6", "_cell_length_c 7",
+        "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90", "_symmetry_equiv_pos_as_xyz x,y,z",
         "#===END",
         "_chemical_formula_sum Second",
         "#===END",
@@ -411,8 +556,9 @@ TEST(CifImport, SeveralStructuresQuestion) {
 TEST(CifImport, EndLineDirectlyAfterALoopStillAsks) {
     Fixture f;
     f.messages.answers = {1};
-    f.import(lines({"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "#===END", "loop_",
-                    "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z"}));
+    f.import(lines({"_cell_length_a 5", "_cell_length_b 6", "_cell_length_c 7", "_cell_angle_alpha 90",
+                    "_cell_angle_beta 90", "_cell_angle_gamma 90", "loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z",
+                    "#===END", "loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z"}));
     ASSERT_EQ(f.messages.shown.size(), 2u);
     EXPECT_TRUE(f.messages.shown[0].threeButtons);
     EXPECT_EQ(f.messages.shown[1].message, NoAtomsMessage("test.cif"));
@@ -527,10 +673,13 @@ TEST(CifImport, FileWithoutAnyStructureTagIsRefusedAndChangesNothing) {
 // atom lines must not stay under the new cell.
 TEST(CifImport, FileWithoutAtomRowsEmptiesTheAtomsAndSaysSo) {
     const std::vector<std::string> withoutAtoms[] = {
-        {"data_hkl", "_cell_length_a 10", "_cell_length_b 11", "_cell_length_c 12",
-         "_symmetry_space_group_name_H-M 'P 1'", "loop_", "_refln_index_h", "_refln_index_k", "_refln_index_l",
+        {"data_hkl", "_cell_length_a 10", "_cell_length_b 11", "_cell_length_c 12", "_cell_angle_alpha 90",
+         "_cell_angle_beta 90", "_cell_angle_gamma 90", "_symmetry_space_group_name_H-M 'P 1'",
+         "_symmetry_equiv_pos_as_xyz x,y,z", "loop_", "_refln_index_h", "_refln_index_k", "_refln_index_l",
          "_refln_F_squared_meas", "1 0 0 12.3", "0 1 0 4.5"},
-        {"_cell_length_a 10", "loop_", "_atom_site_label", "_atom_site_fract_x", "", "_cell_length_b 11"},
+        {"_cell_length_a 10", "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
+         "_cell_length_c 12", "_symmetry_equiv_pos_as_xyz x,y,z", "loop_", "_atom_site_label",
+         "_atom_site_fract_x", "", "_cell_length_b 11"},
     };
     for (const auto& rows : withoutAtoms) {
         SCOPED_TRACE(rows.front());
@@ -576,7 +725,9 @@ TEST(CifImport, AnglesThatFormNoCellAreImportedWithAMessage) {
 }
 
 TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
-    std::vector<std::string> rows = {"loop_", "_symmetry_equiv_pos_as_xyz"};
+    std::vector<std::string> rows = {"_cell_length_a 5",    "_cell_length_b 6",   "_cell_length_c 7",
+                                     "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
+                                     "loop_",                "_symmetry_equiv_pos_as_xyz"};
     for (int k = 0; k < 130; ++k) rows.push_back("'x+" + std::to_string(k % 10) + "/10, y, z'");
     Fixture f;
     rows.insert(rows.end(), {"", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
@@ -602,8 +753,8 @@ TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
 // The form keeps every row of the atom loop, but the structure holds 400
 // atoms: the import says so instead of dropping the rest unseen.
 TEST(CifImport, MoreThanFourHundredAtomsKeepsTheFirstAndSaysSo) {
-    std::vector<std::string> rows = {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
-                                     "_atom_site_fract_z"};
+    std::vector<std::string> rows = withCellAndIdentity(
+        {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z"});
     for (int k = 1; k <= 405; ++k) rows.push_back("C" + std::to_string(k) + " 0.1 0.2 0.3");
     Fixture f;
     f.import(lines(rows));
@@ -733,6 +884,24 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [&](const auto& r) { return r[0] == name; }))
             << name << " has no row in expected.tsv";
+    }
+}
+
+// Every published file, imported into a program just started and saved,
+// loads back without a message, with or without an anisotropic loop.
+TEST(CifImport, PublishedFilesSaveAndLoadWithoutAWord) {
+    const std::string dir = std::string(OVALYX_TEST_DATA) + "/cif/";
+    for (const auto& row : readTable(dir + "expected.tsv")) {
+        SCOPED_TRACE(row[0]);
+        Fixture f;
+        ASSERT_TRUE(ImportCifFile(f.m, f.form, dir + row[0]));
+        const std::string text = ComposeStructureFile(f.m);
+        Fixture loaded;
+        ASSERT_TRUE(LoadStructureText(loaded.m, text, "saved.zel", nullptr));
+        EXPECT_TRUE(loaded.messages.shown.empty());
+        EXPECT_EQ(loaded.m.AtomCount, f.m.AtomCount);
+        EXPECT_EQ(loaded.m.SymCount, f.m.SymCount);
+        EXPECT_EQ(loaded.m.AnisoOrder, f.m.AnisoOrder.empty() ? "11 22 33 12 13 23 " : f.m.AnisoOrder);
     }
 }
 

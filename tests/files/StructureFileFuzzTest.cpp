@@ -48,19 +48,23 @@ struct Harness {
 
 }  // namespace
 
-// A cut anywhere before the scale line says once that the file ended early
-// (a cut within the scale line itself cannot be told from a short line).
+// A cut anywhere before the last value of the scale line says once, and
+// alone, that the file ended early; only the line ends may be missing.
 TEST(StructureFileFuzz, EveryTruncationOfTheExample) {
     Harness h;
     const std::string text = ExampleText();
-    const std::size_t scaleLine = text.rfind("1.538, ");
+    const std::size_t lastValue = text.size() - 3;  // the stereo angle's "1"
     const std::size_t headerRead = text.find("Cell parameters") + 15;  // accepted from here on
     for (std::size_t n = 0; n <= text.size(); ++n) {
         h.load(text.substr(0, n));
+        const bool cut = n >= headerRead && n <= lastValue;
         const auto endedEarly =
             std::count_if(h.messages.shown.begin(), h.messages.shown.end(),
                           [](const RecordedMessage& r) { return r.message == "The file ended early."; });
-        EXPECT_EQ(endedEarly, n >= headerRead && n <= scaleLine ? 1 : 0) << "cut at byte " << n;
+        EXPECT_EQ(endedEarly, cut ? 1 : 0) << "cut at byte " << n;
+        if (n >= headerRead) {
+            EXPECT_EQ(h.messages.shown.size(), cut ? 1u : 0u) << "cut at byte " << n;
+        }
     }
 }
 

@@ -458,6 +458,47 @@ TEST(StructureFileReader, FileCutAfterAnyLineSaysOnceThatItEndedEarly) {
     EXPECT_EQ(g.messages.shown[1].message, kEndedEarlyMessage);
 }
 
+// A file cut inside its last line, the scale line, or inside its thermal
+// header says once that it ended early, and nothing more. A whole scale line
+// without its line end, or a short one that has its line end, is no cut.
+TEST(StructureFileReader, FileCutInsideALineSaysOnceThatItEndedEarly) {
+    const std::string whole = ExampleText();
+    const std::string scale = "1.538, .850, 1.000, 4.0, 1., 1\r\n";
+    const std::string beforeScale = whole.substr(0, whole.size() - scale.size());
+    const std::string header = "Thermal parameters (11 22 33 12 13 23 ) and type\r\n";
+    const std::string beforeHeader = whole.substr(0, whole.find(header));
+    const struct {
+        const char* what;
+        std::string text;
+        bool endedEarly;
+        float stereo;
+    } cases[] = {
+        {"scale line cut after its fifth comma", beforeScale + "1.538, .850, 1.000, 4.0, 1.,", true, 1.0f},
+        {"scale line cut after a blank", beforeScale + "1.538, .850, 1.000, 4.0, 1., ", true, 1.0f},
+        {"scale line cut in its second value", beforeScale + "1.538, .8", true, 1.0f},
+        {"scale line cut after one digit", beforeScale + "1", true, 1.0f},
+        {"whole scale line without its line end", beforeScale + "2.000, .500, 1.200, 3.0, 1.5, 3", false, 3.0f},
+        {"short scale line with its line end", beforeScale + "2.000, .500\r\n", false, 1.0f},
+        {"thermal header cut in its order", beforeHeader + "Thermal parameters (11 22 3", true, 1.0f},
+        {"thermal header cut before its order", beforeHeader + "Thermal param", true, 1.0f},
+        {"file ending with a whole thermal header", beforeHeader + header, true, 1.0f},
+        {"file ending with an empty order", beforeHeader + "Thermal parameters () and type\r\n", true, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(f.load(c.text));
+        if (c.endedEarly) {
+            ASSERT_EQ(f.messages.shown.size(), 1u);
+            EXPECT_EQ(f.messages.shown[0].message, kEndedEarlyMessage);
+        } else {
+            EXPECT_TRUE(f.messages.shown.empty());
+        }
+        EXPECT_EQ(f.m->StereoAngle, c.stereo);
+        EXPECT_EQ(f.m->AnisoOrder, "11 22 33 12 13 23 ");
+    }
+}
+
 // Orientation rows that a cut or damaged file lacks leave the default frame
 // of the cell: a zero matrix would give every atom zero-length axes, and the
 // plot would show names without ellipsoids or bonds.

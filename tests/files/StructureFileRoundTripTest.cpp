@@ -154,9 +154,9 @@ TEST(StructureFileRoundTrip, EmptyStructureReadsBackEmpty) {
     EXPECT_EQ(b->StructureTitle, "Nothing yet");
     EXPECT_EQ(b->CellParams(1), 5.0f);
     EXPECT_EQ(b->PrintScale, 4.0f);
-    // Only the never-set order is announced.
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].message, "Anisotropic values assumed to be in 11 22 33 12 13 23 order.");
+    // The never-set order is written as the one the program assumes.
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(b->AnisoOrder, "11 22 33 12 13 23 ");
     EXPECT_EQ(host.calls.size(), 2u);
 }
 
@@ -249,4 +249,33 @@ TEST(StructureFileRoundTrip, LineBreaksInTextsBecomeBlanks) {
     EXPECT_EQ(b->ListCount, 2);
     EXPECT_EQ(b->BondInstrCount, 1);
     EXPECT_EQ(b->ProbabilityScale, 1.538f);
+}
+
+// A structure whose order of anisotropic values was never set (typed, or
+// imported from a CIF without an anisotropic loop) is written with the order
+// the program reads it in, so the program's own file loads without the
+// order message; the two known orders are written as they stand.
+TEST(StructureFileRoundTrip, OwnFilesLoadWithoutTheOrderMessage) {
+    const struct {
+        const char* order;
+        const char* header;
+    } cases[] = {
+        {"", "Thermal parameters (11 22 33 12 13 23 ) and type"},
+        {"U_11 U_22 ", "Thermal parameters (11 22 33 12 13 23 ) and type"},
+        {"11 22 33 12 13 23 ", "Thermal parameters (11 22 33 12 13 23 ) and type"},
+        {"11 22 33 23 13 12 ", "Thermal parameters (11 22 33 23 13 12 ) and type"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        auto a = ExampleModel();
+        a->AnisoOrder = c.order;
+        const std::string text = ComposeStructureFile(*a);
+        EXPECT_EQ(SplitLines(text)[8], c.header);
+        auto b = FreshModel();
+        RecordingMessages messages;
+        b->Messages = &messages;
+        ASSERT_TRUE(LoadStructureText(*b, text, "own.zel", nullptr));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(ComposeStructureFile(*b), text);
+    }
 }

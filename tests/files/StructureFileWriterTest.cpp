@@ -75,7 +75,7 @@ TEST(StructureFileWriter, EmptyStructureHasThermalHeaderAndEmptyKindLine) {
         "0, 0, 0, 0, 0, 0",
         "Symmetry matrices for space group ",
         "Atom coordinates (x,y,z,name)",
-        "Thermal parameters () and type",
+        "Thermal parameters (11 22 33 12 13 23 ) and type",
         "Origin and rotation matrix",
         " 0.00000,  0.00000,  0.00000",
         " 0.00000000,  0.00000000,  0.00000000",
@@ -218,7 +218,7 @@ TEST(StructureFileWriter, SaveLeavesFilesOfSimilarNamesAloneAndKeepsPermissions)
     {
         std::ofstream old(target, std::ios::binary);
         old << "old";
-        std::ofstream other(dir.path() / "quartz.zel.saving", std::ios::binary);
+        std::ofstream other(dir.path() / "quartz.zel.savings", std::ios::binary);
         other << "someone else's";
     }
     fs::create_directory(dir.path() / "quartz.zel.saving1");
@@ -232,7 +232,7 @@ TEST(StructureFileWriter, SaveLeavesFilesOfSimilarNamesAloneAndKeepsPermissions)
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(ReadAll(target), ExampleText());
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, perms);
-    EXPECT_EQ(ReadAll(dir.path() / "quartz.zel.saving"), "someone else's");
+    EXPECT_EQ(ReadAll(dir.path() / "quartz.zel.savings"), "someone else's");
     EXPECT_TRUE(fs::is_directory(dir.path() / "quartz.zel.saving1"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 3);
 }

@@ -462,17 +462,33 @@ TEST(PlotExport, PictureThatCannotBeMadeIsNotOfferedAndSaysSo) {
     PlotApp p;
     ScriptedDialogs dialogs(p.app());
     ASSERT_NE(OpenGraph(p), nullptr);
-    // 1e5 gives sides QImage refuses whatever the memory; 1e9 sides beyond int.
+    // 1e5 gives sides QImage refuses whatever the memory; 1e9 sides beyond
+    // int. Only those are helped by a smaller saving size.
+    const struct {
+        float scale;
+        const char* explanation;
+    } cases[] = {
+        {0.0f, "A picture 0 times the size of the plot window cannot be made.\r\n"
+               "The saving size under Adjust Scale is 0; it must be above 0."},
+        {-2.0f, "A picture -2 times the size of the plot window cannot be made.\r\n"
+                "The saving size under Adjust Scale is -2; it must be above 0."},
+        {1.0e-5f, "A picture 1e-5 times the size of the plot window cannot be made.\r\n"
+                  "Choose a larger saving size under Adjust Scale."},
+        {1.0e5f, "A picture 100000 times the size of the plot window cannot be made.\r\n"
+                 "Choose a smaller saving size under Adjust Scale."},
+        {1.0e9f, "A picture 1e+9 times the size of the plot window cannot be made.\r\n"
+                 "Choose a smaller saving size under Adjust Scale."},
+    };
     for (const auto& b : ExportButtons)
-        for (float scale : {0.0f, -2.0f, 1.0e5f, 1.0e9f}) {
-            SCOPED_TRACE(std::string(b.what) + " at " + std::to_string(scale));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(b.what) + " at " + std::to_string(c.scale));
             p.t.messages.shown.clear();
-            p.m().PrintScale = scale;
+            p.m().PrintScale = c.scale;
             ASSERT_TRUE(p.app().registry().pressButton(b.window, QStringLiteral("PushButton3")));
             EXPECT_TRUE(dialogs.journal.empty());
             ASSERT_EQ(p.t.messages.shown.size(), 1u);
             EXPECT_EQ(p.t.messages.shown[0].message, "The picture was not saved.");
-            EXPECT_NE(p.t.messages.shown[0].explanation.find("Adjust Scale"), std::string::npos);
+            EXPECT_EQ(p.t.messages.shown[0].explanation, c.explanation);
         }
 }
 
@@ -519,6 +535,58 @@ TEST(PlotExport, PictureThatCannotBeWrittenSaysSoAndLeavesNoFile) {
     EXPECT_TRUE(p.t.messages.shown.empty());
     EXPECT_FALSE(QImage(p.path("old.png")).isNull());
     EXPECT_EQ(FolderEntries(p.dir.path()), "example.zel old.png plain taken.png");
+}
+
+// A picture or key saved onto a symbolic link replaces the file the link
+// leads to and leaves the link; a read-only picture is refused and kept; a
+// failure says why in the system's words.
+TEST(PlotExport, ExportOntoALinkAReadOnlyFileOrAMissingFolder) {
+    PlotApp p;
+    ScriptedDialogs dialogs(p.app());
+    ASSERT_NE(OpenGraph(p), nullptr);
+    p.m().PrintScale = 1.0f;
+    ASSERT_TRUE(QDir(p.dir.path()).mkpath(QStringLiteral("real")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("real/picture.png"), p.path("link.png")));
+    {
+        QFile old(p.path("kept.png"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old picture");
+    }
+    ASSERT_TRUE(QFile::setPermissions(p.path("kept.png"), QFileDevice::ReadOwner));
+    for (const auto& b : ExportButtons) {
+        SCOPED_TRACE(b.what);
+        QWidget* window = p.app().registry().reach(b.window);
+        ASSERT_NE(window, nullptr);
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("PushButton3"));
+        ASSERT_NE(button, nullptr);
+        QFile::remove(p.path("real/picture.png"));
+
+        p.t.messages.shown.clear();
+        dialogs.saveAnswers = {p.path("link.png")};
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(p.t.messages.shown.empty());
+        EXPECT_TRUE(QFileInfo(p.path("link.png")).isSymLink());
+        EXPECT_FALSE(QImage(p.path("real/picture.png")).isNull());
+        EXPECT_EQ(FolderEntries(p.path("real")), "picture.png");
+
+        const struct {
+            const char* name;
+            std::string reason;
+        } refused[] = {{"kept.png", "The file is read-only."},
+                       {"missing/picture.png", "The file could not be created: No such file or directory."}};
+        for (const auto& r : refused) {
+            p.t.messages.shown.clear();
+            dialogs.saveAnswers = {p.path(r.name)};
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_EQ(p.t.messages.shown.size(), 1u);
+            EXPECT_EQ(p.t.messages.shown[0].message, "The picture was not saved.");
+            EXPECT_EQ(p.t.messages.shown[0].explanation.substr(0, r.reason.size() + 2), r.reason + "\r\n");
+        }
+        QFile kept(p.path("kept.png"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old picture"));
+    }
+    EXPECT_EQ(FolderEntries(p.dir.path()), "example.zel kept.png link.png real");
 }
 
 TEST(PlotExport, MenuPressesOpenTheWindowFirst) {
