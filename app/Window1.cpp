@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextEdit>
 
 #include "app/App.h"
@@ -120,13 +120,6 @@ Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
                         PushButtonOrient, PushButtonGraph, PushButtonPrint, PushButtonQuick, PushButtonKey};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    // Distances is the window's cancel button: Escape presses it while it shows.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (PushButtonDistances->isVisible() && PushButtonDistances->isEnabled()) PushButtonDistances->click();
-    });
-
     setMenuBar(app_.MenuInstance().bar());
     AddMenuHandlers();
     for (QMenu* menu : menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
@@ -175,6 +168,17 @@ void Window1::Event_Resized() {
 void Window1::closeEvent(QCloseEvent* event) {
     event->accept();
     app_.quit();
+}
+
+void Window1::keyPressEvent(QKeyEvent* event) {
+    // Distances is the window's cancel button. Not a window shortcut: Qt
+    // hands those on to the tool windows, where Escape would close them all.
+    // A key event reaches this handler only from a control of this window.
+    if (event->matches(QKeySequence::Cancel) && PushButtonDistances->isVisible() && PushButtonDistances->isEnabled()) {
+        PushButtonDistances->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void Window1::showEvent(QShowEvent* event) {
