@@ -9,7 +9,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageLayout>
@@ -58,7 +58,7 @@ QFont reportFont() {
 }
 }  // namespace
 
-Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
+Window1::Window1(App& app) : app_(app), content_(new QWidget(this)), reportRows_(new ReportListModel(this)) {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Ovalyx"));
     setCentralWidget(content_);
@@ -91,7 +91,7 @@ Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
     const QSize hintSize = Label1->sizeHint();
     Label1->setGeometry(123, 21, std::max(398, hintSize.width()), std::max(15, hintSize.height()));
 
-    ListBox1 = new QListWidget(content_);
+    ListBox1 = new QListView(content_);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setFont(reportFont());
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -101,7 +101,8 @@ Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
     ListBox1->setTextElideMode(Qt::ElideNone);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setGeometry(20, 64, 770, 520);
-    report_.attach(ListBox1);
+    ShowReportRows(ListBox1, reportRows_);
+    report_.attach(reportRows_);
     for (const char* row : IntroductoryRows) report_.addRow(row);
 
     TextField1 = new QTextEdit(content_);
