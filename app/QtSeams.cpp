@@ -1,8 +1,11 @@
 #include "app/QtSeams.h"
 
 #include <QCloseEvent>
+#include <algorithm>
+#include <limits>
 #include <QFile>
 #include <QKeyEvent>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +53,99 @@ std::string ListBoxReportSink::row(std::size_t index) const {
     const QVariant raw = item->data(RawTextRole);
     if (raw.isValid()) return raw.toByteArray().toStdString();
     return ToUtf8(item->text());
+}
+
+// ---- The main window's report list ---------------------------------------------
+
+namespace {
+// Columns and lines of a row as it is shown (CR LF, a lone CR and LF each
+// break the line). The list's font is fixed-pitch: a character takes one
+// column, one from the scripts of three- and four-byte UTF-8 (CJK among
+// them) is counted as two, as such a character is drawn wide.
+struct RowExtent {
+    std::size_t columns = 0, lines = 1;
+};
+
+RowExtent MeasureRow(const std::string& text) {
+    RowExtent extent;
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '\r' || byte == '\n') {
+            if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            extent.columns = std::max(extent.columns, line);
+            line = 0;
+            ++extent.lines;
+        } else if (byte >= 0xE0) {
+            line += 2;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++line;
+        }
+    }
+    extent.columns = std::max(extent.columns, line);
+    return extent;
+}
+
+class UniformRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = qobject_cast<const ReportListModel*>(index.model());
+        if (!model || model->rows() == 0) return QStyledItemDelegate::sizeHint(option, index);
+        const QSize wide = QStyledItemDelegate::sizeHint(option, model->index(model->widestRow()));
+        return wide.expandedTo(QStyledItemDelegate::sizeHint(option, model->index(model->tallestRow())));
+    }
+};
+}  // namespace
+
+int ReportListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(ends_.size());
+}
+
+QVariant ReportListModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || index.row() < 0 || static_cast<std::size_t>(index.row()) >= ends_.size())
+        return {};
+    return DisplayText(rowText(static_cast<std::size_t>(index.row())));
+}
+
+std::string ReportListModel::rowText(std::size_t index) const {
+    const std::size_t start = index == 0 ? 0 : ends_[index - 1];
+    return text_.substr(start, ends_[index] - start);
+}
+
+void ReportListModel::clearRows() {
+    beginResetModel();
+    // Swapped out, not cleared: a report of millions of rows gives its memory back.
+    std::string().swap(text_);
+    std::vector<std::size_t>().swap(ends_);
+    widestRow_ = tallestRow_ = 0;
+    widestColumns_ = tallestLines_ = 0;
+    endResetModel();
+}
+
+void ReportListModel::appendRow(const std::string& text) {
+    // A QListView's row numbers are ints: rows past that are not kept.
+    if (ends_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
+    const int row = static_cast<int>(ends_.size());
+    const RowExtent extent = MeasureRow(text);
+    beginInsertRows(QModelIndex(), row, row);
+    text_ += text;
+    ends_.push_back(text_.size());
+    if (row == 0 || extent.columns > widestColumns_) {
+        widestRow_ = row;
+        widestColumns_ = extent.columns;
+    }
+    if (row == 0 || extent.lines > tallestLines_) {
+        tallestRow_ = row;
+        tallestLines_ = extent.lines;
+    }
+    endInsertRows();
+}
+
+void ShowReportRows(QListView* view, ReportListModel* model) {
+    view->setUniformItemSizes(true);
+    view->setItemDelegate(new UniformRowDelegate(view));
+    view->setModel(model);
 }
 
 // ---- Three-button question ---------------------------------------------------

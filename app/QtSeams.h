@@ -2,8 +2,10 @@
 // three-button question, and the deferred repaint of the open drawings.
 #pragma once
 
+#include <QAbstractListModel>
 #include <QObject>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "core/Seams.h"
 
+class QListView;
 class QListWidget;
 
 namespace ovalyx {
@@ -40,6 +43,55 @@ public:
 private:
     QListWidget* list_;
 };
+
+// The rows of the main window's report list. A report may run to millions
+// of rows, so each row is kept once, as UTF-8 in one buffer, and the view
+// asks only for the rows it shows. The rows with the most characters on one
+// line and with the most lines are remembered as they arrive: every row is
+// shown at their size, so no row is measured on its own.
+class ReportListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    void clearRows();
+    void appendRow(const std::string& text);
+    std::size_t rows() const { return ends_.size(); }
+    std::string rowText(std::size_t index) const;
+    // The rows that set the common row size (0 while the list is empty).
+    int widestRow() const { return widestRow_; }
+    int tallestRow() const { return tallestRow_; }
+
+private:
+    std::string text_;              // the rows one after another
+    std::vector<std::size_t> ends_;  // where each row ends in text_
+    int widestRow_ = 0, tallestRow_ = 0;
+    std::size_t widestColumns_ = 0, tallestLines_ = 0;
+};
+
+// The report sink over a ReportListModel.
+class ReportListSink final : public ReportSink {
+public:
+    explicit ReportListSink(ReportListModel* model = nullptr) : model_(model) {}
+    void attach(ReportListModel* model) { model_ = model; }
+    void clear() override { model_->clearRows(); }
+    void addRow(const std::string& text) override { model_->appendRow(text); }
+    std::size_t rowCount() const override { return model_->rows(); }
+    std::string row(std::size_t index) const override {
+        return index < model_->rows() ? model_->rowText(index) : std::string();
+    }
+
+private:
+    ReportListModel* model_;
+};
+
+// Shows a ReportListModel in a list view with one size for every row, that
+// of the widest and of the tallest row, so that the view measures two rows
+// instead of every one and its sideways scrolling still reaches the end of
+// the longest row.
+void ShowReportRows(QListView* view, ReportListModel* model);
 
 // The three-button question: a modal message box with the message, the
 // explanation, the action button (always shown, the default button), the

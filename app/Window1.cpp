@@ -5,17 +5,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextEdit>
 
 #include "app/App.h"
@@ -58,7 +58,7 @@ QFont reportFont() {
 }
 }  // namespace
 
-Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
+Window1::Window1(App& app) : app_(app), content_(new QWidget(this)), reportRows_(new ReportListModel(this)) {
     setObjectName(QStringLiteral("Window1"));
     setWindowTitle(QStringLiteral("Ovalyx"));
     setCentralWidget(content_);
@@ -91,7 +91,7 @@ Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
     const QSize hintSize = Label1->sizeHint();
     Label1->setGeometry(123, 21, std::max(398, hintSize.width()), std::max(15, hintSize.height()));
 
-    ListBox1 = new QListWidget(content_);
+    ListBox1 = new QListView(content_);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setFont(reportFont());
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -101,7 +101,8 @@ Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
     ListBox1->setTextElideMode(Qt::ElideNone);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ListBox1->setGeometry(20, 64, 770, 520);
-    report_.attach(ListBox1);
+    ShowReportRows(ListBox1, reportRows_);
+    report_.attach(reportRows_);
     for (const char* row : IntroductoryRows) report_.addRow(row);
 
     TextField1 = new QTextEdit(content_);
@@ -119,13 +120,6 @@ Window1::Window1(App& app) : app_(app), content_(new QWidget(this)) {
                         PushButtonDistances, PushButtonAngles, PushButtonChoose, PushButtonKind, PushButtonBond,
                         PushButtonOrient, PushButtonGraph, PushButtonPrint, PushButtonQuick, PushButtonKey};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-    // Distances is the window's cancel button: Escape presses it while it shows.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (PushButtonDistances->isVisible() && PushButtonDistances->isEnabled()) PushButtonDistances->click();
-    });
 
     setMenuBar(app_.MenuInstance().bar());
     AddMenuHandlers();
@@ -175,6 +169,17 @@ void Window1::Event_Resized() {
 void Window1::closeEvent(QCloseEvent* event) {
     event->accept();
     app_.quit();
+}
+
+void Window1::keyPressEvent(QKeyEvent* event) {
+    // Distances is the window's cancel button. Not a window shortcut: Qt
+    // hands those on to the tool windows, where Escape would close them all.
+    // A key event reaches this handler only from a control of this window.
+    if (event->matches(QKeySequence::Cancel) && PushButtonDistances->isVisible() && PushButtonDistances->isEnabled()) {
+        PushButtonDistances->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void Window1::showEvent(QShowEvent* event) {

@@ -13,7 +13,7 @@
 #include "app/QtSeams.h"
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 class QTextEdit;
 
@@ -43,7 +43,7 @@ public:
     QPushButton* PushButtonQuick;
     QPushButton* PushButtonKey;
     QLabel* Label1;
-    QListWidget* ListBox1;
+    QListView* ListBox1;
     QTextEdit* TextField1;  // hidden buffer for printing the report
 
     // The report sink over ListBox1.
@@ -90,6 +90,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,7 +101,8 @@ private:
 
     App& app_;
     QWidget* content_;
-    ListBoxReportSink report_;
+    ReportListModel* reportRows_;
+    ReportListSink report_;
 };
 
 // Quick Start's question; its "OK" is the cancel button of the box.

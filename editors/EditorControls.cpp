@@ -1,6 +1,7 @@
 #include "editors/EditorControls.h"
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,27 +92,44 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry, 
     return list;
 }
 
-void SetFittedFont(QWidget* control, int designSize) {
+namespace {
+double FittedPointSize(const QWidget* control, int pointSize) {
     QString text;
     bool wrap = false;
     int room = control->width();
-    if (auto* button = qobject_cast<QPushButton*>(control)) {
+    if (auto* button = qobject_cast<const QPushButton*>(control)) {
         text = button->text();
         room -= 8;  // the button's frame and margins
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+    } else if (auto* label = qobject_cast<const QLabel*>(control)) {
         text = label->text();
         wrap = label->wordWrap();
     }
     QFont font = control->font();
-    for (int size = designSize; size >= 6; --size) {
-        font.setPixelSize(size);
+    double size = pointSize;
+    for (; size > 6.0; size -= 0.5) {
+        font.setPointSizeF(size);
         const QFontMetrics metrics(font);
         const bool fits = wrap ? metrics.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, text).height() <=
                                      control->height()
                                : metrics.horizontalAdvance(text) <= room;
         if (fits) break;
     }
+    return size;
+}
+
+void SetPointSize(QWidget* control, double size) {
+    QFont font = control->font();
+    font.setPointSizeF(size);
     control->setFont(font);
+}
+}  // namespace
+
+void SetFittedFont(QWidget* control, int pointSize) { SetPointSize(control, FittedPointSize(control, pointSize)); }
+
+void SetCommonFittedFont(std::initializer_list<QWidget*> controls, int pointSize) {
+    double size = pointSize;
+    for (const QWidget* control : controls) size = std::min(size, FittedPointSize(control, pointSize));
+    for (QWidget* control : controls) SetPointSize(control, size);
 }
 
 std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerminator) {

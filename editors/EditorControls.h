@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,14 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 QListWidget* MakeList(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
                       Qt::ScrollBarPolicy verticalScrollBar);
 
-// Gives the control the font at a size from the form's design, or smaller
+// Gives the control the font at `pointSize`, or smaller, in half points,
 // where that size is too large for the control's designed box: a button's
 // caption on one line, a label's text on one line or, when it wraps, in its
-// height. The form is laid out in pixels at 72 per inch, so its point sizes
-// are pixel sizes: a 12-point caption is as tall as it was drawn for its
-// 22-pixel button, not the 16 pixels that 12 points make on a 96-dpi screen.
-void SetFittedFont(QWidget* control, int designSize);
+// height.
+void SetFittedFont(QWidget* control, int pointSize);
+// The same for a row of controls that share one size: the largest that
+// fits every one of them.
+void SetCommonFittedFont(std::initializer_list<QWidget*> controls, int pointSize);
 
 // A text area's text with every line ending as `lineTerminator`.
 std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerminator);

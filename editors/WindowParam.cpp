@@ -88,7 +88,6 @@ WindowParam::WindowParam(App& app) : ToolWindowBase(app, ToolWindow::Param) {
     PushButton2 = MakeButton(this, "PushButton2", "Close", {807, 76, 78, 22});
     PushButton2->setDefault(true);
     PushButton3 = MakeButton(this, "PushButton3", "Include anisotropic Uij", {702, 570, 170, 22});
-    SetFittedFont(PushButton3, 12);
     StaticText14 = MakeLabel(this, "StaticText14", "Interpreted Fractional Coordinates", {445, 238, 335, 20},
                              Qt::AlignCenter);
     StaticText14->setFont(italic);
@@ -116,9 +115,9 @@ WindowParam::WindowParam(App& app) : ToolWindowBase(app, ToolWindow::Param) {
     StaticText8 = MakeLabel(this, "StaticText8", "\u03B3", {589, 69, 19, 20});
     StaticText9 = MakeLabel(this, "StaticText9", "a", {20, 68, 19, 20});
     PushButton4 = MakeButton(this, "PushButton4", "Import CIF file", {20, 570, 120, 22});
-    SetFittedFont(PushButton4, 12);
     PushButton5 = MakeButton(this, "PushButton5", "Move H to end", {298, 570, 126, 22});
-    SetFittedFont(PushButton5, 12);
+    // The three buttons of the bottom row share one size.
+    SetCommonFittedFont({PushButton3, PushButton4, PushButton5}, 12);
     StaticText15 = MakeLabel(this, "StaticText15",
                              "Other commands are easier if the coordinate list is sorted by elements.",
                              {430, 569, 209, 41});

@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QListWidget>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -116,10 +119,89 @@ TEST(MainWindow, ReportListKeepsBlanksAndShowsLineEndsAsBreaks) {
     ASSERT_EQ(list.rowCount(), 4u);
     EXPECT_EQ(list.row(0), "  two  blanks  ");
     EXPECT_EQ(list.row(1), "first\r\nsecond");  // stored as added
-    EXPECT_EQ(t.main().ListBox1->item(1)->text(), "first\nsecond");
+    EXPECT_EQ(t.main().ListBox1->model()->index(1, 0).data().toString(), "first\nsecond");
     EXPECT_EQ(list.row(2), "");
     EXPECT_EQ(list.row(3), "\xC3\x85 (100 pm)");
     EXPECT_EQ(list.row(4), "");  // past the end
+}
+
+// Every row is shown at one size; sideways scrolling must still reach the
+// end of the longest row wherever it stands, and a row of several lines
+// shows them all.
+TEST(MainWindow, ReportListScrollsToTheEndOfTheLongestRowAndShowsEveryLine) {
+    const std::string longRow = "C1     C2     O3   (  155501) (  165501) (  154501)  112.34\xC2\xB0 " + std::string(80, 'x') + "END";
+    const std::string shortRow = "  1.234\xC3\x85 (100 pm)";
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // added before the list is first shown
+        std::vector<std::string> after;   // added while it shows
+    } cases[] = {
+        {"longest first", {longRow, shortRow, shortRow, shortRow}, {}},
+        {"longest in the middle", {shortRow, longRow, shortRow}, {shortRow}},
+        {"longest added while shown", {shortRow, shortRow}, {shortRow, longRow, shortRow}},
+        {"longest as the second line of a row", {shortRow, shortRow + "\r\n" + longRow + "\r\n" + shortRow, shortRow}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp t;
+        Window1& w = t.main();
+        ReportSink& list = w.report();
+        list.clear();
+        for (const std::string& row : c.before) list.addRow(row);
+        w.show();
+        QCoreApplication::processEvents();
+        for (const std::string& row : c.after) list.addRow(row);
+        QCoreApplication::processEvents();
+
+        const QFontMetrics metrics(w.ListBox1->font());
+        const int longest = metrics.horizontalAdvance(ToQString(longRow));
+        const QScrollBar* bar = w.ListBox1->horizontalScrollBar();
+        EXPECT_GE(bar->maximum() + w.ListBox1->viewport()->width(), longest);
+        for (int row = 0; row < static_cast<int>(list.rowCount()); ++row) {
+            const int lines = static_cast<int>(DisplayText(list.row(static_cast<std::size_t>(row))).count(QLatin1Char('\n'))) + 1;
+            EXPECT_GE(w.ListBox1->visualRect(w.ListBox1->model()->index(row, 0)).height(), lines * metrics.height())
+                << row;
+        }
+    }
+}
+
+// A report of a million rows shows about as fast as a plain list of the
+// same rows: the list does not measure each row.
+TEST(MainWindow, ReportListOfManyRowsShowsAsFastAsAPlainList) {
+    constexpr int Rows = 200000;
+    QStringList texts;
+    std::vector<std::string> rows;
+    for (int i = 0; i < Rows; ++i) {
+        rows.push_back("    C" + std::to_string(i % 400 + 1) + "     O1     C3   (  155501) (  165501)  109.47\xC2\xB0");
+        texts << ToQString(rows.back());
+    }
+    auto timeToShow = [](QListView& view) {
+        QElapsedTimer clock;
+        clock.start();
+        view.show();
+        view.doItemsLayout();
+        QCoreApplication::processEvents();
+        EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+        return clock.elapsed();
+    };
+
+    TestApp t;
+    Window1& w = t.main();
+    w.report().clear();
+    for (const std::string& row : rows) w.report().addRow(row);
+    w.show();
+    QCoreApplication::processEvents();
+    w.ListBox1->hide();
+    const qint64 list = timeToShow(*w.ListBox1);
+
+    QStringListModel plainRows(texts);
+    QListView plain;
+    plain.setFont(w.ListBox1->font());
+    plain.setUniformItemSizes(true);
+    plain.setModel(&plainRows);
+    plain.resize(w.ListBox1->size());
+    const qint64 reference = timeToShow(plain);
+    EXPECT_LE(list, 10 * reference + 250) << list << " ms against " << reference << " ms";
 }
 
 TEST(MainWindow, GraphAndOrientRefusedWithoutSelectedAtoms) {

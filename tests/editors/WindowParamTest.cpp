@@ -87,7 +87,7 @@ TEST(WindowParam, InterpretParsesTheTypedFormAndEchoesIt) {
     EXPECT_EQ(m.ParamFillMode, 0);
     // Interpret alone lists nothing and leaves the window open.
     EXPECT_TRUE(m.WindowParamOpen);
-    EXPECT_EQ(t.main().ListBox1->count(), 8);
+    EXPECT_EQ(t.main().report().rowCount(), 8u);
 }
 
 TEST(WindowParam, EveryRoadOfClosingCommitsListsAndShowsTheMainWindow) {
@@ -111,7 +111,7 @@ TEST(WindowParam, EveryRoadOfClosingCommitsListsAndShowsTheMainWindow) {
         EXPECT_EQ(m.ParamFillMode, 0);
         EXPECT_FALSE(t.main().PushButtonInventory->isHidden());
         EXPECT_TRUE(t.main().Label1->isHidden());
-        EXPECT_GT(t.main().ListBox1->count(), 8);  // the inventory replaced the introduction
+        EXPECT_GT(t.main().report().rowCount(), 8u);  // the inventory replaced the introduction
         EXPECT_TRUE(t.main().isVisible());
         if (road == Road::ParametersAgain) {
             // A new window, filled from the model just committed.
@@ -233,17 +233,35 @@ TEST(WindowParam, ResizingFollowsTheRules) {
     }
 }
 
-TEST(WindowParam, BottomRowShowsTheWholeHintAndButtonsAtTheirDesignedSize) {
+TEST(WindowParam, BottomRowShowsTheWholeHintAndButtonsInOneFittedPointSize) {
     EditorApp t;
     WindowParam* w = t.openParam();
-    // The form's sizes are pixels at 72 per inch: its 12-point captions are
-    // 12 pixels tall, its 10-point hints 10.
-    for (QPushButton* b : {w->PushButton3, w->PushButton4, w->PushButton5}) {
+    // Sizes are points, as in every other window, made smaller only where a
+    // text would not fit its box; the three buttons share the largest size
+    // at which every caption fits, at most the designed 12 points.
+    const QList<QPushButton*> buttons = {w->PushButton3, w->PushButton4, w->PushButton5};
+    const double common = buttons.first()->font().pointSizeF();
+    EXPECT_GT(common, 0.0);
+    EXPECT_LE(common, 12.0);
+    auto captionFits = [](const QPushButton* b, double points) {
+        QFont font = b->font();
+        font.setPointSizeF(points);
+        return QFontMetrics(font).horizontalAdvance(b->text()) <= b->width() - 8;
+    };
+    bool oneLargerOverflows = false;
+    for (const QPushButton* b : buttons) {
         SCOPED_TRACE(b->objectName().toStdString());
-        EXPECT_EQ(QFontInfo(b->font()).pixelSize(), 12);
-        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->width() - 8);
+        EXPECT_EQ(b->font().pointSizeF(), common);
+        EXPECT_TRUE(captionFits(b, common));
+        oneLargerOverflows = oneLargerOverflows || !captionFits(b, common + 0.5);
     }
-    for (QLabel* hint : {w->StaticText15, w->Label1}) EXPECT_EQ(QFontInfo(hint->font()).pixelSize(), 10);
+    EXPECT_TRUE(common == 12.0 || oneLargerOverflows) << common << " points is smaller than needed";
+    for (QLabel* hint : {w->StaticText15, w->Label1}) {
+        SCOPED_TRACE(hint->objectName().toStdString());
+        EXPECT_GT(hint->font().pointSizeF(), 0.0);
+        EXPECT_LE(hint->font().pointSizeF(), 10.0);
+    }
+    EXPECT_LE(QFontMetrics(w->Label1->font()).horizontalAdvance(w->Label1->text()), w->Label1->width());
 
     for (const QSize size : {QSize(900, 600), QSize(1000, 700), QSize(700, 450)}) {
         SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -607,4 +608,113 @@ TEST(EveryCommand, EscapeInTheMainWindowOpensTheDistancesDialog) {
     QCoreApplication::processEvents();
     ExpectOpen(w, ORGTAR("Distances"), "Escape");
     EXPECT_EQ(w.m().CommandMode, "Distances");
+}
+
+// Escape belongs to the window it is pressed in: in a tool window it does
+// nothing, in particular it does not reach the main window's Distances.
+TEST(EveryCommand, EscapeInAToolWindowLeavesItAndEverythingElseAsTheyWere) {
+    struct Case {
+        std::vector<const char*> opener;  // main-window controls used in this order
+        const char* window;
+        const char* button;  // a button of that window that opens the one tried, or none
+        const char* tried;   // the window Escape is pressed in
+    } cases[] = {
+        {{"PushButtonParameters"}, nullptr, nullptr, "WindowParam"},
+        {{"ParametersThermal"}, nullptr, nullptr, "WindowThermal"},
+        {{"PushButtonDistances"}, nullptr, nullptr, "WindowORGTAR"},
+        {{"PushButtonDistances"}, "WindowORGTAR", "PushButton3", "WindowHelpADC"},
+        {{"CalculatePlane"}, nullptr, nullptr, "WindowORG"},
+        {{"PushButtonChoose"}, nullptr, nullptr, "WindowChoose"},
+        {{"PushButtonChoose"}, "WindowChoose", "PushButton8", "WindowCell"},
+        {{"CalculateDihedral"}, nullptr, nullptr, "WindowDihedral"},
+        {{"PushButtonKind"}, nullptr, nullptr, "WindowKind"},
+        {{"PushButtonBond"}, nullptr, nullptr, "WindowBond"},
+        {{"PushButtonBond"}, "WindowBond", "PushButton4", "WindowBondEdit"},
+        {{"PushButtonOrient"}, nullptr, nullptr, "WindowOrient"},
+        {{"PushButtonOrient"}, "WindowOrient", "PushButton4", "WindowVector"},
+        {{"PushButtonGraph"}, nullptr, nullptr, "WindowGraph"},
+        {{"PushButtonKey"}, nullptr, nullptr, "WindowKey"},
+        {{"PushButtonGraph", "DrawAdjust"}, nullptr, nullptr, "WindowAdjust"},
+    };
+    std::set<std::string> tried;
+    auto tryIn = [&tried](const Case& c) {
+        SCOPED_TRACE(c.tried);
+        tried.insert(c.tried);
+        Walk w;
+        w.main().show();
+        for (const char* control : c.opener) w.use(control);
+        if (c.button) {
+            auto* button = w.find<QPushButton>(c.window, c.button);
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        }
+        ToolWindowBase* window = nullptr;
+        for (int i = 0; i < ToolWindowCount && !window; ++i) {
+            ToolWindowBase* candidate = w.window(static_cast<ToolWindow>(i));
+            if (candidate && candidate->objectName() == QLatin1String(c.tried)) window = candidate;
+        }
+        ASSERT_NE(window, nullptr);
+        const ToolWindow id = window->id();
+        const QPointer<ToolWindowBase> kept(window);
+
+        // Half-typed text in the window's first field, or the window itself.
+        QWidget* focus = window;
+        QPointer<QLineEdit> field;
+        for (QLineEdit* f : window->findChildren<QLineEdit*>())
+            if (f->isVisible() && f->isEnabled() && !f->isReadOnly()) {
+                field = f;
+                break;
+            }
+        QApplication::setActiveWindow(window);
+        if (field) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, "1");
+            focus = field;
+        }
+        ASSERT_EQ(QApplication::activeWindow(), window);
+
+        std::vector<bool> open;
+        for (int i = 0; i < ToolWindowCount; ++i) open.push_back(w.m().windowOpen(static_cast<ToolWindow>(i)));
+        const std::string mode = w.m().CommandMode;
+        const float a = w.m().CellParams(1);
+        const auto rows = w.rows();
+
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        for (int i = 0; i < ToolWindowCount; ++i)
+            EXPECT_EQ(w.m().windowOpen(static_cast<ToolWindow>(i)), open[static_cast<std::size_t>(i)]) << "window " << i;
+        ASSERT_FALSE(kept.isNull()) << "the window was closed";
+        EXPECT_EQ(w.window(id), kept.data());
+        EXPECT_TRUE(kept->isVisible());
+        if (field) {
+            EXPECT_EQ(field->text(), QStringLiteral("1"));
+        }
+        EXPECT_EQ(w.m().CommandMode, mode);
+        EXPECT_EQ(w.m().CellParams(1), a);
+        EXPECT_EQ(w.rows(), rows);
+        EXPECT_TRUE(w.messages().empty());
+    };
+    for (const Case& c : cases) tryIn(c);
+    EXPECT_EQ(tried.size(), static_cast<std::size_t>(ToolWindowCount)) << "every tool window is tried";
+
+    // The update window, a tool window of the main window too.
+    Walk w;
+    w.main().show();
+    w.m().UpdateBaseURL = w.server.base();
+    w.use("PushButtonKind");
+    w.use("FileCheck");
+    WindowDownload* update = WindowDownload::instance();
+    ASSERT_NE(update, nullptr);
+    QApplication::setActiveWindow(update);
+    const std::string mode = w.m().CommandMode;
+    QTest::keyClick(update, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(update->isVisible());
+    EXPECT_TRUE(w.m().WindowKindOpen);
+    EXPECT_FALSE(w.m().WindowORGTAROpen);
+    EXPECT_EQ(w.m().CommandMode, mode);
 }

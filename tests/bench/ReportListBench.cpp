@@ -1,0 +1,95 @@
+// How long the main window's report list takes with a report of 2 million
+// rows, as Angles writes with a large maximum distance: adding the rows one
+// at a time through the report sink, showing them, reading them back (as
+// Print Text does) and clearing the list. The showing is printed beside a
+// plain QListView with uniform row sizes showing the same rows in the same
+// run, with their ratio: the list must take at most twice as long.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Window1.h"
+
+namespace {
+
+constexpr int Rows = 2000000;
+
+double ElapsedMs(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+
+// Shows a hidden view and waits until its rows are laid out and painted.
+double TimeToShow(QListView& view) {
+    QElapsedTimer clock;
+    clock.start();
+    view.show();
+    view.doItemsLayout();
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
+    const double ms = ElapsedMs(clock);
+    if (view.verticalScrollBar()->maximum() <= 0) std::printf("warning: %s shows no rows\n", qPrintable(view.objectName()));
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::vector<std::string> rows;
+    rows.reserve(Rows);
+    for (int i = 0; i < Rows; ++i)
+        rows.push_back("    C" + std::to_string(i % 400 + 1) + "     O1     C" + std::to_string(i % 97 + 1) +
+                       "   (  155501) (" + std::to_string(100000 + i % 900000) + ") (  165501)  109.47\xC2\xB0");
+
+    ovalyx::App app;
+    ovalyx::Window1& w = app.mainWindow();
+    ovalyx::ReportSink& report = w.report();
+    w.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    clock.start();
+    report.clear();
+    for (const std::string& row : rows) report.addRow(row);
+    const double adding = ElapsedMs(clock);
+
+    w.ListBox1->hide();
+    const double showing = TimeToShow(*w.ListBox1);
+
+    clock.restart();
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < report.rowCount(); ++i) characters += report.row(i).size();
+    const double reading = ElapsedMs(clock);
+
+    QStringList texts;
+    texts.reserve(Rows);
+    for (const std::string& row : rows) texts << QString::fromStdString(row);
+    QStringListModel plainRows(texts);
+    QListView plain;
+    plain.setObjectName(QStringLiteral("plain list"));
+    plain.setFont(w.ListBox1->font());
+    plain.setUniformItemSizes(true);
+    plain.setModel(&plainRows);
+    plain.resize(w.ListBox1->size());
+    const double reference = TimeToShow(plain);
+
+    clock.restart();
+    report.clear();
+    QCoreApplication::processEvents();
+    const double clearing = ElapsedMs(clock);
+
+    const double ratio = showing / reference;
+    std::printf("report list of %d rows: adding %.0f ms, showing %.1f ms, reading back %.0f ms (%zu bytes), clearing %.1f ms\n",
+                Rows, adding, showing, reading, characters, clearing);
+    std::printf("showing: report list %.1f ms, plain QListView %.1f ms, ratio %.2f (%s twice)\n", showing, reference,
+                ratio, ratio <= 2.0 ? "within" : "OVER");
+    return 0;
+}
