@@ -717,7 +717,8 @@ struct Found {
 
 // Every image of the target atoms within maxDistance of the origin image
 // (a full code, decoded here): all operations, every translation from +4 to
-// -4 along each axis, one entry per place (the first code met), all in double.
+// -4 along each axis, one entry per place (within 0.001 in every coordinate;
+// the first code met), none at the origin's place, all in double.
 std::vector<Found> BruteForce(const Model& m, const double cell[6], const std::vector<Operation>& ops,
                               std::int64_t origin, double maxDistance) {
     const double rad = 3.141592653589793 / 180.0;
@@ -752,10 +753,13 @@ std::vector<Found> BruteForce(const Model& m, const double cell[6], const std::v
                             for (int j = 0; j < 3; ++j) d2 += v[i] * g[i][j] * v[j];
                         const double d = std::sqrt(d2);
                         if (!(d > 1e-4 && d < maxDistance)) continue;
+                        const auto samePlace = [&](const double* q) {
+                            return std::fabs(q[0] - p[0]) <= 1e-3 && std::fabs(q[1] - p[1]) <= 1e-3 &&
+                                   std::fabs(q[2] - p[2]) <= 1e-3;
+                        };
+                        if (samePlace(o)) continue;
                         bool seen = false;
-                        for (const auto& q : places)
-                            seen = seen || (std::fabs(q[0] - p[0]) < 1e-4 && std::fabs(q[1] - p[1]) < 1e-4 &&
-                                            std::fabs(q[2] - p[2]) < 1e-4);
+                        for (const auto& q : places) seen = seen || samePlace(q.data());
                         if (seen) continue;
                         places.push_back({p[0], p[1], p[2]});
                         found.push_back({MakeADC(n, 5 + ta, 5 + tb, 5 + tc, static_cast<std::int64_t>(s) + 1), d});
