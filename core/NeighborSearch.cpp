@@ -149,6 +149,14 @@ void ReportNeighbors(Model& m, SearchMode mode, std::int64_t c0, const Vec3& ori
     if (mode != SearchMode::Angles || t.count < 2) return;
     out.addRow("Angle around  " + originName + " (" + CodeText(c0) + ")");
     out.addRow("    A      B      C    CODE A    CODE B    CODE C");
+    // Each neighbour's name and code once, not once per angle.
+    std::array<std::string, MaxNeighbors + 1> names, codes;
+    for (std::int64_t i = 1; i <= t.count; ++i) {
+        names[static_cast<std::size_t>(i)] = NameText(m, t.code[i]);
+        codes[static_cast<std::size_t>(i)] = CodeText(t.code[i]);
+    }
+    const std::string originCode = CodeText(c0);
+    std::string row;
     for (std::int64_t i = 1; i <= t.count - 1; ++i) {
         for (std::int64_t j = i + 1; j <= t.count; ++j) {
             Vec3 u{}, w{};
@@ -173,9 +181,12 @@ void ReportNeighbors(Model& m, SearchMode mode, std::int64_t c0, const Vec3& ori
             // Neighbours in line with the origin can round just past +-1.
             cosine = std::clamp(cosine, -1.0, 1.0);
             const float angle = static_cast<float>(std::acos(cosine) * 180.0 / 3.141592653589793);
-            out.addRow(NameText(m, t.code[i]) + " " + originName + " " + NameText(m, t.code[j]) + " (" +
-                       CodeText(t.code[i]) + ") (" + CodeText(c0) + ") (" + CodeText(t.code[j]) + ") is " +
-                       RightJustify(FormatPattern(angle, "###.00"), 6) + m.DegreeSign);
+            const auto a = static_cast<std::size_t>(i), c = static_cast<std::size_t>(j);
+            row.clear();  // one buffer for all rows: an origin can have thousands
+            row.append(names[a]).append(" ").append(originName).append(" ").append(names[c]);
+            row.append(" (").append(codes[a]).append(") (").append(originCode).append(") (").append(codes[c]);
+            row.append(") is ").append(RightJustify(FormatPattern(angle, "###.00"), 6)).append(m.DegreeSign);
+            out.addRow(row);
         }
     }
     out.addRow("");
@@ -417,7 +428,10 @@ public:
         if (!removableKnown_) findRemovable(m);
         if (removableUnbounded_) return std::numeric_limits<float>::infinity();
         float farthest = -1.0f;
-        for (const Vec3& q : removable_) {
+        const std::int64_t count = std::min(m.ListCount, MaxListAtoms);
+        for (std::int64_t i = 1; i <= count; ++i) {
+            const Vec3 q{0.0f, m.ListXYZ(1, i), m.ListXYZ(2, i), m.ListXYZ(3, i)};
+            if (!IsRemovable(q)) continue;
             Vec3 v{};
             Subtract3(q, origin, v);
             const float d = DistanceOf(m, v);
@@ -462,8 +476,22 @@ private:
                 }
                 return true;
             });
-            if (reachable) removable_.push_back(q);
+            if (reachable) {
+                removableIndex_.Insert(static_cast<std::int32_t>(removable_.size()), q);
+                removable_.push_back(q);
+            }
         }
+    }
+
+    // Whether q is the very position of an entry found removable (entries
+    // move up the list as others go, their positions stay).
+    bool IsRemovable(const Vec3& q) const {
+        bool found = false;
+        removableIndex_.ForEachNear(q, [&](std::int32_t id) {
+            const Vec3& r = removable_[static_cast<std::size_t>(id)];
+            found = found || (r[1] == q[1] && r[2] == q[2] && r[3] == q[3]);
+        });
+        return found;
     }
 
     SearchMode mode_;
@@ -477,6 +505,7 @@ private:
     bool removableKnown_ = false;
     bool removableUnbounded_ = false;
     std::vector<Vec3> removable_;
+    PlaceGrid removableIndex_;
 };
 
 namespace {
