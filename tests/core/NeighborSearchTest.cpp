@@ -426,8 +426,8 @@ TEST_F(NeighborSearchTest, DistancesListTheNearestHundred) {
 // A maximum distance far beyond the structure: 400 atoms with eight
 // operations have some two million images within four cells of each origin.
 // The outcome is what the whole walk gives (the first images met fill the
-// list, the first hundred neighbours fill each table), and the walk stops
-// there instead of taking minutes over images that change nothing.
+// list, the hundred nearest neighbours fill each table), and the search
+// stops there instead of taking minutes over images that change nothing.
 TEST_F(NeighborSearchTest, DistanceBeyondTheStructureGivesWhatTheWholeWalkGives) {
     test::SetUpCell(m, 36, 40, 40, 90, 90, 90);
     AddOperation(Identity);
