@@ -911,26 +911,29 @@ TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
     };
     struct Case {
         const char* name;
+        std::int64_t operations;  // 1: x, y, z; 2: and -x, -y, -z
         std::vector<std::int64_t> listedBefore;
         std::vector<Step> steps;
     };
+    // (The plain walk looks through the whole list for every image: growing
+    // at any distance uses one operation to keep it short.)
     const Case cases[] = {
-        {"grow a lattice", {155501}, {{"Grow", 111101, 199999, 1, 6.0f, false}}},
-        {"grow at any distance", {155501}, {{"Grow", 111101, 199999, 1, 50.0f, false}}},
-        {"grow a network past the list", {155501}, {{"Grow", 111101, 299999, 2, 5.0f, true}}},
-        {"choose from a wide run", {}, {{"Choose", 155501, 166602, 1, 1e8f, false}}},
-        {"choose, then remove all but an atom out of the targets",
+        {"grow a lattice", 2, {155501}, {{"Grow", 111101, 199999, 1, 6.0f, false}}},
+        {"grow at any distance", 1, {155501}, {{"Grow", 111101, 199999, 1, 50.0f, false}}},
+        {"grow a network past the list", 2, {155501}, {{"Grow", 111101, 299999, 2, 5.0f, true}}},
+        {"choose from a wide run", 2, {}, {{"Choose", 155501, 166602, 1, 1e8f, false}}},
+        {"choose, then remove all but an atom out of the targets", 2,
          {255501},
          {{"Choose", 155501, 155501, 1, 1e8f, false}, {"Remove", 155501, 166602, 1, 1e30f, false}}},
-        {"remove near an origin only", {}, {{"Choose", 155501, 155501, 2, 30.0f, true},
-                                             {"Remove", 255501, 255501, 1, 7.0f, false}}},
+        {"remove near an origin only", 2, {}, {{"Choose", 155501, 155501, 2, 30.0f, true},
+                                                {"Remove", 255501, 255501, 1, 7.0f, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto setUp = [&](Model& r) {
             r.resetToStartup();
             test::SetUpCell(r, 5.6f, 5.6f, 5.6f, 90, 90, 90);
-            r.SymCount = 2;
+            r.SymCount = c.operations;
             for (int i = 1; i <= 3; ++i) {
                 r.SymRot(i, i, 1) = 1.0f;
                 r.SymRot(i, i, 2) = -1.0f;
