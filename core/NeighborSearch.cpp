@@ -366,7 +366,8 @@ struct ImageUniverse {
     }
 };
 
-// Built only where it costs no more than the walk has already cost.
+// The universe is built once the walk has met more images than it holds, so
+// it costs no more than the walk already has, and only up to this size.
 constexpr std::int64_t MaxUniverseImages = std::int64_t{1} << 20;
 
 }  // namespace
@@ -512,12 +513,11 @@ namespace {
 
 // Choose, Remove, Grow and the unit-cell commands: every image within reach
 // changes the list, until the command has settled.
-void ChangeListAround(Model& m, NeighborSearchCommand& command, std::int64_t originCode, const Vec3& origin,
-                      const TargetBox& box, const Vec3& reach) {
+void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& origin, const TargetBox& box,
+                      const Vec3& reach) {
     const SearchMode mode = command.mode();
     const bool unitCell = IsUnitCellMode(mode);
     const bool adding = mode == SearchMode::Choose || mode == SearchMode::Grow || mode == SearchMode::ChooseCell;
-    (void)originCode;
 
     Vec3 walkReach = reach;
     if (mode == SearchMode::Remove) {
@@ -665,7 +665,7 @@ void SearchAround(Model& m, NeighborSearchCommand& command, std::int64_t originC
         case SearchMode::Distances:
         case SearchMode::Angles: ReportAround(m, command, originCode, origin, box, reach); break;
         case SearchMode::Other: break;  // neither lists nor changes anything
-        default: ChangeListAround(m, command, originCode, origin, box, reach); break;
+        default: ChangeListAround(m, command, origin, box, reach); break;
     }
 }
 
