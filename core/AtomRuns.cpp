@@ -20,6 +20,7 @@ void ApplyAtomRun(Model& m, std::string_view command) {
     const bool plane = EqualsNoCase(command, "Plane");
     const bool remove = EqualsNoCase(command, "Remove");
     const std::int64_t atomHigh = std::min(m.AtomCount, MaxAtoms);
+    bool refused = false;  // a code of this run found the list full
     ExpandADCRun(m.SearchRange(1), m.SearchRange(2), [&](std::int64_t code) {
         // Codes that name no atom of the structure are passed over: listing
         // them would give entries without an atom, and a run through atom 0
@@ -36,11 +37,11 @@ void ApplyAtomRun(Model& m, std::string_view command) {
                               " is " + fourDecimals(d + 0.0f) + " " + m.LengthUnitLabel + " from drawing plane");
         } else if (remove) {
             AddOrRemoveListAtom(m, -code, p);
-        } else {
-            AddOrRemoveListAtom(m, code, p);
+        } else if (AddOrRemoveListAtom(m, code, p) == ListChange::Refused) {
+            refused = true;
         }
     }, 1, atomHigh);
-    if (m.ListCount == decltype(m.ListXYZ)::upper2) m.messages().showMessage("Maximum number of atoms in list exceeded.");
+    if (refused) m.messages().showMessage("Maximum number of atoms in list exceeded.");
 }
 
 }  // namespace ovalyx

@@ -14,8 +14,8 @@ namespace ovalyx {
 //             the drawing plane (through ViewOrigin, along DrawMatrix column 3);
 //   "Remove": removes the image's position from the selected-atom list;
 //   anything else ("Choose", "Choose Unit Cell", ...): adds it.
-// When the list is full afterwards, shows "Maximum number of atoms in list
-// exceeded." once through m.messages(). Callers pass CommandMode, or
+// When the full list refused a code of the run, shows "Maximum number of
+// atoms in list exceeded." once through m.messages(), after the run. Callers pass CommandMode, or
 // "Choose" as Quick Start does.
 void ApplyAtomRun(Model& m, std::string_view command);
 

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/ADC.h"
 #include "core/NumberText.h"
 #include "core/SelectedList.h"
 #include "core/Text.h"
+#include "core/Vector.h"
 
 namespace ovalyx {
 
@@ -67,25 +69,38 @@ TargetBox ComputeTargetBox(const Model& m) {
     return box;
 }
 
+// sqrt((1 - ck^2) / D) for axis k.
+float ReachFactor(const Model& m, int k, float d) {
+    const float ck = m.CellParams(3 + k);
+    return static_cast<float>(std::sqrt(static_cast<double>((1.0f - ck * ck) / d)));
+}
+
+// The fractional half-width along axis k of a sphere of the given radius.
+float ReachAlong(const Model& m, int k, float d, float radius) {
+    return ReachFactor(m, k, d) * (radius / m.CellParams(k));
+}
+
 // The fractional half-widths of the searched region; false when they are
 // not finite (no cell set up, angles that cannot form a cell).
 bool ComputeReach(const Model& m, SearchMode mode, Vec3& reach) {
     const float c1 = m.CellParams(4), c2 = m.CellParams(5), c3 = m.CellParams(6);
     const float d = 1.0f - c1 * c1 - c2 * c2 - c3 * c3 + 2.0f * c1 * c2 * c3;
     if (!(d > 0.0f)) return false;
-    const float cosines[4] = {0.0f, c1, c2, c3};
     for (int k = 1; k <= 3; ++k) {
-        const float ck = cosines[k];
-        float r = static_cast<float>(std::sqrt(static_cast<double>((1.0f - ck * ck) / d)));
-        if (IsUnitCellMode(mode))
-            r = r * 0.5f;
-        else
-            r = r * (m.SearchMaxDistance / m.CellParams(k));
+        const float r = IsUnitCellMode(mode) ? ReachFactor(m, k, d) * 0.5f : ReachAlong(m, k, d, m.SearchMaxDistance);
         if (!std::isfinite(r)) return false;
         reach[k] = r;
     }
     reach[0] = 0.0f;
     return true;
+}
+
+// The reach of a sphere of the given radius, for a cell that ComputeReach
+// accepted.
+Vec3 ReachOfRadius(const Model& m, float radius) {
+    const float c1 = m.CellParams(4), c2 = m.CellParams(5), c3 = m.CellParams(6);
+    const float d = 1.0f - c1 * c1 - c2 * c2 - c3 * c3 + 2.0f * c1 * c2 * c3;
+    return {0.0f, ReachAlong(m, 1, d, radius), ReachAlong(m, 2, d, radius), ReachAlong(m, 3, d, radius)};
 }
 
 // One row piece each.
@@ -105,22 +120,6 @@ struct NeighborTable {
     std::array<std::int64_t, MaxNeighbors + 1> code{};
     std::array<Vec3, MaxNeighbors + 1> position{};  // ADCToFractional of code
 };
-
-// A place already tabled (same distance and position within 0.0001) keeps
-// the code met first; a full table ignores further neighbours.
-void TableNeighbor(NeighborTable& t, float d, std::int64_t code, const Vec3& p) {
-    for (std::int64_t i = 1; i <= t.count; ++i) {
-        const Vec3& q = t.position[i];
-        if (std::fabs(t.distance[i] - d) < 0.0001f && std::fabs(q[1] - p[1]) < 0.0001f &&
-            std::fabs(q[2] - p[2]) < 0.0001f && std::fabs(q[3] - p[3]) < 0.0001f)
-            return;
-    }
-    if (t.count >= MaxNeighbors) return;
-    ++t.count;
-    t.distance[t.count] = d;
-    t.code[t.count] = code;
-    t.position[t.count] = p;
-}
 
 // Exchange sort by distance: not stable, and the report's order of equal
 // distances depends on exactly this procedure.
@@ -150,6 +149,14 @@ void ReportNeighbors(Model& m, SearchMode mode, std::int64_t c0, const Vec3& ori
     if (mode != SearchMode::Angles || t.count < 2) return;
     out.addRow("Angle around  " + originName + " (" + CodeText(c0) + ")");
     out.addRow("    A      B      C    CODE A    CODE B    CODE C");
+    // Each neighbour's name and code once, not once per angle.
+    std::array<std::string, MaxNeighbors + 1> names, codes;
+    for (std::int64_t i = 1; i <= t.count; ++i) {
+        names[static_cast<std::size_t>(i)] = NameText(m, t.code[i]);
+        codes[static_cast<std::size_t>(i)] = CodeText(t.code[i]);
+    }
+    const std::string originCode = CodeText(c0);
+    std::string row;
     for (std::int64_t i = 1; i <= t.count - 1; ++i) {
         for (std::int64_t j = i + 1; j <= t.count; ++j) {
             Vec3 u{}, w{};
@@ -174,9 +181,12 @@ void ReportNeighbors(Model& m, SearchMode mode, std::int64_t c0, const Vec3& ori
             // Neighbours in line with the origin can round just past +-1.
             cosine = std::clamp(cosine, -1.0, 1.0);
             const float angle = static_cast<float>(std::acos(cosine) * 180.0 / 3.141592653589793);
-            out.addRow(NameText(m, t.code[i]) + " " + originName + " " + NameText(m, t.code[j]) + " (" +
-                       CodeText(t.code[i]) + ") (" + CodeText(c0) + ") (" + CodeText(t.code[j]) + ") is " +
-                       RightJustify(FormatPattern(angle, "###.00"), 6) + m.DegreeSign);
+            const auto a = static_cast<std::size_t>(i), c = static_cast<std::size_t>(j);
+            row.clear();  // one buffer for all rows: an origin can have thousands
+            row.append(names[a]).append(" ").append(originName).append(" ").append(names[c]);
+            row.append(" (").append(codes[a]).append(") (").append(originCode).append(") (").append(codes[c]);
+            row.append(") is ").append(RightJustify(FormatPattern(angle, "###.00"), 6)).append(m.DegreeSign);
+            out.addRow(row);
         }
     }
     out.addRow("");
@@ -203,139 +213,478 @@ void TranslationRange(float low, float high, float o, float r, std::int64_t& hig
         }
 }
 
-// True once nothing more that the search finds can change its outcome:
-// a full neighbour table (further neighbours are ignored), a full list for
-// the commands that add, an empty one for those that remove. The search
-// stops there, so a maximum distance far beyond the structure does not
-// walk every image of every atom to no effect.
-bool SearchSettled(const Model& m, SearchMode mode, const NeighborTable& table) {
-    switch (mode) {
+// The translations one operation tries, counting down from top to bottom.
+struct OperationRange {
+    std::int64_t top[4], bottom[4];
+};
+
+// The translation ranges of operations 1..lastOperation around origin for
+// the reach. True when every range spans all nine cells, so that a longer
+// reach would visit no further image.
+bool OperationRanges(const Model& m, const Vec3& origin, const TargetBox& box, const Vec3& reach,
+                     std::int64_t lastOperation, std::vector<OperationRange>& ranges) {
+    ranges.resize(static_cast<std::size_t>(std::max<std::int64_t>(lastOperation, 0)) + 1);
+    bool whole = true;
+    for (std::int64_t s = 1; s <= lastOperation; ++s) {
+        float o[4], low[4], high[4];
+        for (int k = 1; k <= 3; ++k) {
+            o[k] = origin[k] - m.SymTrans(k, s);
+            low[k] = 0.0f;
+            high[k] = 0.0f;
+            for (int j = 1; j <= 3; ++j) {
+                const float rjk = m.SymRot(j, k, s);
+                if (rjk > 0.0f) {
+                    low[k] = low[k] + rjk * box.Min[j];
+                    high[k] = high[k] + rjk * box.Max[j];
+                } else if (rjk < 0.0f) {
+                    low[k] = low[k] + rjk * box.Max[j];
+                    high[k] = high[k] + rjk * box.Min[j];
+                }
+            }
+        }
+        // Hexagonal operations give outputs of +-(x - y): bound them by the
+        // box of x - y, which is much tighter than that of x and y apart.
+        // Hexagonal operations never mix in z; an operation typed with a z
+        // term as well still gets it added, or its images would be missed.
+        for (int k = 1; k <= 2; ++k) {
+            const float r = m.SymRot(1, k, s);
+            if (r + m.SymRot(2, k, s) == 0.0f && r != 0.0f) {
+                if (r > 0.0f) {
+                    low[k] = r * box.Min[4];
+                    high[k] = r * box.Max[4];
+                } else {
+                    low[k] = r * box.Max[4];
+                    high[k] = r * box.Min[4];
+                }
+                const float rz = m.SymRot(3, k, s);
+                if (rz > 0.0f) {
+                    low[k] = low[k] + rz * box.Min[3];
+                    high[k] = high[k] + rz * box.Max[3];
+                } else if (rz < 0.0f) {
+                    low[k] = low[k] + rz * box.Max[3];
+                    high[k] = high[k] + rz * box.Min[3];
+                }
+            }
+        }
+        OperationRange& range = ranges[static_cast<std::size_t>(s)];
+        for (int k = 1; k <= 3; ++k) {
+            TranslationRange(low[k], high[k], o[k], reach[k], range.top[k], range.bottom[k]);
+            whole = whole && range.top[k] == 4 && range.bottom[k] == -4;
+        }
+    }
+    return whole;
+}
+
+// One image met by the walk.
+struct Image {
+    std::int64_t code;
+    Vec3 v;  // from the origin, fractional
+};
+
+// Visits the images of target atoms first..last in the search's order:
+// operation ascending, translations a, b, c each counting down, atom
+// ascending innermost. visit returns false to stop the walk.
+template <typename Visit>
+void WalkImages(const Model& m, const Vec3& origin, const std::vector<OperationRange>& ranges, std::int64_t first,
+                std::int64_t last, Visit&& visit) {
+    for (std::size_t s = 1; s < ranges.size(); ++s) {
+        const OperationRange& range = ranges[s];
+        const auto op = static_cast<std::int64_t>(s);
+        for (std::int64_t ta = range.top[1]; ta >= range.bottom[1]; --ta) {
+            for (std::int64_t tb = range.top[2]; tb >= range.bottom[2]; --tb) {
+                for (std::int64_t tc = range.top[3]; tc >= range.bottom[3]; --tc) {
+                    const float shift[4] = {0.0f, static_cast<float>(ta), static_cast<float>(tb),
+                                            static_cast<float>(tc)};
+                    for (std::int64_t n = first; n <= last; ++n) {
+                        Image image{MakeADC(n, 5 + ta, 5 + tb, 5 + tc, op), {}};
+                        for (int k = 1; k <= 3; ++k) {
+                            const float rotated = m.SymRot(1, k, op) * m.AtomXYZ(1, n) +
+                                                  m.SymRot(2, k, op) * m.AtomXYZ(2, n) +
+                                                  m.SymRot(3, k, op) * m.AtomXYZ(3, n);
+                            image.v[k] = rotated + m.SymTrans(k, op) + shift[k] - origin[k];
+                        }
+                        if (!visit(image)) return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+float DistanceOf(const Model& m, const Vec3& v) {
+    return static_cast<float>(std::sqrt(static_cast<double>(MetricDot(m, v, v))));
+}
+
+bool Finite(const Vec3& p) { return std::isfinite(p[1]) && std::isfinite(p[2]) && std::isfinite(p[3]); }
+
+// A margin in Å for a radius narrower than the maximum distance: wider than
+// a few places' boxes, so that every image of a place within the radius less
+// the margin is met, and with room for the rounding of the reach.
+float RadiusMargin(const Model& m, float radius) {
+    return 0.004f * (std::fabs(m.CellParams(1)) + std::fabs(m.CellParams(2)) + std::fabs(m.CellParams(3))) +
+           0.001f * radius + 0.001f;
+}
+
+// Every image an adding command can meet: each target atom under each
+// operation at each translation of at most four cells. Once every one of
+// them lies at a listed place, nothing more can be added.
+struct ImageUniverse {
+    bool ready = false;
+    std::vector<Vec3> places;
+    std::vector<char> covered;
+    PlaceGrid grid;
+    std::int64_t uncovered = 0;
+
+    void Build(const Model& m, const ListedPlaces& listed, std::int64_t first, std::int64_t last,
+               std::int64_t lastOperation) {
+        for (std::int64_t s = 1; s <= lastOperation; ++s)
+            for (std::int64_t ta = 1; ta <= 9; ++ta)
+                for (std::int64_t tb = 1; tb <= 9; ++tb)
+                    for (std::int64_t tc = 1; tc <= 9; ++tc)
+                        for (std::int64_t n = first; n <= last; ++n) {
+                            Vec3 p{};
+                            ADCToFractional(m, MakeADC(n, ta, tb, tc, s), p);
+                            if (!Finite(p)) return;  // stays not ready: never settles through it
+                            const bool listedHere = listed.FirstAt(m, p) != 0;
+                            grid.Insert(static_cast<std::int32_t>(places.size()), p);
+                            places.push_back(p);
+                            covered.push_back(listedHere ? 1 : 0);
+                            if (!listedHere) ++uncovered;
+                        }
+        ready = true;
+    }
+
+    void Cover(const Vec3& p) {
+        if (!ready) return;
+        grid.ForEachNear(p, [&](std::int32_t id) {
+            const auto i = static_cast<std::size_t>(id);
+            if (!covered[i] && SamePlace(places[i], p)) {
+                covered[i] = 1;
+                --uncovered;
+            }
+        });
+    }
+};
+
+// The universe is built once the walk has met more images than it holds, so
+// it costs no more than the walk already has, and only up to this size.
+constexpr std::int64_t MaxUniverseImages = std::int64_t{1} << 20;
+
+}  // namespace
+
+// The working data of one command: the index of the list, what is to be
+// announced at its end, and what bounds the walks.
+class NeighborSearchCommand {
+public:
+    NeighborSearchCommand(Model& m, SearchMode mode)
+        : mode_(mode), listed_(m),
+          first_(std::max<std::int64_t>(m.SearchRange(3), 1)), last_(std::min(m.SearchRange(4), LastAtom(m))),
+          lastOperation_(LastCodedOperation(m)) {}
+
+    SearchMode mode() const { return mode_; }
+    std::int64_t firstTarget() const { return first_; }
+    std::int64_t lastTarget() const { return last_; }
+    std::int64_t lastOperation() const { return lastOperation_; }
+    std::int64_t targetCount() const { return std::max<std::int64_t>(last_ - first_ + 1, 0); }
+
+    // True once nothing more that the search finds can change its outcome:
+    // an addition refused for want of room or every image listed already,
+    // for the commands that add; an empty list for those that remove.
+    bool settled(const Model& m) const {
+        switch (mode_) {
+            case SearchMode::Choose:
+            case SearchMode::Grow:
+            case SearchMode::ChooseCell: return refused_ || (universe_.ready && universe_.uncovered == 0);
+            case SearchMode::Remove:
+            case SearchMode::RemoveCell: return m.ListCount <= 0;
+            default: return false;
+        }
+    }
+
+    void change(Model& m, std::int64_t code, const Vec3& p) {
+        switch (listed_.AddOrRemove(m, code, p)) {
+            case ListChange::Added: universe_.Cover(p); break;
+            case ListChange::Refused: refused_ = true; break;
+            default: break;
+        }
+    }
+
+    // Counts images met by an adding command; once they outnumber every
+    // image there is, builds the universe of images.
+    void met(const Model& m) {
+        ++met_;
+        if (universeTried_) return;
+        const std::int64_t size = 729 * lastOperation_ * targetCount();
+        if (met_ <= size) return;
+        universeTried_ = true;
+        if (size <= MaxUniverseImages) universe_.Build(m, listed_, first_, last_, lastOperation_);
+    }
+
+    void noteCut() { cut_ = true; }
+
+    // The radius around origin beyond which no image can remove a listed
+    // entry: the farthest listed place that some target image can reach,
+    // plus a margin. Infinite when that cannot be bounded.
+    float removalRadius(const Model& m, const Vec3& origin) {
+        if (!removableKnown_) findRemovable(m);
+        if (removableUnbounded_) return std::numeric_limits<float>::infinity();
+        float farthest = -1.0f;
+        const std::int64_t count = std::min(m.ListCount, MaxListAtoms);
+        for (std::int64_t i = 1; i <= count; ++i) {
+            const Vec3 q{0.0f, m.ListXYZ(1, i), m.ListXYZ(2, i), m.ListXYZ(3, i)};
+            if (!IsRemovable(q)) continue;
+            Vec3 v{};
+            Subtract3(q, origin, v);
+            const float d = DistanceOf(m, v);
+            if (!std::isfinite(d)) return std::numeric_limits<float>::infinity();
+            farthest = std::max(farthest, d);
+        }
+        if (farthest < 0.0f) return -1.0f;  // nothing listed can be removed
+        return farthest + RadiusMargin(m, farthest);
+    }
+
+    void announce(Model& m) const {
+        if (refused_) m.messages().showMessage("Maximum number of atoms in list exceeded.");
+        if (cut_) m.messages().showMessage("Neighbour lists were cut to the 100 nearest atoms.");
+    }
+
+private:
+    // The listed places that an image of a target atom (any operation, at
+    // most four cells away) may lie at; ones too far out to tell count too.
+    void findRemovable(const Model& m) {
+        removableKnown_ = true;
+        std::vector<Vec3> bases;
+        for (std::int64_t s = 1; s <= lastOperation_; ++s)
+            for (std::int64_t n = first_; n <= last_; ++n) {
+                Vec3 p{};
+                ADCToFractional(m, MakeADC(n, 5, 5, 5, s), p);
+                bases.push_back(p);
+            }
+        const std::int64_t count = std::min(m.ListCount, MaxListAtoms);
+        for (std::int64_t i = 1; i <= count; ++i) {
+            const Vec3 q{0.0f, m.ListXYZ(1, i), m.ListXYZ(2, i), m.ListXYZ(3, i)};
+            if (!Finite(q)) {
+                removableUnbounded_ = true;
+                return;
+            }
+            const bool reachable = std::any_of(bases.begin(), bases.end(), [&](const Vec3& b) {
+                for (int k = 1; k <= 3; ++k) {
+                    // Far out a float step exceeds the box: assume a match.
+                    if (!(std::fabs(b[k]) < 1024.0f && std::fabs(q[k]) < 1024.0f)) continue;
+                    const double t = static_cast<double>(q[k]) - b[k];
+                    const double shift = std::nearbyint(t);
+                    if (std::fabs(shift) > 4.0 || std::fabs(t - shift) > 0.002) return false;
+                }
+                return true;
+            });
+            if (reachable) {
+                removableIndex_.Insert(static_cast<std::int32_t>(removable_.size()), q);
+                removable_.push_back(q);
+            }
+        }
+    }
+
+    // Whether q is the very position of an entry found removable (entries
+    // move up the list as others go, their positions stay).
+    bool IsRemovable(const Vec3& q) const {
+        bool found = false;
+        removableIndex_.ForEachNear(q, [&](std::int32_t id) {
+            const Vec3& r = removable_[static_cast<std::size_t>(id)];
+            found = found || (r[1] == q[1] && r[2] == q[2] && r[3] == q[3]);
+        });
+        return found;
+    }
+
+    SearchMode mode_;
+    ListedPlaces listed_;
+    std::int64_t first_, last_, lastOperation_;
+    bool refused_ = false;
+    bool cut_ = false;
+    std::int64_t met_ = 0;
+    bool universeTried_ = false;
+    ImageUniverse universe_;
+    bool removableKnown_ = false;
+    bool removableUnbounded_ = false;
+    std::vector<Vec3> removable_;
+    PlaceGrid removableIndex_;
+};
+
+namespace {
+
+// Choose, Remove, Grow and the unit-cell commands: every image within reach
+// changes the list, until the command has settled.
+void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& origin, const TargetBox& box,
+                      const Vec3& reach) {
+    const SearchMode mode = command.mode();
+    const bool unitCell = IsUnitCellMode(mode);
+    const bool adding = mode == SearchMode::Choose || mode == SearchMode::Grow || mode == SearchMode::ChooseCell;
+
+    Vec3 walkReach = reach;
+    if (mode == SearchMode::Remove) {
+        // Images farther than every removable listed place change nothing.
+        const float radius = command.removalRadius(m, origin);
+        if (radius < 0.0f) return;
+        if (radius < m.SearchMaxDistance) walkReach = ReachOfRadius(m, radius);
+    }
+    std::vector<OperationRange> ranges;
+    OperationRanges(m, origin, box, walkReach, command.lastOperation(), ranges);
+
+    WalkImages(m, origin, ranges, command.firstTarget(), command.lastTarget(), [&](const Image& image) {
+        if (adding) command.met(m);
+        if (unitCell) {
+            if (std::fabs(image.v[1]) <= 0.5f && std::fabs(image.v[2]) <= 0.5f && std::fabs(image.v[3]) <= 0.5f) {
+                Vec3 p{};
+                ADCToFractional(m, image.code, p);
+                command.change(m, mode == SearchMode::ChooseCell ? image.code : -image.code, p);
+            }
+        } else {
+            const float d = DistanceOf(m, image.v);
+            if (d > 0.0001f && d < m.SearchMaxDistance) {
+                Vec3 p{};
+                ADCToFractional(m, image.code, p);
+                // The origin's own place is never its neighbour.
+                if (!SamePlace(p, origin)) command.change(m, adding ? image.code : -image.code, p);
+            }
+        }
+        return !command.settled(m);
+    });
+}
+
+struct Neighbor {
+    float distance;
+    std::int64_t code;
+    Vec3 position;
+};
+
+// The distinct places within accept of the origin, in the order met; each
+// place under the first code that reached it.
+void CollectNeighbors(const Model& m, const NeighborSearchCommand& command, const Vec3& origin,
+                      const std::vector<OperationRange>& ranges, float accept, std::vector<Neighbor>& found,
+                      PlaceGrid& places) {
+    found.clear();
+    places.Clear();
+    std::vector<std::size_t> unbounded;  // found places with a coordinate that is not finite
+    WalkImages(m, origin, ranges, command.firstTarget(), command.lastTarget(), [&](const Image& image) {
+        const float d = DistanceOf(m, image.v);
+        if (!(d > 0.0001f && d < accept)) return true;
+        Vec3 p{};
+        ADCToFractional(m, image.code, p);
+        if (SamePlace(p, origin)) return true;  // the origin's own place
+        bool seen = false;
+        const auto check = [&](std::size_t i) { seen = seen || SamePlace(found[i].position, p); };
+        if (Finite(p)) {
+            places.ForEachNear(p, [&](std::int32_t id) { check(static_cast<std::size_t>(id)); });
+            for (const std::size_t i : unbounded) check(i);
+        } else {
+            for (std::size_t i = 0; i < found.size(); ++i) check(i);
+        }
+        if (seen) return true;
+        if (Finite(p))
+            places.Insert(static_cast<std::int32_t>(found.size()), p);
+        else
+            unbounded.push_back(found.size());
+        found.push_back({d, image.code, p});
+        return true;
+    });
+}
+
+// Distances and Angles: the nearest MaxNeighbors places within the maximum
+// distance. The radius grows from about what holds that many until more
+// than that many lie safely inside it, so a distance far beyond the
+// structure walks no more images than a fitting one.
+void ReportAround(Model& m, NeighborSearchCommand& command, std::int64_t originCode, const Vec3& origin,
+                  const TargetBox& box, const Vec3& reach) {
+    const float maxDistance = m.SearchMaxDistance;
+    float radius = maxDistance;
+    if (command.targetCount() > 0 && command.lastOperation() > 0) {
+        const double a = m.CellParams(1), b = m.CellParams(2), c = m.CellParams(3);
+        const double c1 = m.CellParams(4), c2 = m.CellParams(5), c3 = m.CellParams(6);
+        const double volume = a * b * c * std::sqrt(std::max(0.0, 1.0 - c1 * c1 - c2 * c2 - c3 * c3 + 2.0 * c1 * c2 * c3));
+        const double images = static_cast<double>(command.targetCount() * command.lastOperation());
+        const double fitting = std::cbrt(3.0 * (MaxNeighbors + 1) * volume / (4.0 * 3.141592653589793 * images));
+        const double guess = 1.5 * fitting + 2.0 * RadiusMargin(m, static_cast<float>(fitting));
+        if (std::isfinite(guess) && guess > 0.0 && guess < maxDistance) radius = static_cast<float>(guess);
+    }
+
+    std::vector<OperationRange> ranges;
+    std::vector<Neighbor> found;
+    PlaceGrid places;
+    std::vector<Neighbor> nearest;
+    for (;;) {
+        const bool last = !(radius < maxDistance);
+        const bool whole = OperationRanges(m, origin, box, last ? reach : ReachOfRadius(m, radius),
+                                           command.lastOperation(), ranges);
+        // A walk over every image finds all there is at any distance.
+        const bool complete = last || whole;
+        CollectNeighbors(m, command, origin, ranges, complete ? maxDistance : radius, found, places);
+        if (complete) {
+            nearest = found;
+            break;
+        }
+        const float safe = radius - RadiusMargin(m, radius);
+        nearest.clear();
+        for (const Neighbor& n : found)
+            if (n.distance < safe) nearest.push_back(n);
+        if (static_cast<std::int64_t>(nearest.size()) > MaxNeighbors) break;
+        radius = radius * 2.0f;
+    }
+
+    if (static_cast<std::int64_t>(nearest.size()) > MaxNeighbors) {
+        command.noteCut();
+        // The nearest, the first met among equal distances, in the order met.
+        std::vector<std::size_t> order(nearest.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t i, std::size_t j) { return nearest[i].distance < nearest[j].distance; });
+        order.resize(static_cast<std::size_t>(MaxNeighbors));
+        std::sort(order.begin(), order.end());
+        std::vector<Neighbor> kept;
+        for (const std::size_t i : order) kept.push_back(nearest[i]);
+        nearest.swap(kept);
+    }
+
+    NeighborTable table;
+    for (const Neighbor& n : nearest) {
+        ++table.count;
+        table.distance[static_cast<std::size_t>(table.count)] = n.distance;
+        table.code[static_cast<std::size_t>(table.count)] = n.code;
+        table.position[static_cast<std::size_t>(table.count)] = n.position;
+    }
+    SortNeighbors(table);
+    ReportNeighbors(m, command.mode(), originCode, origin, table);
+}
+
+void SearchAround(Model& m, NeighborSearchCommand& command, std::int64_t originCode, const TargetBox& box,
+                  const Vec3& reach) {
+    const std::int64_t originAtom = ADCAtomNumber(originCode);
+    if (originAtom < 1 || originAtom > LastAtom(m)) return;
+    if (command.settled(m)) return;
+    Vec3 origin{};
+    ADCToFractional(m, originCode, origin);
+    switch (command.mode()) {
         case SearchMode::Distances:
-        case SearchMode::Angles: return table.count >= MaxNeighbors;
-        case SearchMode::Choose:
-        case SearchMode::Grow:
-        case SearchMode::ChooseCell: return m.ListCount >= MaxListAtoms;
-        case SearchMode::Remove:
-        case SearchMode::RemoveCell: return m.ListCount <= 0;
-        default: return false;
+        case SearchMode::Angles: ReportAround(m, command, originCode, origin, box, reach); break;
+        case SearchMode::Other: break;  // neither lists nor changes anything
+        default: ChangeListAround(m, command, origin, box, reach); break;
     }
 }
 
 }  // namespace
 
 void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box, const Vec3& reach) {
-    const std::int64_t originAtom = ADCAtomNumber(originCode);
-    if (originAtom < 1 || originAtom > LastAtom(m)) return;
-    const SearchMode mode = ModeOf(m);
-    const bool unitCell = IsUnitCellMode(mode);
-
-    Vec3 origin{};
-    ADCToFractional(m, originCode, origin);
-    NeighborTable table;
-
-    const std::int64_t firstTarget = std::max<std::int64_t>(m.SearchRange(3), 1);
-    const std::int64_t lastTarget = std::min(m.SearchRange(4), LastAtom(m));
-    const std::int64_t lastOperation = LastCodedOperation(m);
-
-    // The images, operation by operation; returns early once the search has
-    // settled.
-    const auto scan = [&] {
-        for (std::int64_t s = 1; s <= lastOperation; ++s) {
-            float o[4], low[4], high[4];
-            for (int k = 1; k <= 3; ++k) {
-                o[k] = origin[k] - m.SymTrans(k, s);
-                low[k] = 0.0f;
-                high[k] = 0.0f;
-                for (int j = 1; j <= 3; ++j) {
-                    const float rjk = m.SymRot(j, k, s);
-                    if (rjk > 0.0f) {
-                        low[k] = low[k] + rjk * box.Min[j];
-                        high[k] = high[k] + rjk * box.Max[j];
-                    } else if (rjk < 0.0f) {
-                        low[k] = low[k] + rjk * box.Max[j];
-                        high[k] = high[k] + rjk * box.Min[j];
-                    }
-                }
-            }
-            // Hexagonal operations give outputs of +-(x - y): bound them by the
-            // box of x - y, which is much tighter than that of x and y apart.
-            // Hexagonal operations never mix in z; an operation typed with a z
-            // term as well still gets it added, or its images would be missed.
-            for (int k = 1; k <= 2; ++k) {
-                const float r = m.SymRot(1, k, s);
-                if (r + m.SymRot(2, k, s) == 0.0f && r != 0.0f) {
-                    if (r > 0.0f) {
-                        low[k] = r * box.Min[4];
-                        high[k] = r * box.Max[4];
-                    } else {
-                        low[k] = r * box.Max[4];
-                        high[k] = r * box.Min[4];
-                    }
-                    const float rz = m.SymRot(3, k, s);
-                    if (rz > 0.0f) {
-                        low[k] = low[k] + rz * box.Min[3];
-                        high[k] = high[k] + rz * box.Max[3];
-                    } else if (rz < 0.0f) {
-                        low[k] = low[k] + rz * box.Max[3];
-                        high[k] = high[k] + rz * box.Min[3];
-                    }
-                }
-            }
-            std::int64_t top[4], bottom[4];
-            for (int k = 1; k <= 3; ++k) TranslationRange(low[k], high[k], o[k], reach[k], top[k], bottom[k]);
-
-            for (std::int64_t ta = top[1]; ta >= bottom[1]; --ta) {
-                for (std::int64_t tb = top[2]; tb >= bottom[2]; --tb) {
-                    for (std::int64_t tc = top[3]; tc >= bottom[3]; --tc) {
-                        const float shift[4] = {0.0f, static_cast<float>(ta), static_cast<float>(tb),
-                                                static_cast<float>(tc)};
-                        for (std::int64_t n = firstTarget; n <= lastTarget; ++n) {
-                            if (SearchSettled(m, mode, table)) return;
-                            Vec3 v{};
-                            for (int k = 1; k <= 3; ++k) {
-                                const float rotated = m.SymRot(1, k, s) * m.AtomXYZ(1, n) +
-                                                      m.SymRot(2, k, s) * m.AtomXYZ(2, n) +
-                                                      m.SymRot(3, k, s) * m.AtomXYZ(3, n);
-                                v[k] = rotated + m.SymTrans(k, s) + shift[k] - origin[k];
-                            }
-                            const std::int64_t code = MakeADC(n, 5 + ta, 5 + tb, 5 + tc, s);
-
-                            if (unitCell) {
-                                if (std::fabs(v[1]) <= 0.5f && std::fabs(v[2]) <= 0.5f && std::fabs(v[3]) <= 0.5f) {
-                                    Vec3 p{};
-                                    ADCToFractional(m, code, p);
-                                    AddOrRemoveListAtom(m, mode == SearchMode::ChooseCell ? code : -code, p);
-                                }
-                                continue;
-                            }
-
-                            const float d = static_cast<float>(std::sqrt(static_cast<double>(MetricDot(m, v, v))));
-                            if (!(d > 0.0001f && d < m.SearchMaxDistance)) continue;
-                            Vec3 p{};
-                            ADCToFractional(m, code, p);
-                            switch (mode) {
-                                case SearchMode::Remove: AddOrRemoveListAtom(m, -code, p); break;
-                                case SearchMode::Choose:
-                                case SearchMode::Grow: AddOrRemoveListAtom(m, code, p); break;
-                                default: TableNeighbor(table, d, code, p); break;
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    };
-    scan();
-
-    if (mode == SearchMode::Distances || mode == SearchMode::Angles) {
-        SortNeighbors(table);
-        ReportNeighbors(m, mode, originCode, origin, table);
+    if (box.Command != nullptr) {
+        SearchAround(m, *box.Command, originCode, box, reach);
+        return;
     }
+    // A lone origin is a command of its own.
+    NeighborSearchCommand command(m, ModeOf(m));
+    SearchAround(m, command, originCode, box, reach);
+    command.announce(m);
 }
 
-void RunNeighborSearch(Model& m) {
-    const SearchMode mode = ModeOf(m);
-    const TargetBox box = ComputeTargetBox(m);
+namespace {
+
+void RunOrigins(Model& m, SearchMode mode, const TargetBox& box) {
     // Grow keeps its origin run in full form, whether or not it can search.
     if (mode == SearchMode::Grow) {
         m.SearchRange(1) = FullFormADC(m.SearchRange(1));
@@ -366,6 +715,17 @@ void RunNeighborSearch(Model& m) {
                  MakeADC(n1, ADCTranslationA(last), ADCTranslationB(last), ADCTranslationC(last),
                          ADCSymmetryNumber(last)),
                  [&](std::int64_t code) { SearchAroundOrigin(m, code, box, reach); });
+}
+
+}  // namespace
+
+void RunNeighborSearch(Model& m) {
+    const SearchMode mode = ModeOf(m);
+    NeighborSearchCommand command(m, mode);
+    TargetBox box = ComputeTargetBox(m);
+    box.Command = &command;
+    RunOrigins(m, mode, box);
+    command.announce(m);
 }
 
 }  // namespace ovalyx

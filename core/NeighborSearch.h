@@ -7,7 +7,9 @@
 // unit-cell commands within half a cell of it along each axis, and then adds
 // them to the selected-atom list, removes them from it, or lists distances
 // and angles in the report list, as CommandMode (compared without regard to
-// case) says. The search never clears the report list and shows no message.
+// case) says. The search never clears the report list. At its end it says,
+// once each, that additions found the selected-atom list full and that
+// neighbour lists were cut to the nearest MaxNeighbors.
 #pragma once
 
 #include <array>
@@ -18,16 +20,20 @@
 
 namespace ovalyx {
 
-// At most this many distinct neighbours are collected per origin image;
-// further ones are ignored.
+// Distances and Angles list at most this many distinct neighbours per origin
+// image: the nearest ones, the first met among equal distances.
 inline constexpr std::int64_t MaxNeighbors = 100;
 
 // The box of the target atoms in fractional units: for x, y, z (1..3) and
 // x - y (4) the smallest and largest value over all target atoms. Minima
 // start at +99 and maxima at -99, so a box of no atoms is empty (min > max).
+// Command: the working data of the command the box serves (the list's index,
+// what is to be announced); none for a lone origin.
+class NeighborSearchCommand;
 struct TargetBox {
     std::array<float, 5> Min{};  // [0] unused
     std::array<float, 5> Max{};
+    NeighborSearchCommand* Command = nullptr;
 };
 
 // Runs the search that CommandMode names over SearchRange (origin run 1-2,
@@ -40,7 +46,8 @@ void RunNeighborSearch(Model& m);
 // Searches around one origin image `originCode`, given the target box and the
 // fractional reach (half-widths along a, b, c in reach[1..3]) that
 // RunNeighborSearch computed once for the whole command. Distances and Angles
-// write this origin's report rows into m.report().
+// write this origin's report rows into m.report(). Called without a command,
+// it is a command of its own and announces what it has to at its end.
 void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box, const Vec3& reach);
 
 }  // namespace ovalyx

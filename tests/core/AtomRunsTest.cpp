@@ -125,16 +125,17 @@ TEST_F(AtomRuns, FullListEndsTheRunWithOneMessage) {
     EXPECT_EQ(messages.shown[0].message, "Maximum number of atoms in list exceeded.");
     EXPECT_FALSE(messages.shown[0].threeButtons);
 
-    // Still full: a Plane run writes its rows, then the message again.
+    // Still full, but a Plane run adds nothing: no message this time.
     run(255501, 255501, "Plane");
     EXPECT_EQ(report.rows.size(), 1u);
-    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(m.ListCount, MaxListAtoms);
 }
 
-// The full-list test looks at the list once the whole run is done, in every
-// mode, and the message follows the run's rows.
-TEST_F(AtomRuns, FullListMessageAfterTheWholeRun) {
+// The message comes once, after the run's rows, and only when the full list
+// refused a code of this run: a list that the run merely fills, or that was
+// full before a run that adds nothing, gets none.
+TEST_F(AtomRuns, FullListMessageOnlyWhenTheRunIsRefused) {
     // Notes how many report rows stood when each message came.
     struct Messages : test::RecordingMessages {
         const test::RecordingReportSink* report = nullptr;
@@ -153,17 +154,19 @@ TEST_F(AtomRuns, FullListMessageAfterTheWholeRun) {
         bool message;
     };
     const Case cases[] = {
-        {"Choose", MaxListAtoms - 1, false, 1, 1, MaxListAtoms, true},  // the last place taken: full
+        {"Choose", MaxListAtoms - 1, false, 1, 1, MaxListAtoms, false},  // the last place taken, nothing refused
+        {"Choose", MaxListAtoms - 1, false, 1, 2, MaxListAtoms, true},   // atom 2 finds no room
         {"Choose", MaxListAtoms - 2, false, 1, 1, MaxListAtoms - 1, false},
-        {"Choose", MaxListAtoms - 1, true, 1, 1, MaxListAtoms, true},   // nothing added, but full
+        {"Choose", MaxListAtoms - 1, true, 1, 1, MaxListAtoms, false},   // full, but atom 1 is listed already
+        {"Choose", MaxListAtoms - 1, true, 1, 3, MaxListAtoms, true},
         {"Remove", MaxListAtoms - 1, false, 2, 2, MaxListAtoms - 1, false},
-        {"Remove", MaxListAtoms - 1, true, 2, 2, MaxListAtoms, true},   // nothing to remove: still full
+        {"Remove", MaxListAtoms - 1, true, 2, 2, MaxListAtoms, false},   // nothing to remove: still full
         {"Remove", MaxListAtoms - 1, true, 1, 3, MaxListAtoms - 1, false},
-        {"Plane", MaxListAtoms - 1, true, 1, 3, MaxListAtoms, true},
-        {"Plane", MaxListAtoms - 2, true, 1, 3, MaxListAtoms - 1, false},
+        {"Plane", MaxListAtoms - 1, true, 1, 3, MaxListAtoms, false},
     };
     for (const auto& t : cases) {
-        SCOPED_TRACE(std::string(t.command) + " " + std::to_string(t.filled) + (t.atomOneListed ? " +1" : ""));
+        SCOPED_TRACE(std::string(t.command) + " " + std::to_string(t.filled) + (t.atomOneListed ? " +1 " : " ") +
+                     std::to_string(t.last));
         m.ListCount = 0;
         for (int i = 1; i <= t.filled; ++i) AddOrRemoveListAtom(m, 255501, Vec3{0, 5.0f + 0.01f * i, 0, 0});
         if (t.atomOneListed) AddOrRemoveListAtom(m, 155501, Vec3{0, 0, 0, 0.25f});

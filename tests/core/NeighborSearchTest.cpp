@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/Cell.h"
 #include "core/Model.h"
 #include "core/NeighborSearch.h"
+#include "core/SelectedList.h"
 #include "core/Text.h"
 #include "support/CoreFixtures.h"
 #include "support/Recorders.h"
@@ -34,10 +36,12 @@ protected:
     std::unique_ptr<Model> owned = std::make_unique<Model>();
     Model& m = *owned;
     test::RecordingReportSink report;
+    test::RecordingMessages messages;
 
     void SetUp() override {
         m.resetToStartup();
         m.Report = &report;
+        m.Messages = &messages;
     }
 
     void AddOperation(const Operation& op) {
@@ -297,25 +301,133 @@ TEST_F(NeighborSearchTest, OnePlaceReachedTwiceIsListedOnce) {
     EXPECT_EQ(report.rows, expected);
 }
 
-// More distinct neighbours than the table holds: the first ones found are
-// kept, the rest ignored, nothing is written past the table.
-TEST_F(NeighborSearchTest, NeighbourTableHoldsAtMostItsCapacity) {
-    test::SetUpCell(m, 3, 3, 3, 90, 90, 90);
-    AddOperation(Identity);
-    AddAtom("Fe1", 0.0f, 0.0f, 0.0f);
-    Search("Distances", 1, 1, 1, 1, 12.5f);  // about 8000 lattice points within reach
+// Coordinates printed to four decimals put an atom on a three-fold axis a
+// few ten-thousandths off it: its images then lie 0.0004 Å apart. Within the
+// list's box they are one place, so the rows and the chosen atoms are those
+// of the exact positions: no atom is its own neighbour, no bond is listed
+// once per image.
+TEST_F(NeighborSearchTest, PlacesPrintedToFourDecimalsAreThePlacesOfTheExactPositions) {
+    const std::vector<Operation> trigonal = {
+        Identity,
+        {{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}, {0, 0, 0}},
+        {{{-1, 1, 0}, {-1, 0, 0}, {0, 0, 1}}, {0, 0, 0}},
+        {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}},
+        {{{0, 1, 0}, {-1, 1, 0}, {0, 0, -1}}, {0, 0, 0}},
+        {{{1, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {0, 0, 0}},
+    };
+    struct Outcome {
+        std::vector<std::string> rows;
+        std::vector<std::int64_t> chosen;
+        std::vector<std::int64_t> grown;
+    };
+    const auto run = [&](float third, float twoThirds) {
+        m.resetToStartup();
+        test::SetUpCell(m, 5.82f, 5.82f, 7.13f, 90, 90, 120);
+        for (const Operation& op : trigonal) AddOperation(op);
+        // A chain along the axis; its inverse lies on the next axis, 3.36 Å away.
+        AddAtom("Fe1", third, twoThirds, 0.1547f);
+        AddAtom("O2", third, twoThirds, 0.4103f);
+        AddAtom("O3", third, twoThirds, 0.9f);
+        Outcome out;
+        report.rows.clear();
+        Search("Angles", 1, 3, 1, 3, 2.4f);
+        out.rows = report.rows;
+        m.ListCount = 0;
+        Search("Choose", 1, 2, 1, 3, 2.4f);
+        out.chosen = test::ListedCodes(m);
+        m.ListCount = 0;
+        List(155501);
+        Search("Grow", 1, 3, 1, 3, 2.4f);
+        out.grown = test::ListedCodes(m);
+        return out;
+    };
+    const Outcome exact = run(1.0f / 3.0f, 2.0f / 3.0f);
+    const Outcome printed = run(0.3333f, 0.6667f);
+    EXPECT_EQ(printed.rows, exact.rows);
+    EXPECT_EQ(printed.chosen, exact.chosen);
+    EXPECT_EQ(printed.grown, exact.grown);
 
-    ASSERT_EQ(report.rows.size(), static_cast<std::size_t>(3 + MaxNeighbors));
-    // Translations are met counting down from +4; the 100th image met is the
-    // one a single cell up a, which sorts first, and nothing nearer follows.
-    EXPECT_EQ(report.rows[2].substr(15, 8), "  165501");
+    const std::vector<std::string> firstOrigin = {
+        Header,
+        "Distance from (  155501)  0.3333,  0.6667,  0.1547 to 1 thru  3",
+        "   Fe1     O3 (  355401)  0.3333,  0.6667, -0.1000 is  1.8160" + Unit,
+        "   Fe1     O2 (  255501)  0.3333,  0.6667,  0.4103 is  1.8224" + Unit,
+        "",
+        "Angle around     Fe1 (  155501)",
+        "    A      B      C    CODE A    CODE B    CODE C",
+        "    O3    Fe1     O2 (  355401) (  155501) (  255501) is 180.00" + Degree,
+        "",
+    };
+    ASSERT_GE(exact.rows.size(), firstOrigin.size());
+    EXPECT_EQ(std::vector<std::string>(exact.rows.begin(), exact.rows.begin() + 9), firstOrigin);
+    EXPECT_EQ(exact.chosen, (std::vector<std::int64_t>{255501, 355401, 155501}));
+}
+
+// More distinct neighbours than the table holds: the nearest are kept, at any
+// maximum distance, and one message for the whole command says so.
+TEST_F(NeighborSearchTest, DistancesListTheNearestHundred) {
+    test::SetUpCell(m, 5.31f, 6.17f, 7.53f, 81.3f, 104.7f, 96.2f);
+    AddOperation(Identity);
+    AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}});
+    AddAtom("Cu1", 0.113f, 0.271f, 0.359f);
+    AddAtom("O2", 0.291f, 0.087f, 0.402f);
+    AddAtom("N3", 0.702f, 0.644f, 0.118f);
+
+    // Every distinct place (the origin's own excluded) from each origin, in double.
+    const auto allDistances = [&](std::int64_t origin) {
+        Vec3 o{};
+        ADCToFractional(m, origin, o);
+        std::vector<double> d;
+        for (std::int64_t s = 1; s <= 2; ++s)
+            for (int ta = 1; ta <= 9; ++ta)
+                for (int tb = 1; tb <= 9; ++tb)
+                    for (int tc = 1; tc <= 9; ++tc)
+                        for (std::int64_t n = 1; n <= 3; ++n) {
+                            Vec3 p{}, v{};
+                            ADCToFractional(m, MakeADC(n, ta, tb, tc, s), p);
+                            if (SamePlace(p, o)) continue;
+                            Subtract3(p, o, v);
+                            d.push_back(std::sqrt(static_cast<double>(MetricDot(m, v, v))));
+                        }
+        std::sort(d.begin(), d.end());
+        return d;
+    };
+
+    for (const float maxDistance : {12.0f, 30.0f, 1e30f}) {
+        SCOPED_TRACE(maxDistance);
+        report.rows.clear();
+        messages.shown.clear();
+        Search("Distances", 1, 3, 1, 3, maxDistance);
+        std::size_t row = 0;
+        for (std::int64_t origin = 1; origin <= 3; ++origin) {
+            const std::vector<double> want = allDistances(origin);
+            ASSERT_GT(want.size(), static_cast<std::size_t>(MaxNeighbors));
+            ASSERT_LT(want[MaxNeighbors], 12.0) << "more than a hundred within the smallest limit";
+            ASSERT_EQ(report.rows[row + 1].substr(0, 15), "Distance from (");
+            row += 2;
+            std::vector<double> got;
+            for (; !report.rows[row].empty(); ++row)
+                got.push_back(std::stod(report.rows[row].substr(report.rows[row].find(" is ") + 4)));
+            ++row;
+            ASSERT_EQ(got.size(), static_cast<std::size_t>(MaxNeighbors));
+            for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 6e-5) << i;
+        }
+        EXPECT_EQ(row, report.rows.size());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].message, "Neighbour lists were cut to the 100 nearest atoms.");
+    }
+
+    // Within the table's capacity: no message.
+    messages.shown.clear();
+    Search("Angles", 1, 3, 1, 3, 6.0f);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 // A maximum distance far beyond the structure: 400 atoms with eight
 // operations have some two million images within four cells of each origin.
 // The outcome is what the whole walk gives (the first images met fill the
-// list, the first hundred neighbours fill each table), and the walk stops
-// there instead of taking minutes over images that change nothing.
+// list, the hundred nearest neighbours fill each table), and the search
+// stops there instead of taking minutes over images that change nothing.
 TEST_F(NeighborSearchTest, DistanceBeyondTheStructureGivesWhatTheWholeWalkGives) {
     test::SetUpCell(m, 36, 40, 40, 90, 90, 90);
     AddOperation(Identity);
@@ -708,6 +820,153 @@ TEST_F(NeighborSearchTest, OtherModesCollectButChangeNothing) {
     }
 }
 
+// A full list says so on the command whose additions it refused, once, and
+// on no other.
+TEST_F(NeighborSearchTest, RefusedAdditionsAreAnnouncedOnce) {
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    AddAtom("O2", 0.6f, 0.5f, 0.5f);  // 1 Å from O1
+    AddAtom("O3", 0.5f, 0.6f, 0.5f);  // 1 Å from O1
+    AddAtom("Cx", 0.5f, 0.5f, 0.5f);  // a unit-cell centre
+    struct Case {
+        const char* mode;
+        int filled;                 // entries far from every atom
+        std::vector<std::int64_t> listed;  // then these
+        std::int64_t first, last;
+        int listedAfter;
+        bool message;
+    };
+    const Case cases[] = {
+        {"Choose", MaxListAtoms - 2, {}, 1, 1, MaxListAtoms, false},        // fills the list exactly
+        {"Choose", MaxListAtoms - 1, {}, 1, 3, MaxListAtoms, true},         // three origins, one message
+        {"Choose", MaxListAtoms - 2, {255501, 355501}, 1, 1, MaxListAtoms, false},  // all found are listed
+        {"Grow", MaxListAtoms - 1, {155501}, 1, 3, MaxListAtoms, true},
+        {"Remove", MaxListAtoms - 2, {255501, 355501}, 3, 3, MaxListAtoms - 1, false},
+        {"Distances", MaxListAtoms, {}, 1, 3, MaxListAtoms, false},
+        {"Choose Unit Cell", MaxListAtoms - 2, {}, 455501, 455501, MaxListAtoms, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.filled));
+        m.ListCount = 0;
+        for (int i = 1; i <= c.filled; ++i) AddOrRemoveListAtom(m, 155401, Vec3{0, 5.0f + 0.01f * i, 0, 0});
+        for (const std::int64_t code : c.listed) List(code);
+        messages.shown.clear();
+        Search(c.mode, c.first, c.last, 1, 3, 1.5f);
+        EXPECT_EQ(m.ListCount, c.listedAfter);
+        ASSERT_EQ(messages.shown.size(), c.message ? 1u : 0u);
+        if (c.message) EXPECT_EQ(messages.shown[0].message, "Maximum number of atoms in list exceeded.");
+    }
+}
+
+// ---- List commands against a plain walk --------------------------------------------
+
+// What Choose, Remove or Grow by distance leaves in the list, walked plainly:
+// each origin in turn (for Grow every listed code within the run, ones
+// listed on the way included), every operation, every translation from +4
+// down to -4, every target atom, each image within reach handed to the
+// list's own routine.
+void PlainListSearch(Model& r, const std::string& mode, std::int64_t first, std::int64_t last,
+                     std::int64_t targetLast, float maxDistance) {
+    const auto around = [&](std::int64_t origin) {
+        Vec3 o{};
+        ADCToFractional(r, origin, o);
+        for (std::int64_t s = 1; s <= r.SymCount; ++s)
+            for (int ta = 4; ta >= -4; --ta)
+                for (int tb = 4; tb >= -4; --tb)
+                    for (int tc = 4; tc >= -4; --tc)
+                        for (std::int64_t n = 1; n <= targetLast; ++n) {
+                            const float shift[4] = {0, static_cast<float>(ta), static_cast<float>(tb),
+                                                    static_cast<float>(tc)};
+                            Vec3 v{};
+                            for (int k = 1; k <= 3; ++k)
+                                v[k] = r.SymRot(1, k, s) * r.AtomXYZ(1, n) + r.SymRot(2, k, s) * r.AtomXYZ(2, n) +
+                                       r.SymRot(3, k, s) * r.AtomXYZ(3, n) + r.SymTrans(k, s) + shift[k] - o[k];
+                            const float d = static_cast<float>(std::sqrt(static_cast<double>(MetricDot(r, v, v))));
+                            if (!(d > 0.0001f && d < maxDistance)) continue;
+                            const std::int64_t code = MakeADC(n, 5 + ta, 5 + tb, 5 + tc, s);
+                            Vec3 p{};
+                            ADCToFractional(r, code, p);
+                            if (SamePlace(p, o)) continue;
+                            AddOrRemoveListAtom(r, mode == "Remove" ? -code : code, p);
+                        }
+    };
+    if (mode == "Grow") {
+        for (std::int64_t k = 1; k <= r.ListCount; ++k)
+            if (first <= r.ListADC(k) && r.ListADC(k) <= last) around(r.ListADC(k));
+    } else {
+        ExpandADCRun(first, last, around);
+    }
+}
+
+// A small structure of many images at few places, where the search cannot
+// stop at a full list: the same entries in the same order as the plain walk,
+// for growing, choosing from a wide origin run and removing at any distance.
+TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
+    struct Step {
+        const char* mode;
+        std::int64_t first, last, targetLast;
+        float maxDistance;
+        bool full;  // additions refused: one message
+    };
+    struct Case {
+        const char* name;
+        std::int64_t operations;  // 1: x, y, z; 2: and -x, -y, -z
+        std::vector<std::int64_t> listedBefore;
+        std::vector<Step> steps;
+    };
+    // (The plain walk looks through the whole list for every image: growing
+    // at any distance uses one operation to keep it short.)
+    const Case cases[] = {
+        {"grow a lattice", 2, {155501}, {{"Grow", 111101, 199999, 1, 6.0f, false}}},
+        {"grow at any distance", 1, {155501}, {{"Grow", 111101, 199999, 1, 50.0f, false}}},
+        {"grow a network past the list", 2, {155501}, {{"Grow", 111101, 299999, 2, 5.0f, true}}},
+        {"choose from a wide run", 2, {}, {{"Choose", 155501, 166602, 1, 1e8f, false}}},
+        {"choose, then remove all but an atom out of the targets", 2,
+         {255501},
+         {{"Choose", 155501, 155501, 1, 1e8f, false}, {"Remove", 155501, 166602, 1, 1e30f, false}}},
+        {"remove near an origin only", 2, {}, {{"Choose", 155501, 155501, 2, 30.0f, true},
+                                                {"Remove", 255501, 255501, 1, 7.0f, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto setUp = [&](Model& r) {
+            r.resetToStartup();
+            test::SetUpCell(r, 5.6f, 5.6f, 5.6f, 90, 90, 90);
+            r.SymCount = c.operations;
+            for (int i = 1; i <= 3; ++i) {
+                r.SymRot(i, i, 1) = 1.0f;
+                r.SymRot(i, i, 2) = -1.0f;
+            }
+            for (const auto& [name, x] : {std::pair{"Cs1", 0.0f}, std::pair{"Cl2", 0.5f}}) {
+                const std::int64_t n = ++r.AtomCount;
+                r.AtomName(n) = name;
+                for (int j = 1; j <= 3; ++j) r.AtomXYZ(j, n) = x;
+            }
+            for (const std::int64_t code : c.listedBefore) {
+                Vec3 p{};
+                ADCToFractional(r, code, p);
+                AddOrRemoveListAtom(r, code, p);
+            }
+        };
+        setUp(m);
+        Model plain;
+        setUp(plain);
+        messages.shown.clear();
+        std::size_t messagesWanted = 0;
+        for (const Step& step : c.steps) {
+            Search(step.mode, step.first, step.last, 1, step.targetLast, step.maxDistance);
+            PlainListSearch(plain, step.mode, step.first, step.last, step.targetLast, step.maxDistance);
+            ASSERT_EQ(test::ListedCodes(m), test::ListedCodes(plain)) << step.mode;
+            for (std::int64_t i = 1; i <= m.ListCount; ++i)
+                for (int j = 1; j <= 3; ++j) ASSERT_EQ(m.ListXYZ(j, i), plain.ListXYZ(j, i)) << i;
+            if (step.full) ++messagesWanted;
+            ASSERT_EQ(messages.shown.size(), messagesWanted) << step.mode;
+        }
+        EXPECT_GT(m.ListCount, 0);
+    }
+}
+
 // ---- Against a brute-force search over every operation and +-4 cells ------------------
 
 struct Found {
@@ -717,7 +976,8 @@ struct Found {
 
 // Every image of the target atoms within maxDistance of the origin image
 // (a full code, decoded here): all operations, every translation from +4 to
-// -4 along each axis, one entry per place (the first code met), all in double.
+// -4 along each axis, one entry per place (within 0.001 in every coordinate;
+// the first code met), none at the origin's place, all in double.
 std::vector<Found> BruteForce(const Model& m, const double cell[6], const std::vector<Operation>& ops,
                               std::int64_t origin, double maxDistance) {
     const double rad = 3.141592653589793 / 180.0;
@@ -752,10 +1012,13 @@ std::vector<Found> BruteForce(const Model& m, const double cell[6], const std::v
                             for (int j = 0; j < 3; ++j) d2 += v[i] * g[i][j] * v[j];
                         const double d = std::sqrt(d2);
                         if (!(d > 1e-4 && d < maxDistance)) continue;
+                        const auto samePlace = [&](const double* q) {
+                            return std::fabs(q[0] - p[0]) <= 1e-3 && std::fabs(q[1] - p[1]) <= 1e-3 &&
+                                   std::fabs(q[2] - p[2]) <= 1e-3;
+                        };
+                        if (samePlace(o)) continue;
                         bool seen = false;
-                        for (const auto& q : places)
-                            seen = seen || (std::fabs(q[0] - p[0]) < 1e-4 && std::fabs(q[1] - p[1]) < 1e-4 &&
-                                            std::fabs(q[2] - p[2]) < 1e-4);
+                        for (const auto& q : places) seen = seen || samePlace(q.data());
                         if (seen) continue;
                         places.push_back({p[0], p[1], p[2]});
                         found.push_back({MakeADC(n, 5 + ta, 5 + tb, 5 + tc, static_cast<std::int64_t>(s) + 1), d});
