@@ -25,31 +25,70 @@ constexpr qsizetype MaxLeftOut = 64;
 // Text widths kept at most, per font.
 constexpr std::size_t MaxKeptWidths = 4096;
 
-// The points of a polyline p[0..n) worth drawing: both ends, and every
-// point without which some point since the last one kept would stray more
-// than Tolerance from the line. Small ellipses are drawn with many
-// sub-pixel segments, which cost time but show nothing.
+// Squared distance of e from the line 0 - d (d of squared length len2),
+// clamped to its ends; from its point for a line of no length (a length
+// that is not a number counts as a line). This rounding decides which
+// points are kept; the quick test below only ever agrees with it.
+double SegmentDistance2(double ex, double ey, double dx, double dy, double len2) {
+    if (!(len2 <= 0.0)) {
+        const double t = std::clamp((ex * dx + ey * dy) / len2, 0.0, 1.0);
+        ex -= dx * t;
+        ey -= dy * t;
+    }
+    return ex * ex + ey * ey;
+}
+
+// Offsets and lengths up to this size leave SegmentDistance2 within far
+// less than Margin of the true distance (its rounding errors stay below
+// 1e-8 square units), so outside the band Tolerance^2 +- Margin the quick,
+// division-free test decides as SegmentDistance2 would.
+constexpr double QuickMaxOffset = 1.0e6;
+constexpr double QuickMinLength2 = 1.0e-8;
+constexpr double Margin = 1.0e-6;
+
+// Whether e lies within Tolerance of the line 0 - d, as SegmentDistance2
+// decides it.
+bool WithinTolerance(double ex, double ey, double dx, double dy, double len2) {
+    constexpr double tol2 = Tolerance * Tolerance;
+    const bool quick = std::abs(ex) <= QuickMaxOffset && std::abs(ey) <= QuickMaxOffset &&
+                       std::abs(dx) <= QuickMaxOffset && std::abs(dy) <= QuickMaxOffset && len2 >= QuickMinLength2;
+    if (quick) {
+        const double dot = ex * dx + ey * dy;
+        if (dot <= 0.0) {
+            const double d2 = ex * ex + ey * ey;
+            if (d2 <= tol2 - Margin) return true;
+            if (d2 >= tol2 + Margin) return false;
+        } else if (dot >= len2) {
+            const double fx = ex - dx, fy = ey - dy;
+            const double d2 = fx * fx + fy * fy;
+            if (d2 <= tol2 - Margin) return true;
+            if (d2 >= tol2 + Margin) return false;
+        } else {
+            // Distance from the line through the ends: cross^2 / len2.
+            const double cross = ex * dy - ey * dx;
+            const double c2 = cross * cross;
+            if (c2 <= (tol2 - Margin) * len2) return true;
+            if (c2 >= (tol2 + Margin) * len2) return false;
+        }
+    }
+    return SegmentDistance2(ex, ey, dx, dy, len2) <= tol2;
+}
+
+}  // namespace
+
 void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept) {
     kept.clear();
+    if (n <= 0) return;
     kept.push_back(p[0]);
+    if (n == 1) return;
     qsizetype anchor = 0;
     for (qsizetype i = 1; i + 1 < n; ++i) {
-        // Squared distances of the points since the anchor from the line
-        // anchor - p[i + 1]; from its point for a line of no length (a
-        // length that is not a number counts as a line, so nothing fits).
         const double ax = p[anchor].x(), ay = p[anchor].y();
         const double dx = p[i + 1].x() - ax, dy = p[i + 1].y() - ay;
         const double len2 = dx * dx + dy * dy;
         bool fits = i - anchor <= MaxLeftOut;
-        for (qsizetype k = anchor + 1; k <= i && fits; ++k) {
-            double ex = p[k].x() - ax, ey = p[k].y() - ay;
-            if (!(len2 <= 0.0)) {
-                const double t = std::clamp((ex * dx + ey * dy) / len2, 0.0, 1.0);
-                ex -= dx * t;
-                ey -= dy * t;
-            }
-            fits = ex * ex + ey * ey <= Tolerance * Tolerance;
-        }
+        for (qsizetype k = anchor + 1; k <= i && fits; ++k)
+            fits = WithinTolerance(p[k].x() - ax, p[k].y() - ay, dx, dy, len2);
         if (!fits) {
             kept.push_back(p[i]);
             anchor = i;
@@ -57,6 +96,8 @@ void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept
     }
     kept.push_back(p[n - 1]);
 }
+
+namespace {
 
 // QPointF's own (fuzzy) comparison, answered quickly for the usual case of
 // a line starting exactly where the one before ended (equal finite points

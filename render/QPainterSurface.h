@@ -22,6 +22,13 @@
 
 namespace ovalyx {
 
+// The points of the polyline p[0..n) worth drawing: both ends, and every
+// point without which some point since the last one kept would stray more
+// than a tenth of a unit from the line drawn instead (at most 64 points are
+// left out in a row). Small ellipses are drawn with many sub-pixel
+// segments, which cost time but show nothing.
+void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept);
+
 class QPainterSurface final : public DrawingSurface {
 public:
     // A surface of the painter's device size. The painter must be active.

@@ -7,11 +7,14 @@
 // Also times a plot whose thermal values are huge but valid (400 atoms with
 // U of 1e9 Å², ellipsoids some 10^6 pixels across, and their bonds), in
 // parallel and in perspective, and prints each against the capacity plot:
-// it must take at most twice as long.
+// it must take at most twice as long. The like-for-like baseline: the
+// painter calls of the capacity plot, recorded once, replayed on a bare
+// QPainter; prints the plot's time against that replay.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -22,6 +25,7 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/ADC.h"
@@ -223,6 +227,172 @@ BENCHMARK(BM_RawPrimitives)->Unit(benchmark::kMillisecond);
 void BM_RawPrimitivesAliased(benchmark::State& state) { RawPrimitives(state, false); }
 BENCHMARK(BM_RawPrimitivesAliased)->Unit(benchmark::kMillisecond);
 
+// The painter calls of a drawing, as QPainter hands them to its engine:
+// pen, brush, font and hint changes, polylines, polygons, lines and texts.
+struct PainterCall {
+    enum class Kind { State, Lines, LinesF, Polygon, PolygonF, Rects, Text };
+    Kind kind = Kind::State;
+    QPaintEngine::DirtyFlags dirty;
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    QPainter::RenderHints hints;
+    QPaintEngine::PolygonDrawMode mode = QPaintEngine::OddEvenMode;
+    std::vector<QPoint> points;
+    std::vector<QPointF> pointsF;
+    std::vector<QLine> lines;
+    std::vector<QLineF> linesF;
+    std::vector<QRectF> rects;
+    QPointF at;
+    QString text;
+};
+
+class RecordingEngine final : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    std::vector<PainterCall> calls;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& s) override {
+        PainterCall c;
+        c.dirty = s.state();
+        if (c.dirty & DirtyPen) c.pen = s.pen();
+        if (c.dirty & DirtyBrush) c.brush = s.brush();
+        if (c.dirty & DirtyFont) c.font = s.font();
+        if (c.dirty & DirtyHints) c.hints = s.renderHints();
+        if (c.dirty & (DirtyPen | DirtyBrush | DirtyFont | DirtyHints)) calls.push_back(c);
+    }
+    void drawLines(const QLine* l, int n) override { add(PainterCall::Kind::Lines).lines.assign(l, l + n); }
+    void drawLines(const QLineF* l, int n) override { add(PainterCall::Kind::LinesF).linesF.assign(l, l + n); }
+    void drawPolygon(const QPoint* p, int n, PolygonDrawMode mode) override {
+        PainterCall& c = add(PainterCall::Kind::Polygon);
+        c.mode = mode;
+        c.points.assign(p, p + n);
+    }
+    void drawPolygon(const QPointF* p, int n, PolygonDrawMode mode) override {
+        PainterCall& c = add(PainterCall::Kind::PolygonF);
+        c.mode = mode;
+        c.pointsF.assign(p, p + n);
+    }
+    void drawRects(const QRectF* r, int n) override { add(PainterCall::Kind::Rects).rects.assign(r, r + n); }
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        PainterCall& c = add(PainterCall::Kind::Text);
+        c.font = item.font();
+        c.at = p;
+        c.text = item.text();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+
+private:
+    PainterCall& add(PainterCall::Kind kind) {
+        calls.emplace_back().kind = kind;
+        return calls.back();
+    }
+};
+
+// A device of a picture's size and resolution, so that texts are measured
+// and laid out as on the picture, whose engine only records.
+class RecordingDevice final : public QPaintDevice {
+public:
+    explicit RecordingDevice(const QImage& like) : like_(like) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<PainterCall>& calls() const { return engine_.calls; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth: return like_.width();
+        case PdmHeight: return like_.height();
+        case PdmWidthMM: return like_.widthMM();
+        case PdmHeightMM: return like_.heightMM();
+        case PdmNumColors: return like_.colorCount();
+        case PdmDepth: return like_.depth();
+        case PdmDpiX: return like_.logicalDpiX();
+        case PdmDpiY: return like_.logicalDpiY();
+        case PdmPhysicalDpiX: return like_.physicalDpiX();
+        case PdmPhysicalDpiY: return like_.physicalDpiY();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    const QImage& like_;
+    mutable RecordingEngine engine_;
+};
+
+// Replays recorded calls on a painter of a picture. The surface clips a
+// picture's painter to the whole picture for the plot's thinnest pen (it
+// draws its lines faster so); a recording device is no picture, so the
+// replay sets that clip itself.
+void Replay(const std::vector<PainterCall>& calls, QImage& image) {
+    QPainter painter(&image);
+    painter.setClipRect(QRect(0, 0, image.width(), image.height()));
+    for (const PainterCall& c : calls) {
+        switch (c.kind) {
+        case PainterCall::Kind::State:
+            if (c.dirty & QPaintEngine::DirtyHints) {
+                painter.setRenderHints(~c.hints, false);
+                painter.setRenderHints(c.hints, true);
+            }
+            if (c.dirty & QPaintEngine::DirtyPen) painter.setPen(c.pen);
+            if (c.dirty & QPaintEngine::DirtyBrush) painter.setBrush(c.brush);
+            if (c.dirty & QPaintEngine::DirtyFont) painter.setFont(c.font);
+            break;
+        case PainterCall::Kind::Lines:
+            painter.drawLines(c.lines.data(), static_cast<int>(c.lines.size()));
+            break;
+        case PainterCall::Kind::LinesF:
+            painter.drawLines(c.linesF.data(), static_cast<int>(c.linesF.size()));
+            break;
+        case PainterCall::Kind::Polygon:
+            if (c.mode == QPaintEngine::PolylineMode)
+                painter.drawPolyline(c.points.data(), static_cast<int>(c.points.size()));
+            else
+                painter.drawPolygon(c.points.data(), static_cast<int>(c.points.size()),
+                                    c.mode == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            break;
+        case PainterCall::Kind::PolygonF:
+            if (c.mode == QPaintEngine::PolylineMode)
+                painter.drawPolyline(c.pointsF.data(), static_cast<int>(c.pointsF.size()));
+            else
+                painter.drawPolygon(c.pointsF.data(), static_cast<int>(c.pointsF.size()),
+                                    c.mode == QPaintEngine::WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            break;
+        case PainterCall::Kind::Rects:
+            painter.drawRects(c.rects.data(), static_cast<int>(c.rects.size()));
+            break;
+        case PainterCall::Kind::Text:
+            painter.setFont(c.font);
+            painter.drawText(c.at, c.text);
+            break;
+        }
+    }
+}
+
+std::vector<PainterCall> RecordCapacityPlot() {
+    auto m = CapacityModel();
+    const QImage like(Width, Height, QImage::Format_RGB32);
+    RecordingDevice device(like);
+    {
+        QPainter painter(&device);
+        ovalyx::QPainterSurface g(painter);
+        g.setPenSize(m->LineWidth);
+        ovalyx::DrawStructurePlot(*m, g, {.names = true});
+    }
+    return device.calls();
+}
+
+void BM_ReplayedPlotCalls(benchmark::State& state) {
+    const std::vector<PainterCall> calls = RecordCapacityPlot();
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) Replay(calls, image);
+    state.counters["calls"] = static_cast<double>(calls.size());
+}
+BENCHMARK(BM_ReplayedPlotCalls)->Unit(benchmark::kMillisecond);
+
 class TimeCapture : public benchmark::ConsoleReporter {
 public:
     TimeCapture() : benchmark::ConsoleReporter(OO_Tabular) {}  // no colour codes in logs
@@ -240,8 +410,21 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    {
+        // The baseline is only like for like while the replay paints the
+        // same picture.
+        auto m = CapacityModel();
+        QImage plot(Width, Height, QImage::Format_RGB32), replay(Width, Height, QImage::Format_RGB32);
+        PaintPlot(*m, plot);
+        Replay(RecordCapacityPlot(), replay);
+        std::printf("replayed painter calls paint %s picture as the plot\n", plot == replay ? "the same" : "ANOTHER");
+    }
     TimeCapture reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const auto plot = reporter.ms.find("BM_StructurePlot"), replay = reporter.ms.find("BM_ReplayedPlotCalls");
+        plot != reporter.ms.end() && replay != reporter.ms.end() && replay->second > 0.0)
+        std::printf("plot %.2f ms, its painter calls replayed on a bare QPainter %.2f ms, ratio %.2f (aim: 1.5 or less)\n",
+                    plot->second, replay->second, plot->second / replay->second);
     for (const char* kind : {"", "Aliased"}) {
         const auto plot = reporter.ms.find(std::string("BM_StructurePlot") + kind);
         const auto raw = reporter.ms.find(std::string("BM_RawPrimitives") + kind);
