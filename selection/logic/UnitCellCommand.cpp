@@ -1,9 +1,10 @@
 #include "selection/logic/UnitCellCommand.h"
 
+#include <cfloat>
+#include <optional>
 #include <string>
 
 #include "core/ADC.h"
-#include "core/AtomRuns.h"
 #include "core/Listings.h"
 #include "core/NeighborSearch.h"
 #include "core/NumberText.h"
@@ -26,10 +27,24 @@ void KeepOriginAtom(Model& m, std::int64_t n) {
     }
     m.AtomKind(n) = 14.0f;
 
-    // The eight corners: translations 555 to 666 under operation 1.
+    // The eight corners: translations 555 to 666 under operation 1. They
+    // are listed even where another atom's image sits (an atom at the
+    // origin), since the edge instructions join images of this atom only.
     m.SearchRange(1) = MakeADC(n, 5, 5, 5, 1);
     m.SearchRange(2) = MakeADC(n, 6, 6, 6, 1);
-    ApplyAtomRun(m, m.CommandMode);
+    bool refused = false;
+    ExpandADCRun(m.SearchRange(1), m.SearchRange(2), [&](std::int64_t code) {
+        if (m.ListCount >= MaxListAtoms) {
+            refused = true;
+            return;
+        }
+        Vec3 p{};
+        ADCToFractional(m, code, p);
+        const std::int64_t k = ++m.ListCount;
+        m.ListADC(k) = code;
+        for (int j = 1; j <= 3; ++j) m.ListXYZ(j, k) = p[j];
+    });
+    if (refused) m.messages().showMessage("Maximum number of atoms in list exceeded.");
 
     // The cell edges: images of the corner atom an edge length apart.
     const float nf = static_cast<float>(n);
@@ -49,16 +64,21 @@ bool ReadCellCentre(std::string_view text, Vec3& centre) {
     if (p1 < 0) return false;
     const std::int64_t p2 = FindCharFromSet(s, Separators, p1 + 1);
     if (p2 < 0) return false;
-    centre[1] = ReadFloat(Mid(s, 0, p1));
-    centre[2] = ReadFloat(Mid(s, p1 + 1, p2 - p1 - 1));
-    centre[3] = ReadFloat(Mid(s, p2 + 1));
+    const std::string pieces[3] = {Mid(s, 0, p1), Mid(s, p1 + 1, p2 - p1 - 1), Mid(s, p2 + 1)};
+    Vec3 read{};
+    for (int k = 1; k <= 3; ++k) {
+        const std::optional<double> value = ParseStrictNumber(pieces[k - 1]);
+        if (!value || *value > FLT_MAX || *value < -FLT_MAX) return false;
+        read[k] = static_cast<float>(*value);
+    }
+    for (int k = 1; k <= 3; ++k) centre[k] = read[k];
     return true;
 }
 
 UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::string_view centreText, bool keepOrigin) {
     Vec3 centre{};
     if (!ReadCellCentre(centreText, centre)) {
-        m.repaint().repaintOpenDrawings();
+        m.messages().showMessage(CentreMessage);
         return UnitCellOutcome::NoCentre;
     }
     if (m.AtomCount >= MaxAtoms) {
