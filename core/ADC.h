@@ -40,7 +40,7 @@ constexpr std::int64_t MakeADC(std::int64_t n, std::int64_t a, std::int64_t b, s
 // + (A - 5) etc. in double, rounded once to float. Writes xyz[1..3].
 // An atom number outside the tables (below 0 or above MaxAtoms) reads atom
 // slot 0, which is all zero; callers that need a real atom check
-// 1 <= ADCAtomNumber(code) <= AtomCount themselves.
+// ADCNamesAtom first.
 void ADCToFractional(const Model& m, std::int64_t code, Vec3& xyz);
 
 // Whether the code names an image of an atom of the structure: atom number
