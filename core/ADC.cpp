@@ -33,4 +33,9 @@ void ADCToFractional(const Model& m, std::int64_t code, Vec3& xyz) {
         xyz[i] = static_cast<float>(static_cast<double>(xyz[i]) + static_cast<double>(shift[i]) + (-5.0));
 }
 
+bool ADCNamesAtom(const Model& m, std::int64_t code) {
+    const std::int64_t n = ADCAtomNumber(code), s = ADCSymmetryNumber(code);
+    return n >= 1 && n <= std::min(m.AtomCount, MaxAtoms) && s >= 1 && s <= std::min<std::int64_t>(m.SymCount, 99);
+}
+
 }  // namespace ovalyx

@@ -40,8 +40,14 @@ constexpr std::int64_t MakeADC(std::int64_t n, std::int64_t a, std::int64_t b, s
 // + (A - 5) etc. in double, rounded once to float. Writes xyz[1..3].
 // An atom number outside the tables (below 0 or above MaxAtoms) reads atom
 // slot 0, which is all zero; callers that need a real atom check
-// 1 <= ADCAtomNumber(code) <= AtomCount themselves.
+// ADCNamesAtom first.
 void ADCToFractional(const Model& m, std::int64_t code, Vec3& xyz);
+
+// Whether the code names an image of an atom of the structure: atom number
+// 1..AtomCount and operation 1..SymCount (at most 99, the two digits a code
+// has room for). Any other code would read empty table rows and give a
+// position where no atom is (the bare translation for operation 0).
+bool ADCNamesAtom(const Model& m, std::int64_t code);
 
 // Calls visit(code) for every code of the run (first, last) in expansion
 // order whose atom number lies in atomLow..atomHigh (the whole run by

@@ -16,17 +16,74 @@ std::string fourDecimals(float value) {
 }
 }  // namespace
 
+StructureRun RunWithinStructure(const Model& m, std::int64_t first, std::int64_t last) {
+    const std::int64_t n0 = std::max<std::int64_t>(ADCAtomNumber(first), 1);
+    const std::int64_t n1 = std::min(ADCAtomNumber(last), std::min(m.AtomCount, MaxAtoms));
+    const std::int64_t s0 = std::max<std::int64_t>(ADCSymmetryNumber(first), 1);
+    const std::int64_t s1 = std::min(ADCSymmetryNumber(last), std::min<std::int64_t>(m.SymCount, 99));
+    const std::int64_t a0 = ADCTranslationA(first), a1 = ADCTranslationA(last);
+    const std::int64_t b0 = ADCTranslationB(first), b1 = ADCTranslationB(last);
+    const std::int64_t c0 = ADCTranslationC(first), c1 = ADCTranslationC(last);
+    StructureRun run{first, last, 0};
+    if (n0 > n1 || s0 > s1 || a0 > a1 || b0 > b1 || c0 > c1) return run;
+    // At most 400 atoms, 99 operations and ten digits per translation.
+    run.count = (n1 - n0 + 1) * (s1 - s0 + 1) * (a1 - a0 + 1) * (b1 - b0 + 1) * (c1 - c0 + 1);
+    run.first = MakeADC(n0, a0, b0, c0, s0);
+    run.last = MakeADC(n1, a1, b1, c1, s1);
+    return run;
+}
+
+std::string RunTooLongMessage(std::int64_t first, std::int64_t last, std::int64_t count) {
+    return "The run from " + PlainIntegerText(first) + " to " + PlainIntegerText(last) + " holds " +
+           PlainIntegerText(count) + " atom codes; at most " + PlainIntegerText(MaxRunCodes) +
+           " can be used at once.";
+}
+
+std::string RunHoldsNoAtomMessage(std::int64_t first, std::int64_t last) {
+    return "The run from " + PlainIntegerText(first) + " to " + PlainIntegerText(last) +
+           " holds no atom of the structure.";
+}
+
+std::string CodeNamesNoAtomMessage(const Model& m, std::int64_t code) {
+    return "The code " + PlainIntegerText(code) + " names no atom: there are " + PlainIntegerText(m.AtomCount) +
+           " atoms and " + PlainIntegerText(m.SymCount) + " symmetry operations.";
+}
+
+bool RunFits(const Model& m, std::int64_t first, std::int64_t last) {
+    return RunWithinStructure(m, first, last).count <= MaxRunCodes;
+}
+
+bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last) {
+    const StructureRun run = RunWithinStructure(m, first, last);
+    if (run.count > MaxRunCodes) {
+        m.messages().showMessage(RunTooLongMessage(first, last, run.count));
+        return false;
+    }
+    if (run.count == 0) {
+        m.messages().showMessage(first == last ? CodeNamesNoAtomMessage(m, first) : RunHoldsNoAtomMessage(first, last));
+        return false;
+    }
+    if (!ADCNamesAtom(m, first))
+        m.messages().showMessage(CodeNamesNoAtomMessage(m, first));
+    else if (!ADCNamesAtom(m, last))
+        m.messages().showMessage(CodeNamesNoAtomMessage(m, last));
+    return true;
+}
+
 void ApplyAtomRun(Model& m, std::string_view command) {
     const bool plane = EqualsNoCase(command, "Plane");
     const bool remove = EqualsNoCase(command, "Remove");
     const std::int64_t atomHigh = std::min(m.AtomCount, MaxAtoms);
     bool refused = false;  // a code of this run found the list full
-    ExpandADCRun(m.SearchRange(1), m.SearchRange(2), [&](std::int64_t code) {
-        // Codes that name no atom of the structure are passed over: listing
-        // them would give entries without an atom, and a run through atom 0
-        // or below would turn additions into removals.
+    const StructureRun run = RunWithinStructure(m, m.SearchRange(1), m.SearchRange(2));
+    const bool holdsAtoms = CheckAtomRun(m, m.SearchRange(1), m.SearchRange(2));
+    if (run.count > MaxRunCodes) return;  // refused: nothing changes
+    if (holdsAtoms) ExpandADCRun(run.first, run.last, [&](std::int64_t code) {
+        // Only codes that name an atom of the structure: listing others
+        // would give entries where no atom is, and a run through atom 0 or
+        // below would turn additions into removals.
+        if (!ADCNamesAtom(m, code)) return;
         const std::int64_t n = ADCAtomNumber(code);
-        if (n < 1 || n > atomHigh) return;  // e.g. 100000, read back as a bare atom number
         Vec3 p{};
         ADCToFractional(m, code, p);
         if (plane) {

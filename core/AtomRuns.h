@@ -1,22 +1,58 @@
 // Commands over a run of atom designator codes.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/Model.h"
 
 namespace ovalyx {
 
-// Expands the run SearchRange(1)..SearchRange(2) (ExpandADCRun order),
-// passes over codes whose atom number lies outside 1..AtomCount, and treats
-// every other code by `command` (compared ignoring case):
+// The part of a run (first, last) that names atoms of the structure: the
+// atom field narrowed to 1..AtomCount and the operation field to
+// 1..SymCount (at most 99), translation digits as typed. Expanding `first`
+// to `last` gives the same codes in the same order as the typed run, less
+// those that name no atom. `count` is the number of those codes, worked out
+// from the field ranges without expanding them (0 for an empty run).
+struct StructureRun {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    std::int64_t count = 0;
+};
+StructureRun RunWithinStructure(const Model& m, std::int64_t first, std::int64_t last);
+
+// The most codes one run may hold: what the selected-atom list can take.
+inline constexpr std::int64_t MaxRunCodes = MaxListAtoms;
+
+// The messages of the run check.
+std::string RunTooLongMessage(std::int64_t first, std::int64_t last, std::int64_t count);
+std::string RunHoldsNoAtomMessage(std::int64_t first, std::int64_t last);
+std::string CodeNamesNoAtomMessage(const Model& m, std::int64_t code);
+
+// Whether the run fits: false when it holds more than MaxRunCodes codes
+// that name atoms, so that a command must change nothing.
+bool RunFits(const Model& m, std::int64_t first, std::int64_t last);
+
+// The check a command makes before it works through a typed run. Refuses
+// (false) a run that holds more than MaxRunCodes codes, with
+// RunTooLongMessage. Otherwise says once through m.messages() what of the
+// typed run names no atom: the whole run (RunHoldsNoAtomMessage, false:
+// nothing to do) or one of its two ends (CodeNamesNoAtomMessage; true, the
+// rest of the run goes on).
+bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last);
+
+// Expands the run SearchRange(1)..SearchRange(2) (ExpandADCRun order) after
+// CheckAtomRun, passes over codes that name no atom (ADCNamesAtom), and
+// treats every other code by `command` (compared ignoring case):
 //   "Plane":  appends to m.report() a row giving the image's distance from
 //             the drawing plane (through ViewOrigin, along DrawMatrix column 3);
 //   "Remove": removes the image's position from the selected-atom list;
 //   anything else ("Choose", "Choose Unit Cell", ...): adds it.
 // When the full list refused a code of the run, shows "Maximum number of
-// atoms in list exceeded." once through m.messages(), after the run. Callers pass CommandMode, or
-// "Choose" as Quick Start does.
+// atoms in list exceeded." once through m.messages(), after the run. Callers
+// pass CommandMode, or "Choose" as Quick Start does. A refused run changes
+// nothing.
 void ApplyAtomRun(Model& m, std::string_view command);
 
 }  // namespace ovalyx

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ADC.h"
+#include "core/AtomRuns.h"
 #include "core/NumberText.h"
 #include "core/SelectedList.h"
 #include "core/Text.h"
@@ -690,31 +691,31 @@ void RunOrigins(Model& m, SearchMode mode, const TargetBox& box) {
         m.SearchRange(1) = FullFormADC(m.SearchRange(1));
         m.SearchRange(2) = FullFormADC(m.SearchRange(2));
     }
+    // Every other command expands its origin run, narrowed to the codes that
+    // name atoms; a run too long for one command, or one that names no atom,
+    // is refused with a word.
+    StructureRun origins;
+    if (mode != SearchMode::Grow) {
+        origins = RunWithinStructure(m, m.SearchRange(1), m.SearchRange(2));
+        if (!CheckAtomRun(m, m.SearchRange(1), m.SearchRange(2))) return;
+    }
     Vec3 reach{};
     if (!ComputeReach(m, mode, reach)) return;
 
     if (mode == SearchMode::Grow) {
         // Entries listed during the walk serve as origins in their turn; the
-        // list's capacity bounds the walk.
+        // list's capacity bounds the walk. A listed code that names no atom
+        // (a file may hold one) is no origin.
         for (std::int64_t k = 1; k <= m.ListCount; ++k) {
             const std::int64_t c = m.ListADC(k);
-            if (m.SearchRange(1) <= c && c <= m.SearchRange(2)) SearchAroundOrigin(m, c, box, reach);
+            if (m.SearchRange(1) <= c && c <= m.SearchRange(2) && ADCNamesAtom(m, c)) SearchAroundOrigin(m, c, box, reach);
         }
         return;
     }
 
-    // Codes whose atom number lies outside 1..AtomCount are skipped, so the
-    // run's atom field is narrowed to the atoms that exist: same codes, same
-    // order, and no endless walk over a huge typed number.
-    const std::int64_t first = m.SearchRange(1), last = m.SearchRange(2);
-    const std::int64_t n0 = std::max<std::int64_t>(ADCAtomNumber(first), 1);
-    const std::int64_t n1 = std::min(ADCAtomNumber(last), LastAtom(m));
-    if (n0 > n1) return;
-    ExpandADCRun(MakeADC(n0, ADCTranslationA(first), ADCTranslationB(first), ADCTranslationC(first),
-                         ADCSymmetryNumber(first)),
-                 MakeADC(n1, ADCTranslationA(last), ADCTranslationB(last), ADCTranslationC(last),
-                         ADCSymmetryNumber(last)),
-                 [&](std::int64_t code) { SearchAroundOrigin(m, code, box, reach); });
+    ExpandADCRun(origins.first, origins.last, [&](std::int64_t code) {
+        if (ADCNamesAtom(m, code)) SearchAroundOrigin(m, code, box, reach);
+    });
 }
 
 }  // namespace

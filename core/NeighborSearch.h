@@ -7,9 +7,10 @@
 // unit-cell commands within half a cell of it along each axis, and then adds
 // them to the selected-atom list, removes them from it, or lists distances
 // and angles in the report list, as CommandMode (compared without regard to
-// case) says. The search never clears the report list. At its end it says,
-// once each, that additions found the selected-atom list full and that
-// neighbour lists were cut to the nearest MaxNeighbors.
+// case) says. The search never clears the report list. Its messages are
+// those of the origin-run check (CheckAtomRun) and, at its end, once each,
+// that additions found the selected-atom list full and that neighbour lists
+// were cut to the nearest MaxNeighbors.
 #pragma once
 
 #include <array>
@@ -39,8 +40,11 @@ struct TargetBox {
 // Runs the search that CommandMode names over SearchRange (origin run 1-2,
 // target atoms 3-4) and SearchMaxDistance. Grow first rewrites SearchRange(1)
 // and (2) into full codes and then grows from every listed code between them,
-// including codes listed on the way. A cell or reach that is not finite does
-// nothing. Origin and target atom numbers outside 1..AtomCount are skipped.
+// including codes listed on the way. Every other command first checks its
+// origin run (CheckAtomRun: refused past MaxRunCodes codes, a word when it
+// names no atom). A cell or reach that is not finite does nothing. Codes
+// that name no atom (ADCNamesAtom) are no origins, and target atom numbers
+// outside 1..AtomCount are skipped.
 void RunNeighborSearch(Model& m);
 
 // Searches around one origin image `originCode`, given the target box and the

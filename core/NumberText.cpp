@@ -296,6 +296,16 @@ std::string PlainIntegerText(std::int64_t value) { return std::to_string(value);
 
 double ReadNumber(std::string_view text) { return ReadDouble(text); }
 
+std::optional<double> ParseStrictNumber(std::string_view text) {
+    const Scanned s = Scan(text);
+    if (!s.found) return std::nullopt;
+    // digits is a view into text; its end (exponent included) ends the number.
+    const std::size_t end = static_cast<std::size_t>(s.digits.data() - text.data()) + s.digits.size();
+    for (std::size_t i = end; i < text.size(); ++i)
+        if (text[i] != ' ' && text[i] != '\t') return std::nullopt;
+    return ReadDouble(text);
+}
+
 float ReadFloat(std::string_view text) {
     // Read in double, then stored as a 32-bit real like every other
     // conversion: one rounding from the double, not straight from the text.

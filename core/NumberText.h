@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,12 @@ std::string PlainIntegerText(std::int64_t value);
 // the leading "0"). A value too large saturates to +-DBL_MAX; one too small
 // becomes 0 with its sign.
 double ReadNumber(std::string_view text);
+
+// The strict reader, for fields where a mistyped value must be refused
+// rather than read as something else: the whole text, apart from blanks
+// and tabs around it, must be one number as ReadNumber takes it. "3,5",
+// "3.5 A", "" and "abc" give nothing. Saturates like ReadNumber.
+std::optional<double> ParseStrictNumber(std::string_view text);
 
 // ReadNumber rounded once from double to a 32-bit real, saturating to
 // +-FLT_MAX.

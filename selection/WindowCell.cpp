@@ -56,7 +56,8 @@ void WindowCell::Event_Opening() {
 void WindowCell::PushButton1_Pressed() {
     const UnitCellOutcome outcome =
         RunUnitCellCommand(model(), command_, ToUtf8(TextField1->text()), RadioButton1->isChecked());
-    if (outcome == UnitCellOutcome::AtomTableFull || outcome == UnitCellOutcome::BondTableFull) return;
+    // A refusal keeps the dialog open with the typed centre.
+    if (outcome != UnitCellOutcome::Done) return;
     closeWindow();
 }
 

@@ -134,8 +134,8 @@ void WindowDihedral::PushButton1_Pressed() {
     const QLineEdit* fields[] = {TextField2, TextField3, TextField4, TextField5, TextField6, TextField7, TextField8};
     AngleCodes codes{};
     for (std::size_t k = 0; k < std::size(fields); ++k) codes[k + 2] = ReadInteger(ToUtf8(fields[k]->text()));
-    // A code outside the atom table has no angle: an empty field rather
-    // than the angle of the codes typed before.
+    // A code that names no atom has no angle: an empty field rather than
+    // the angle of the codes typed before.
     const std::optional<std::string> text = ComputeAngleText(model(), mode(), codes);
     TextField1->setText(text ? ToQString(*text) : QString());
 }

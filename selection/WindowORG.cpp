@@ -7,17 +7,15 @@
 #include "app/HelpADCButton.h"
 #include "app/QtSeams.h"
 #include "app/WindowRegistry.h"
-#include "core/AtomRuns.h"
-#include "core/Listings.h"
 #include "core/Text.h"
 #include "editors/CloseButton.h"
 #include "selection/RunDialogs.h"
-#include "selection/logic/RunNormalisation.h"
+#include "selection/logic/RunCommands.h"
 #include "styles/StyleControls.h"
 
 namespace ovalyx {
 
-const char* const WindowORG::PlaneHeader = "         CODE       x        y        z        distance";
+const char* const WindowORG::PlaneHeader = ::ovalyx::PlaneHeader;
 
 WindowORG::WindowORG(App& app) : ToolWindowBase(app, ToolWindow::ORG) {
     setObjectName(QStringLiteral("WindowORG"));
@@ -73,28 +71,12 @@ void WindowORG::Event_Opening() {
 }
 
 void WindowORG::PushButton1_Pressed() {
-    Model& m = model();
     // The command this dialog was opened for, whatever has set CommandMode since.
-    m.CommandMode = ToUtf8(PushButton1->text());
-    ReportSink& report = m.report();
-
-    const AtomRun run = ReadOriginRun(TypedRunText(TextField1), TypedRunText(TextField2), m.AtomCount);
-    m.SearchRange(1) = run.first;
-    m.SearchRange(2) = run.last;
-    ShowRunValue(TextField1, run.first);
-    ShowRunValue(TextField2, run.last);
-
-    if (EqualsNoCase(m.CommandMode, "Plane")) {
-        report.clear();
-        report.addRow(PlaneHeader);
-        ApplyAtomRun(m, m.CommandMode);
-        report.addRow("");
-    } else {
-        ApplyAtomRun(m, m.CommandMode);
-        report.clear();
-        ListSelectedAtoms(m, report);
-    }
-    m.repaint().repaintOpenDrawings();
+    const RunDialogResult result = RunAtomRunCommand(model(), ToUtf8(PushButton1->text()), TypedRunText(TextField1),
+                                                     TypedRunText(TextField2));
+    if (!result.done) return;  // refused with a message: the typed text stays
+    ShowRunValue(TextField1, result.origin.first);
+    ShowRunValue(TextField2, result.origin.last);
 }
 
 OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::ORG, WindowORG)

@@ -8,13 +8,11 @@
 #include "app/HelpADCButton.h"
 #include "app/QtSeams.h"
 #include "app/WindowRegistry.h"
-#include "core/Listings.h"
-#include "core/NeighborSearch.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
 #include "editors/CloseButton.h"
 #include "selection/RunDialogs.h"
-#include "selection/logic/RunNormalisation.h"
+#include "selection/logic/RunCommands.h"
 #include "styles/StyleControls.h"
 
 namespace ovalyx {
@@ -116,30 +114,14 @@ void WindowORGTAR::changeEvent(QEvent* event) {
 }
 
 void WindowORGTAR::PushButton1_Pressed() {
-    Model& m = model();
-    ReportSink& report = m.report();
-
-    const AtomRun origin = ReadOriginRun(TypedRunText(TextField1), TypedRunText(TextField2), m.AtomCount);
-    const AtomRun target = ReadTargetRun(TypedRunText(TextField3), TypedRunText(TextField4), m.AtomCount);
-    m.SearchRange(1) = origin.first;
-    m.SearchRange(2) = origin.last;
-    m.SearchRange(3) = target.first;
-    m.SearchRange(4) = target.last;
-    m.SearchMaxDistance = ReadFloat(TypedRunText(TextField5));
-
-    ShowRunValue(TextField1, origin.first);
-    ShowRunValue(TextField2, origin.last);
-    ShowRunValue(TextField3, target.first);
-    ShowRunValue(TextField4, target.last);
-
-    report.clear();
-    RunNeighborSearch(m);
-    // Distances and Angles: the search's rows are the whole report, and the
-    // drawings are unchanged.
-    if (IsCommand(m, "Choose") || IsCommand(m, "Remove") || IsCommand(m, "Grow")) {
-        ListSelectedAtoms(m, report);
-        m.repaint().repaintOpenDrawings();
-    }
+    const std::string texts[5] = {TypedRunText(TextField1), TypedRunText(TextField2), TypedRunText(TextField3),
+                                  TypedRunText(TextField4), TypedRunText(TextField5)};
+    const RunDialogResult result = RunOriginTargetCommand(model(), {texts[0], texts[1], texts[2], texts[3], texts[4]});
+    if (!result.done) return;  // refused with a message: the typed text stays
+    ShowRunValue(TextField1, result.origin.first);
+    ShowRunValue(TextField2, result.origin.last);
+    ShowRunValue(TextField3, result.target.first);
+    ShowRunValue(TextField4, result.target.last);
 }
 
 OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::ORGTAR, WindowORGTAR)

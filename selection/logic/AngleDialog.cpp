@@ -77,8 +77,8 @@ std::string AngleText(double degrees) { return ReplaceAll(FormatPattern(degrees,
 std::optional<std::string> ComputeAngleText(const Model& m, AngleMode mode, const AngleCodes& codes) {
     for (int k = 2; k <= 8; ++k) {
         if (!AngleModeUsesField(mode, k)) continue;
-        const std::int64_t n = ADCAtomNumber(codes[static_cast<std::size_t>(k)]);
-        if (n < 0 || n > MaxAtoms) return std::nullopt;  // no such slot in the atom table
+        // A code that names no atom has no position (an empty field reads 0).
+        if (!ADCNamesAtom(m, codes[static_cast<std::size_t>(k)])) return std::nullopt;
     }
     const std::optional<double> degrees = CosineToDegrees(AngleCosine(m, mode, codes));
     if (!degrees) return std::nullopt;

@@ -43,8 +43,10 @@ std::optional<double> CosineToDegrees(float cosine);
 std::string AngleText(double degrees);
 
 // The text the dialog shows for its codes. Empty (no result) when a code
-// the mode uses names an atom number below 0 or above MaxAtoms, which lies
-// outside the atom table, or when the angle is not a number.
+// the mode uses names no atom of the structure (ADCNamesAtom: an atom
+// number outside 1..AtomCount, an operation outside 1..SymCount, or an
+// empty or unreadable field, which reads 0), or when the angle is not a
+// number.
 std::optional<std::string> ComputeAngleText(const Model& m, AngleMode mode, const AngleCodes& codes);
 
 }  // namespace ovalyx

@@ -1,9 +1,10 @@
 #include "selection/logic/UnitCellCommand.h"
 
+#include <cfloat>
+#include <optional>
 #include <string>
 
 #include "core/ADC.h"
-#include "core/AtomRuns.h"
 #include "core/Listings.h"
 #include "core/NeighborSearch.h"
 #include "core/NumberText.h"
@@ -13,8 +14,28 @@ namespace ovalyx {
 
 namespace {
 constexpr char Separators[] = ",\t ";
+constexpr char ListFullMessage[] = "Maximum number of atoms in list exceeded.";
 
-void KeepOriginAtom(Model& m, std::int64_t n) {
+// Passes messages on and notes whether the full-list one went by, so that
+// one dialog command says it once.
+class NotingMessages final : public UserMessages {
+public:
+    explicit NotingMessages(UserMessages& next) : next_(next) {}
+    void showMessage(const std::string& message, const std::string& explanation) override {
+        if (message == ListFullMessage) listFullShown = true;
+        next_.showMessage(message, explanation);
+    }
+    int askThreeButtons(const std::string& message, const std::string& explanation, const std::string& action,
+                        const std::string& alternate, const std::string& cancel) override {
+        return next_.askThreeButtons(message, explanation, action, alternate, cancel);
+    }
+    bool listFullShown = false;
+
+private:
+    UserMessages& next_;
+};
+
+void KeepOriginAtom(Model& m, std::int64_t n, bool listFullShown) {
     for (int k = 1; k <= 3; ++k) m.AtomXYZ(k, n) = m.AtomXYZ(k, n) - 0.5f;
     m.AtomName(n) = "Origin";
     // A slot above the old count may still hold an earlier atom's comment.
@@ -26,10 +47,24 @@ void KeepOriginAtom(Model& m, std::int64_t n) {
     }
     m.AtomKind(n) = 14.0f;
 
-    // The eight corners: translations 555 to 666 under operation 1.
+    // The eight corners: translations 555 to 666 under operation 1. They
+    // are listed even where another atom's image sits (an atom at the
+    // origin), since the edge instructions join images of this atom only.
     m.SearchRange(1) = MakeADC(n, 5, 5, 5, 1);
     m.SearchRange(2) = MakeADC(n, 6, 6, 6, 1);
-    ApplyAtomRun(m, m.CommandMode);
+    bool refused = false;
+    ExpandADCRun(m.SearchRange(1), m.SearchRange(2), [&](std::int64_t code) {
+        if (m.ListCount >= MaxListAtoms) {
+            refused = true;
+            return;
+        }
+        Vec3 p{};
+        ADCToFractional(m, code, p);
+        const std::int64_t k = ++m.ListCount;
+        m.ListADC(k) = code;
+        for (int j = 1; j <= 3; ++j) m.ListXYZ(j, k) = p[j];
+    });
+    if (refused && !listFullShown) m.messages().showMessage(ListFullMessage);
 
     // The cell edges: images of the corner atom an edge length apart.
     const float nf = static_cast<float>(n);
@@ -49,16 +84,21 @@ bool ReadCellCentre(std::string_view text, Vec3& centre) {
     if (p1 < 0) return false;
     const std::int64_t p2 = FindCharFromSet(s, Separators, p1 + 1);
     if (p2 < 0) return false;
-    centre[1] = ReadFloat(Mid(s, 0, p1));
-    centre[2] = ReadFloat(Mid(s, p1 + 1, p2 - p1 - 1));
-    centre[3] = ReadFloat(Mid(s, p2 + 1));
+    const std::string pieces[3] = {Mid(s, 0, p1), Mid(s, p1 + 1, p2 - p1 - 1), Mid(s, p2 + 1)};
+    Vec3 read{};
+    for (int k = 1; k <= 3; ++k) {
+        const std::optional<double> value = ParseStrictNumber(pieces[k - 1]);
+        if (!value || *value > FLT_MAX || *value < -FLT_MAX) return false;
+        read[k] = static_cast<float>(*value);
+    }
+    for (int k = 1; k <= 3; ++k) centre[k] = read[k];
     return true;
 }
 
 UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::string_view centreText, bool keepOrigin) {
     Vec3 centre{};
     if (!ReadCellCentre(centreText, centre)) {
-        m.repaint().repaintOpenDrawings();
+        m.messages().showMessage(CentreMessage);
         return UnitCellOutcome::NoCentre;
     }
     if (m.AtomCount >= MaxAtoms) {
@@ -77,10 +117,14 @@ UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::stri
     m.SearchRange(2) = m.SearchRange(1);
     m.SearchRange(3) = 1;
     m.SearchRange(4) = n - 1;
+    NotingMessages noting(m.messages());
+    UserMessages* const plugged = m.Messages;
+    m.Messages = &noting;
     RunNeighborSearch(m);
+    m.Messages = plugged;
 
     if (keepOrigin)
-        KeepOriginAtom(m, n);
+        KeepOriginAtom(m, n, noting.listFullShown);
     else
         --m.AtomCount;
 

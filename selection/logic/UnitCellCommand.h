@@ -13,17 +13,20 @@ namespace ovalyx {
 
 inline constexpr char AtomTableFullMessage[] = "The structure already holds 400 atoms.";
 inline constexpr char BondTableFullMessage[] = "There is no room for three more bond instructions.";
+inline constexpr char CentreMessage[] =
+    "Fractional coordinates for center of cell take three numbers separated by commas or blanks, such as "
+    "0.5,0.5,0.5.";
 
 // The centre as typed: the text with its blanks collapsed, split at two
 // separators, each the first comma, else the first tab, else the first blank
-// (the second searched after the first), the three pieces read leniently.
-// False, leaving `centre` alone, when the text holds fewer than two
-// separators.
+// (the second searched after the first). Each piece must be one number and
+// nothing else. False, leaving `centre` alone, when the text holds fewer
+// than two separators or a piece is not a number ("abc", "0.5", "1,2,3,4").
 bool ReadCellCentre(std::string_view text, Vec3& centre);
 
 enum class UnitCellOutcome {
     Done,           // searched; the selection is listed in the report list
-    NoCentre,       // fewer than two separators: nothing searched or listed
+    NoCentre,       // refused: the centre is not three numbers
     AtomTableFull,  // refused: no slot for the temporary centre atom
     BondTableFull,  // refused: the option needs three free bond-instruction rows
 };
@@ -36,10 +39,11 @@ enum class UnitCellOutcome {
 // dropped again, or with `keepOrigin` kept as the "Origin" atom: moved by
 // -0.5 to the cell's corner, named, given zero thermal values, tiny axes
 // along the view frame, style 14 and no comment; its corner codes 555..666
-// are added through ApplyAtomRun and three bond instructions join its images
-// along a, b and c (edge length +-0.1 Å). The report list is then cleared
-// and the selected atoms listed. Done and NoCentre both end with a repaint
-// request for the open drawings; a refusal asks for none.
+// are listed and three bond instructions join its images
+// along a, b and c (edge length +-0.1 Å). The corners are listed even where
+// another atom's image sits. The report list is then cleared and the
+// selected atoms listed, and the open drawings are asked to repaint; a
+// refusal asks for none.
 UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::string_view centreText, bool keepOrigin);
 
 }  // namespace ovalyx

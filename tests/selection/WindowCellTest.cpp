@@ -1,6 +1,7 @@
 // The unit-cell dialog opened from the Choose dialog: the cell chosen or
 // removed around the typed centre, the origin atom with its corners and
 // edges, the listing and repaints, the refusals, and the command it keeps.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -161,19 +162,41 @@ TEST(WindowCellGui, RemoveUnitCellTakesTheCellOutAndListsTheRest) {
     EXPECT_FALSE(m.WindowCellOpen);
 }
 
-TEST(WindowCellGui, ACentreWithoutTwoSeparatorsOnlyRepaintsAndCloses) {
-    CellDialog d;
-    d.setReport("earlier row");
-    WindowCell* w = d.open(false);
-    w->TextField1->setText("0.5,0.5");
-    w->RadioButton1->setChecked(true);
-    w->PushButton1->click();
-    EXPECT_FALSE(d.m().WindowCellOpen);
-    EXPECT_EQ(d.m().AtomCount, 3);
-    EXPECT_EQ(d.m().ListCount, 0);
-    EXPECT_EQ(d.m().BondInstrCount, 0);
-    EXPECT_EQ(d.report(), std::vector<std::string>{"earlier row"});
-    EXPECT_EQ(journal(), RepaintAll);
+// A centre that is not three numbers: a message naming the field, the
+// dialog stays open with the typed text, and nothing else changes.
+TEST(WindowCellGui, ACentreThatIsNotThreeNumbersIsRefusedAndTheDialogStaysOpen) {
+    for (const char* typed : {"0.5,0.5", "abc", "0.5", "0.5,x,0.5", "3,5,0.5,0.5"}) {
+        SCOPED_TRACE(typed);
+        CellDialog d;
+        d.setReport("earlier row");
+        WindowCell* w = d.open(false);
+        QApplication::setActiveWindow(w);
+        QTest::mouseClick(w->RadioButton1, Qt::LeftButton);
+        ASSERT_TRUE(w->RadioButton1->isChecked());
+        w->TextField1->setFocus();
+        w->TextField1->selectAll();
+        QTest::keyClick(w->TextField1, Qt::Key_Backspace);
+        QTest::keyClicks(w->TextField1, QString::fromLatin1(typed));
+        QTest::keyClick(w->TextField1, Qt::Key_Return);
+        ASSERT_EQ(d.t.messages.shown.size(), 1u);
+        EXPECT_EQ(d.t.messages.shown[0].message, CentreMessage);
+        EXPECT_TRUE(d.m().WindowCellOpen);
+        EXPECT_EQ(d.cell(), w);
+        EXPECT_EQ(w->TextField1->text(), typed);
+        EXPECT_EQ(d.m().AtomCount, 3);
+        EXPECT_EQ(d.m().ListCount, 0);
+        EXPECT_EQ(d.m().BondInstrCount, 0);
+        EXPECT_EQ(d.report(), std::vector<std::string>{"earlier row"});
+        EXPECT_TRUE(journal().empty());
+
+        // Corrected, the same dialog runs the command and closes.
+        w->TextField1->selectAll();
+        QTest::keyClicks(w->TextField1, "0.5 0.5 0.5");
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        EXPECT_FALSE(d.m().WindowCellOpen);
+        EXPECT_EQ(d.m().AtomCount, 4);
+        EXPECT_EQ(d.m().BondInstrCount, 3);
+    }
 }
 
 TEST(WindowCellGui, RefusedWithoutRoomStaysOpenAndChangesNothing) {

@@ -1,6 +1,7 @@
 // The angle dialog as the user drives it: its opening from the Calculate
 // menu and the windows that closes, the three mode layouts, Angle (by the
 // button and by Enter), Help and Close.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,12 +139,12 @@ TEST(WindowDihedralGui, AngleShowsTheAngleOfTheFieldsTheModeUses) {
     t.app->registry().show(ToolWindow::Graph);
     journal().clear();
 
-    // Every field empty: all codes 0, every vector zero.
+    // Every field empty: no code names an atom, so there is no angle.
     for (QRadioButton* mode : {w->RadioButton1, w->RadioButton2, w->RadioButton3}) {
         mode->click();
         w->TextField1->setText("old");
         w->PushButton1->click();
-        EXPECT_EQ(w->TextField1->text(), ".0") << mode->text().toStdString();
+        EXPECT_EQ(w->TextField1->text(), "") << mode->text().toStdString();
     }
 
     // Two vectors along a and b; the unused fields 4, 5 and 8 are not read.
@@ -180,6 +181,72 @@ TEST(WindowDihedralGui, AngleShowsTheAngleOfTheFieldsTheModeUses) {
     EXPECT_EQ(t.main().report().rowCount(), 8u);  // the introductory rows
     EXPECT_EQ(t.m().ListCount, 0);
     EXPECT_TRUE(journal().empty());
+}
+
+// Typed as a user types: the field takes focus, its text is replaced, and
+// Enter presses Angle.
+void TypeAndPressEnter(QLineEdit* field, const char* text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, QString::fromLatin1(text));
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Planes at 60 degrees: the angle and its supplement differ, so the
+// direction of each normal shows (a right angle would hide it).
+TEST(WindowDihedralGui, DihedralAngleThatIsNotARightAngleKeepsItsSide) {
+    TestApp t;
+    SetUpStructure(t.m());
+    // Atom 5 lies in the bc plane, 60 degrees up from b.
+    t.m().AtomCount = 5;
+    t.m().AtomXYZ(2, 5) = 0.05f;
+    t.m().AtomXYZ(3, 5) = 0.0866025f;
+    WindowDihedral* w = OpenFromMenu(t);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    const struct {
+        const char* plane2[3];
+        const char* angle;
+    } cases[] = {
+        {{"1", "2", "5"}, "60.0"},
+        {{"1", "5", "2"}, "120.0"},  // the plane's other normal
+        {{"155501", "255501", "555501"}, "60.0"},
+        {{"2", "1", "5"}, "120.0"},
+    };
+    for (const auto& c : cases) {
+        TypeAndPressEnter(w->TextField2, "1");
+        TypeAndPressEnter(w->TextField3, "2");
+        TypeAndPressEnter(w->TextField4, "3");
+        TypeAndPressEnter(w->TextField6, c.plane2[0]);
+        TypeAndPressEnter(w->TextField7, c.plane2[1]);
+        TypeAndPressEnter(w->TextField8, c.plane2[2]);
+        EXPECT_EQ(w->TextField1->text(), c.angle) << c.plane2[0] << " " << c.plane2[1] << " " << c.plane2[2];
+    }
+}
+
+// A code that names no atom of the structure gives no result: an atom
+// number above the atom count, an operation the structure lacks, an empty
+// field or text that is no number.
+TEST(WindowDihedralGui, CodesThatNameNoAtomGiveAnEmptyResult) {
+    TestApp t;
+    SetUpStructure(t.m());
+    WindowDihedral* w = OpenFromMenu(t);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    QTest::mouseClick(w->RadioButton3, Qt::LeftButton);
+    ASSERT_TRUE(w->RadioButton3->isChecked());
+    TypeAndPressEnter(w->TextField2, "1");
+    TypeAndPressEnter(w->TextField3, "2");
+    TypeAndPressEnter(w->TextField6, "1");
+    TypeAndPressEnter(w->TextField7, "3");
+    ASSERT_EQ(w->TextField1->text(), "90.0");
+    for (const char* typed : {"400", "5", "155599", "155502", "155500", "", "abc", "0"}) {
+        TypeAndPressEnter(w->TextField7, "3");
+        ASSERT_EQ(w->TextField1->text(), "90.0");
+        TypeAndPressEnter(w->TextField7, typed);
+        EXPECT_EQ(w->TextField1->text(), "") << typed;
+    }
 }
 
 TEST(WindowDihedralGui, HelpShowsOneHelpWindowAndTheMenuReplacesAnOpenDialog) {

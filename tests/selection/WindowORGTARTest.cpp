@@ -1,6 +1,7 @@
 // The origin and target-run dialog as the main window opens it and the user
 // drives it: its controls, the runs it stores and shows, the reports of the
 // five commands and the drawings it repaints.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "app/Window1.h"
 #include "core/ADC.h"
 #include "selection/WindowChoose.h"
+#include "selection/logic/RunCommands.h"
 
 using namespace ovalyx;
 using test::RunDialogApp;
@@ -134,21 +136,16 @@ TEST(WindowORGTARGui, OkStoresTheNormalisedRunsAndWritesThemBack) {
         EXPECT_TRUE(t.m().WindowORGTAROpen);  // the dialog stays open
     }
 
-    // A maximum distance that is no number reads 0, the field keeps its text
-    // and the search keeps no neighbour.
-    typeRuns(w, "1", "1", "1", "12", "far");
-    w->PushButton1->click();
-    EXPECT_EQ(t.m().SearchMaxDistance, 0.0f);
-    EXPECT_EQ(w->TextField5->text(), "far");
-    EXPECT_EQ(t.reportRows(), test::CoreRows(t.m(), [](Model& m) { RunNeighborSearch(m); }));
-    EXPECT_EQ(t.reportRows().size(), 3u);  // the origin's header rows and the empty row, no neighbour
-
     // The same atom in both codes: no exchange, and the b digit runs from 6
-    // down to 5, so there is no origin image and no row at all.
+    // down to 5, so there is no origin image and no row at all, only the
+    // message that says so.
+    t.messages.shown.clear();
     typeRuns(w, "156501", "155501", "1", "12", "1.5");
     w->PushButton1->click();
     EXPECT_EQ(runFields(w), (std::vector<std::string>{"156501", "155501", "1", "12"}));
     EXPECT_TRUE(t.reportRows().empty());
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message, "The run from 156501 to 155501 holds no atom of the structure.");
 }
 
 TEST(WindowORGTARGui, WithNoAtomsTheRunsBecomeOneToOneAndZeroToZero) {
@@ -350,6 +347,161 @@ TEST(WindowORGTARGui, FromTheChooseDialogARefusedGrowIsWhatOkRunsNext) {
     EXPECT_EQ(w->PushButton1->text(), "Grow");
     w->TextField1->setText("1");
     w->TextField2->setText("12");
+    w->TextField5->setText("1.5");
     w->PushButton1->click();
     EXPECT_EQ(t.reportRows(), (std::vector<std::string>{"Selected atoms:"}));
+}
+
+namespace {
+// Replaces a field's text as the user does: focus, select all, type.
+void retype(QLineEdit* field, const char* text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, QString::fromUtf8(text));
+}
+void typeAll(WindowORGTAR* w, const char* f1, const char* f2, const char* f3, const char* f4, const char* distance) {
+    QApplication::setActiveWindow(w);
+    retype(w->TextField1, f1);
+    retype(w->TextField2, f2);
+    retype(w->TextField3, f3);
+    retype(w->TextField4, f4);
+    retype(w->TextField5, distance);
+}
+std::vector<std::string> allFields(WindowORGTAR* w) {
+    return test::Texts({w->TextField1, w->TextField2, w->TextField3, w->TextField4, w->TextField5});
+}
+}  // namespace
+
+// A maximum distance that is not a positive number alone in its field is
+// refused for every command: a message naming the field, the typed texts
+// stay, and the instruction, the selection and the report stay as they were.
+TEST(WindowORGTARGui, AMaximumDistanceThatIsNotAPositiveNumberIsRefused) {
+    const char* const bad[] = {"", "far", "0", "-1.5", "3,5", "1.5 A", "1.5.2", "1e39", "0x10", "nan", "1e-50"};
+    for (const char* command : {"Distances", "Angles", "Choose", "Remove", "Grow"}) {
+        RunDialogApp t;
+        t.openDrawings({ToolWindow::Graph});
+        WindowORGTAR* w = t.openORGTAR(command);
+        ASSERT_NE(w, nullptr);
+        t.m().SearchRange(1) = 2;
+        t.m().SearchRange(2) = 3;
+        t.m().SearchRange(3) = 4;
+        t.m().SearchRange(4) = 5;
+        t.m().SearchMaxDistance = 2.5f;
+        t.m().report().clear();
+        t.m().report().addRow("an older report");
+        const std::vector<std::int64_t> listed = test::ListedCodes(t.m());
+        for (const char* distance : bad) {
+            SCOPED_TRACE(std::string(command) + " [" + distance + "]");
+            t.messages.shown.clear();
+            typeAll(w, "1", "7", "1", "12", distance);
+            QTest::keyClick(w->TextField5, Qt::Key_Return);
+            ASSERT_EQ(t.messages.shown.size(), 1u);
+            EXPECT_EQ(t.messages.shown[0].message, MaxDistanceMessage);
+            EXPECT_EQ(allFields(w), (std::vector<std::string>{"1", "7", "1", "12", distance}));
+            EXPECT_EQ(searchRange(t.m()), (std::vector<std::int64_t>{2, 3, 4, 5}));
+            EXPECT_EQ(t.m().SearchMaxDistance, 2.5f);
+            EXPECT_EQ(test::ListedCodes(t.m()), listed);
+            EXPECT_EQ(t.reportRows(), std::vector<std::string>{"an older report"});
+            EXPECT_TRUE(t.journal().empty());
+        }
+        // Blanks around a number are no harm.
+        t.messages.shown.clear();
+        typeAll(w, "1", "1", "1", "12", " 1.5 ");
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        EXPECT_TRUE(t.messages.shown.empty());
+        EXPECT_EQ(t.m().SearchMaxDistance, 1.5f);
+    }
+}
+
+// A full code typed into the target run counts as its atom number: 255501
+// to 455501 is atoms 2 to 4, where the unreduced values would be clamped
+// to the last atom.
+TEST(WindowORGTARGui, AFullCodeInTheTargetRunIsItsAtomNumber) {
+    RunDialogApp t;
+    WindowORGTAR* w = t.openORGTAR("Distances");
+    ASSERT_NE(w, nullptr);
+    typeAll(w, "1", "1", "255501", "465602", "5");
+    QTest::keyClick(w->TextField5, Qt::Key_Return);
+    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_EQ(runFields(w), (std::vector<std::string>{"1", "1", "2", "4"}));
+    EXPECT_EQ(searchRange(t.m()), (std::vector<std::int64_t>{1, 1, 2, 4}));
+    const std::vector<std::string> rows = t.reportRows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1].substr(rows[1].find(" to ")), " to 2 thru  4") << rows[1];
+    EXPECT_EQ(rows, test::CoreRows(t.m(), [](Model& m) { RunNeighborSearch(m); }));
+    // Only atoms 2 to 4 are neighbours.
+    for (std::size_t i = 2; i + 1 < rows.size(); ++i) {
+        const std::int64_t code = std::stoll(rows[i].substr(rows[i].find('(') + 1));
+        EXPECT_GE(ADCAtomNumber(code), 2) << rows[i];
+        EXPECT_LE(ADCAtomNumber(code), 4) << rows[i];
+    }
+}
+
+// Origin codes that name no atom (an operation the structure lacks) are no
+// positions: a message says which, and only real origins are searched.
+TEST(WindowORGTARGui, OriginCodesThatNameNoAtomAreSkippedWithAWord) {
+    const struct {
+        const char *first, *last;
+        const char* message;
+        std::size_t origins;  // origin rows in the report
+    } cases[] = {
+        {"155599", "155599", "The code 155599 names no atom: there are 12 atoms and 1 symmetry operations.", 0},
+        {"155500", "155500", "The code 155500 names no atom: there are 12 atoms and 1 symmetry operations.", 0},
+        {"155500", "", "The run from 1 to 155500 holds no atom of the structure.", 0},  // exchanged to 1 .. 155500
+        {"155502", "255599", "The run from 155502 to 255599 holds no atom of the structure.", 0},
+        {"155501", "255599", "The code 255599 names no atom: there are 12 atoms and 1 symmetry operations.", 2},
+        {"155501", "355501", nullptr, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.last);
+        RunDialogApp t;
+        WindowORGTAR* w = t.openORGTAR("Angles");
+        ASSERT_NE(w, nullptr);
+        typeAll(w, c.first, c.last, "1", "12", "1.6");
+        QTest::keyClick(w->TextField5, Qt::Key_Return);
+        if (c.message) {
+            ASSERT_EQ(t.messages.shown.size(), 1u);
+            EXPECT_EQ(t.messages.shown[0].message, c.message);
+        } else {
+            EXPECT_TRUE(t.messages.shown.empty());
+        }
+        const std::vector<std::string> rows = t.reportRows();
+        const auto origins = std::count_if(rows.begin(), rows.end(),
+                                           [](const std::string& r) { return r.rfind("Distance from (", 0) == 0; });
+        EXPECT_EQ(static_cast<std::size_t>(origins), c.origins);
+        for (const std::string& r : rows)
+            if (r.rfind("Distance from (", 0) == 0) EXPECT_EQ(r.find("( 1255500)"), std::string::npos) << r;
+    }
+}
+
+// An origin run of more codes than the selected-atom list holds is refused
+// before anything is stored or searched, with its size and the limit.
+TEST(WindowORGTARGui, AnOriginRunTooLongIsRefusedWithItsSize) {
+    RunDialogApp t;
+    t.openDrawings({ToolWindow::Graph});
+    WindowORGTAR* w = t.openORGTAR("Choose");
+    ASSERT_NE(w, nullptr);
+    t.m().report().clear();
+    t.m().report().addRow("an older report");
+    const std::vector<std::int64_t> listed = test::ListedCodes(t.m());
+    const std::vector<std::int64_t> before = searchRange(t.m());
+    // Translations 000 to 999: 12 atoms x 1000 cells, operations 01 to 99 of 1.
+    typeAll(w, "100001", "1299999", "1", "12", "2");
+    QTest::keyClick(w->TextField5, Qt::Key_Return);
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message,
+              "The run from 100001 to 1299999 holds 12000 atom codes; at most 1000 can be used at once.");
+    EXPECT_EQ(allFields(w), (std::vector<std::string>{"100001", "1299999", "1", "12", "2"}));
+    EXPECT_EQ(searchRange(t.m()), before);
+    EXPECT_EQ(test::ListedCodes(t.m()), listed);
+    EXPECT_EQ(t.reportRows(), std::vector<std::string>{"an older report"});
+    EXPECT_TRUE(t.journal().empty());
+
+    // At the limit: atom 1 in all 1000 cells of translation digits 000 to 999.
+    t.messages.shown.clear();
+    typeAll(w, "100001", "199901", "1", "12", "0.5");
+    QTest::keyClick(w->TextField5, Qt::Key_Return);
+    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_EQ(searchRange(t.m()), (std::vector<std::int64_t>{100001, 199901, 1, 12}));
 }

@@ -1,6 +1,7 @@
 // The atom-run dialog as the Choose dialog and Calculate > Out-of-plane
 // distances open it: its controls, the run it stores and shows, Choose,
 // Remove and Plane with their reports, and the repaints.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,4 +227,70 @@ TEST(WindowORGGui, CloseKeepsTheRun) {
     w = t.openORG("Remove");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(runFields(w), (std::vector<std::string>{"4", "6"}));
+}
+
+namespace {
+void retypeRun(WindowORG* w, const char* first, const char* last) {
+    QApplication::setActiveWindow(w);
+    for (auto [field, text] : {std::pair{w->TextField1, first}, std::pair{w->TextField2, last}}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    }
+}
+}  // namespace
+
+// The run (every cell, every operation number) on the fixture's 12
+// atoms and one operation is 12000 codes: refused with its size and the
+// limit for each command, before anything is stored, listed or reported.
+TEST(WindowORGGui, ARunTooLongIsRefusedAndNothingChanges) {
+    for (const char* command : {"Choose", "Remove", "Plane"}) {
+        SCOPED_TRACE(command);
+        RunDialogApp t;
+        t.openDrawings({ToolWindow::Graph});
+        t.m().report().addRow("an older report");
+        const std::vector<std::int64_t> selection = test::ListedCodes(t.m());
+        const std::int64_t stored[2] = {t.m().SearchRange(1), t.m().SearchRange(2)};
+        WindowORG* w = t.openORG(command);
+        ASSERT_NE(w, nullptr);
+        retypeRun(w, "100001", "1299999");
+        QTest::keyClick(w->TextField2, Qt::Key_Return);
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message,
+                  "The run from 100001 to 1299999 holds 12000 atom codes; at most 1000 can be used at once.");
+        EXPECT_EQ(runFields(w), (std::vector<std::string>{"100001", "1299999"}));
+        EXPECT_EQ(t.m().SearchRange(1), stored[0]);
+        EXPECT_EQ(t.m().SearchRange(2), stored[1]);
+        EXPECT_EQ(test::ListedCodes(t.m()), selection);
+        EXPECT_EQ(t.reportRows().back(), "an older report");
+        EXPECT_TRUE(t.journal().empty());
+    }
+}
+
+// A run whose codes name no atom (operation 2 of 1) says so once; a run
+// that ends on such a code goes on with the codes that do name atoms.
+TEST(WindowORGGui, CodesThatNameNoAtomAreSkippedWithOneMessage) {
+    const struct {
+        const char *first, *last;
+        std::vector<std::int64_t> listed;
+        const char* message;
+    } cases[] = {
+        {"155502", "155502", {}, "The code 155502 names no atom: there are 12 atoms and 1 symmetry operations."},
+        {"155502", "355599", {}, "The run from 155502 to 355599 holds no atom of the structure."},
+        {"155501", "255599", {155501, 255501},
+         "The code 255599 names no atom: there are 12 atoms and 1 symmetry operations."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.last);
+        RunDialogApp t;
+        t.m().ListCount = 0;
+        WindowORG* w = t.openORG("Choose");
+        ASSERT_NE(w, nullptr);
+        retypeRun(w, c.first, c.last);
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        EXPECT_EQ(test::ListedCodes(t.m()), c.listed);
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message, c.message);
+    }
 }

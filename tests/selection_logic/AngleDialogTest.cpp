@@ -197,41 +197,49 @@ TEST(AngleDialog, VectorsInLineReadZeroAndOneEightyEvenWhenTheCosineOvershoots) 
     EXPECT_EQ(ComputeAngleText(f.m, AngleMode::TwoVectors, antiparallel), "180.0");
 }
 
-TEST(AngleDialog, DegenerateInputReadsZero) {
+TEST(AngleDialog, DegenerateGeometryReadsZero) {
     AngleFixture f(Shapes[1]);
-    // Every field empty: all codes 0, every position that of slot 0.
-    for (AngleMode mode : {AngleMode::Dihedral, AngleMode::Torsion, AngleMode::TwoVectors})
-        EXPECT_EQ(ComputeAngleText(f.m, mode, AngleCodes{}), ".0") << int(mode);
     // An atom twice in a plane, twice in a row of a chain, or at both ends of a vector.
     EXPECT_EQ(ComputeAngleText(f.m, AngleMode::Dihedral, Codes(1, 1, 2, 0, 4, 5, 6)), ".0");
     EXPECT_EQ(ComputeAngleText(f.m, AngleMode::Torsion, Codes(0, 0, 0, 4, 5, 5, 6)), ".0");
     EXPECT_EQ(ComputeAngleText(f.m, AngleMode::TwoVectors, Codes(3, 3, 0, 0, 1, 2, 0)), ".0");
-    // An atom number above AtomCount reads its table row as it stands.
-    for (int j = 1; j <= 3; ++j) f.m.AtomXYZ(j, 7) = f.m.AtomXYZ(j, 3);
-    EXPECT_EQ(ComputeAngleText(f.m, AngleMode::TwoVectors, Codes(1, 7, 0, 0, 1, 2, 0)),
-              ComputeAngleText(f.m, AngleMode::TwoVectors, Codes(1, 3, 0, 0, 1, 2, 0)));
 }
 
-TEST(AngleDialog, AtomNumbersOutsideTheAtomTableGiveNoResult) {
+// A code that names no atom of the structure has no position: the dialog
+// shows no result rather than an angle measured from an empty table row or
+// from the bare cell translation.
+TEST(AngleDialog, CodesThatNameNoAtomGiveNoResult) {
     AngleFixture f(Shapes[0]);
+    // Rows above AtomCount hold coordinates that must not be used.
+    for (int j = 1; j <= 3; ++j) f.m.AtomXYZ(j, 7) = f.m.AtomXYZ(j, 3);
     struct Case {
         AngleMode mode;
         AngleCodes codes;
         bool result;
     };
     const Case cases[] = {
-        {AngleMode::TwoVectors, Codes(1, 400, 0, 0, 2, 3, 0), true},
+        {AngleMode::TwoVectors, Codes(1, 6, 0, 0, 2, 3, 0), true},
+        {AngleMode::TwoVectors, Codes(1, 7, 0, 0, 2, 3, 0), false},    // atom 7 of 6
+        {AngleMode::TwoVectors, Codes(1, 400, 0, 0, 2, 3, 0), false},  // atom 400 of 6
         {AngleMode::TwoVectors, Codes(1, 401, 0, 0, 2, 3, 0), false},
         {AngleMode::TwoVectors, Codes(1, 2, 0, 0, 2, 40155501, 0), false},
         {AngleMode::TwoVectors, Codes(1, 2, 0, 0, -1, 3, 0), false},
-        {AngleMode::TwoVectors, Codes(1, 2, 401, -7, 2, 3, 9999), true},  // unused fields
+        {AngleMode::TwoVectors, Codes(1, 2, 0, 0, 0, 3, 0), false},        // an empty field reads 0
+        {AngleMode::TwoVectors, Codes(155502, 2, 0, 0, 2, 3, 0), true},    // operation 2 of 2
+        {AngleMode::TwoVectors, Codes(155503, 2, 0, 0, 2, 3, 0), false},   // operation 3 of 2
+        {AngleMode::TwoVectors, Codes(155599, 2, 0, 0, 2, 3, 0), false},   // operation 99 of 2
+        {AngleMode::TwoVectors, Codes(155500, 2, 0, 0, 2, 3, 0), false},   // operation 0
+        {AngleMode::TwoVectors, Codes(1, 2, 401, -7, 2, 3, 9999), true},    // unused fields
         {AngleMode::Dihedral, Codes(1, 2, 3, 0, 4, 5, 9223372036854775807), false},
         {AngleMode::Torsion, Codes(0, 0, 0, 1, 2, 3, -5), false},
         {AngleMode::Torsion, Codes(-5, 500, 0, 1, 2, 3, 4), true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ComputeAngleText(f.m, c.mode, c.codes).has_value(), c.result)
-            << int(c.mode) << " " << c.codes[3] << " " << c.codes[7];
+            << int(c.mode) << " " << c.codes[2] << " " << c.codes[3] << " " << c.codes[6] << " " << c.codes[7];
+    // Every field empty.
+    for (AngleMode mode : {AngleMode::Dihedral, AngleMode::Torsion, AngleMode::TwoVectors})
+        EXPECT_FALSE(ComputeAngleText(f.m, mode, AngleCodes{}).has_value()) << int(mode);
 }
 
 TEST(AngleDialog, TextHasOneDecimalAndNoLeadingZero) {

@@ -79,30 +79,93 @@ TEST_F(UnitCellCommandTest, ChoosesTheCellAroundTheCentreAndDropsTheTemporaryAto
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(UnitCellCommandTest, CentreSeparatorsAndTooFewOfThem) {
+// A centre that is not three numbers is refused with a message: nothing is
+// searched, listed or repainted, and no atom is added.
+TEST_F(UnitCellCommandTest, CentreMustBeThreeNumbers) {
     const struct {
         const char* text;
         bool read;
     } cases[] = {
         {"0.5,0.5,0.5", true},  {"0.5 0.5 0.5", true},    {"0.5, 0.5, 0.5", true}, {"0.5,0.5 0.5", true},
-        {"  0.5   0.5  0.5 ", true}, {"0.5\t0.5\t0.5", true}, {"0.5 ,0.5,0.5", true}, {"0.5,0.5", false},
-        {"0.5", false},         {"", false},               {"   ", false},
+        {"  0.5   0.5  0.5 ", true}, {"0.5\t0.5\t0.5", true}, {"0.5 ,0.5,0.5", true}, {".5,5e-1,+0.5", true},
+        {"0.5,0.5", false},     {"0.5", false},            {"", false},             {"   ", false},
+        {"abc", false},         {"a,b,c", false},          {"0.5,abc,0.5", false},  {"0.5,0.5,0.5,0.5", false},
+        {"0.5x,0.5,0.5", false}, {"0.5,0.5,", false},     {"1e40,0.5,0.5", false}, {"0.5;0.5;0.5", false},
     };
     for (const auto& c : cases) {
         SetUp();
+        m.ListCount = 0;
         report.rows = {"earlier report"};
         report.clears = 0;
         repaint.requests = 0;
-        const UnitCellOutcome outcome = RunUnitCellCommand(m, "Choose Unit Cell", c.text, false);
+        messages.shown.clear();
+        const UnitCellOutcome outcome = RunUnitCellCommand(m, "Choose Unit Cell", c.text, true);
         EXPECT_EQ(outcome, c.read ? UnitCellOutcome::Done : UnitCellOutcome::NoCentre) << c.text;
-        EXPECT_EQ(SortedCodes(), c.read ? CellImages : std::vector<std::int64_t>{}) << c.text;
         EXPECT_EQ(report.rows.front(), c.read ? "Selected atoms:" : "earlier report") << c.text;
-        EXPECT_EQ(repaint.requests, 1) << c.text;
-        EXPECT_EQ(m.AtomCount, 3) << c.text;
+        EXPECT_EQ(repaint.requests, c.read ? 1 : 0) << c.text;
+        EXPECT_EQ(m.AtomCount, c.read ? 4 : 3) << c.text;
+        EXPECT_EQ(m.BondInstrCount, c.read ? 3 : 0) << c.text;
+        if (c.read) {
+            EXPECT_TRUE(messages.shown.empty()) << c.text;
+        } else {
+            EXPECT_EQ(m.ListCount, 0) << c.text;
+            ASSERT_EQ(messages.shown.size(), 1u) << c.text;
+            EXPECT_EQ(messages.shown[0].message, CentreMessage);
+        }
     }
     Vec3 centre{0, 9, 9, 9};
-    EXPECT_TRUE(ReadCellCentre("0.25, x,-1e1", centre));
+    EXPECT_FALSE(ReadCellCentre("0.25, x,-1e1", centre));
+    EXPECT_EQ(centre, (Vec3{0, 9, 9, 9}));
+    EXPECT_TRUE(ReadCellCentre("0.25, 0,-1e1", centre));
     EXPECT_EQ(centre, (Vec3{0, 0.25f, 0.0f, -10.0f}));
+}
+
+// An atom on a corner of the cell has images on all eight corners; the
+// "Origin" atom's own corner images are listed all the same, or the edge
+// instructions, which join images of "Origin" only, would draw nothing.
+TEST_F(UnitCellCommandTest, OriginCornersAreListedWhereAnotherAtomSits) {
+    AddAtom("Fe1", 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(RunUnitCellCommand(m, "Choose Unit Cell", "0.5,0.5,0.5", true), UnitCellOutcome::Done);
+    const std::int64_t n = m.AtomCount;
+    ASSERT_EQ(n, 5);
+    std::vector<std::int64_t> corners, fe;
+    for (std::int64_t code : test::ListedCodes(m)) {
+        if (ADCAtomNumber(code) == n) corners.push_back(code);
+        if (ADCAtomNumber(code) == 4) fe.push_back(code);
+    }
+    EXPECT_EQ(fe.size(), 8u);
+    EXPECT_EQ(corners, (std::vector<std::int64_t>{555501, 565501, 556501, 566501, 555601, 565601, 556601, 566601}));
+    for (std::int64_t k = 1; k <= m.ListCount; ++k) {
+        if (ADCAtomNumber(m.ListADC(k)) != n) continue;
+        Vec3 p{};
+        ADCToFractional(m, m.ListADC(k), p);
+        for (int j = 1; j <= 3; ++j) EXPECT_EQ(m.ListXYZ(j, k), p[j]) << m.ListADC(k);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Corners that find the list full are dropped with the list's message.
+TEST_F(UnitCellCommandTest, CornersThatFindTheListFull) {
+    for (std::int64_t i = 1; i <= MaxListAtoms - 3; ++i) {
+        m.ListADC(i) = 155501;
+        for (int j = 1; j <= 3; ++j) m.ListXYZ(j, i) = 7.0f + 0.01f * float(i);
+    }
+    m.ListCount = MaxListAtoms - 3;
+    EXPECT_EQ(RunUnitCellCommand(m, "Choose Unit Cell", "20.5,20.5,20.5", true), UnitCellOutcome::Done);
+    EXPECT_EQ(m.ListCount, MaxListAtoms);
+    EXPECT_EQ(m.ListADC(MaxListAtoms), 456501);  // the third corner took the last place
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].message, "Maximum number of atoms in list exceeded.");
+
+    // The cell's own atoms fill the list first: the search and the corners
+    // are both refused, and the one command says so once.
+    messages.shown.clear();
+    m.AtomCount = 3;
+    m.ListCount = MaxListAtoms - 1;
+    EXPECT_EQ(RunUnitCellCommand(m, "Choose Unit Cell", "0.5,0.5,0.5", true), UnitCellOutcome::Done);
+    EXPECT_EQ(m.ListCount, MaxListAtoms);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].message, "Maximum number of atoms in list exceeded.");
 }
 
 TEST_F(UnitCellCommandTest, KeptOriginAtomWithItsCornersAndEdges) {

@@ -1,0 +1,88 @@
+#include "selection/logic/RunCommands.h"
+
+#include <cfloat>
+#include <optional>
+#include <string>
+
+#include "core/AtomRuns.h"
+#include "core/Listings.h"
+#include "core/NeighborSearch.h"
+#include "core/NumberText.h"
+#include "core/Text.h"
+
+namespace ovalyx {
+
+bool ReadMaxDistance(std::string_view text, float& distance) {
+    const std::optional<double> value = ParseStrictNumber(text);
+    if (!value || !(*value > 0.0) || *value > FLT_MAX) return false;
+    distance = static_cast<float>(*value);
+    // A value below the smallest float is no distance either.
+    return distance > 0.0f;
+}
+
+RunDialogResult RunOriginTargetCommand(Model& m, const OriginTargetTexts& texts) {
+    RunDialogResult result;
+    result.origin = ReadOriginRun(texts.originFirst, texts.originLast, m.AtomCount);
+    result.target = ReadTargetRun(texts.targetFirst, texts.targetLast, m.AtomCount);
+    const bool grow = EqualsNoCase(m.CommandMode, "Grow");
+    // Grow does not expand its origin run: it only picks listed origins.
+    if (!grow && !RunFits(m, result.origin.first, result.origin.last)) {
+        const StructureRun run = RunWithinStructure(m, result.origin.first, result.origin.last);
+        m.messages().showMessage(RunTooLongMessage(result.origin.first, result.origin.last, run.count));
+        return result;
+    }
+    float distance = 0.0f;
+    if (!ReadMaxDistance(texts.maxDistance, distance)) {
+        m.messages().showMessage(MaxDistanceMessage);
+        return result;
+    }
+    result.done = true;
+    m.SearchRange(1) = result.origin.first;
+    m.SearchRange(2) = result.origin.last;
+    m.SearchRange(3) = result.target.first;
+    m.SearchRange(4) = result.target.last;
+    m.SearchMaxDistance = distance;
+
+    ReportSink& report = m.report();
+    report.clear();
+    RunNeighborSearch(m);
+    // Distances and Angles: the search's rows are the whole report, and the
+    // drawings are unchanged.
+    if (EqualsNoCase(m.CommandMode, "Choose") || EqualsNoCase(m.CommandMode, "Remove") || grow) {
+        ListSelectedAtoms(m, report);
+        m.repaint().repaintOpenDrawings();
+    }
+    return result;
+}
+
+RunDialogResult RunAtomRunCommand(Model& m, std::string_view command, std::string_view firstText,
+                                  std::string_view lastText) {
+    RunDialogResult result;
+    // The command this dialog was opened for, whatever has set CommandMode since.
+    m.CommandMode = std::string(command);
+    result.origin = ReadOriginRun(firstText, lastText, m.AtomCount);
+    if (!RunFits(m, result.origin.first, result.origin.last)) {
+        const StructureRun run = RunWithinStructure(m, result.origin.first, result.origin.last);
+        m.messages().showMessage(RunTooLongMessage(result.origin.first, result.origin.last, run.count));
+        return result;
+    }
+    result.done = true;
+    m.SearchRange(1) = result.origin.first;
+    m.SearchRange(2) = result.origin.last;
+
+    ReportSink& report = m.report();
+    if (EqualsNoCase(m.CommandMode, "Plane")) {
+        report.clear();
+        report.addRow(PlaneHeader);
+        ApplyAtomRun(m, m.CommandMode);
+        report.addRow("");
+    } else {
+        ApplyAtomRun(m, m.CommandMode);
+        report.clear();
+        ListSelectedAtoms(m, report);
+    }
+    m.repaint().repaintOpenDrawings();
+    return result;
+}
+
+}  // namespace ovalyx

@@ -1,0 +1,141 @@
+// The run dialogs' OK without widgets, on inputs a randomised run of the
+// selection logic typed: what is refused with which message, what is
+// searched, and that nothing takes long.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/Model.h"
+#include "selection/logic/RunCommands.h"
+#include "support/CoreFixtures.h"
+#include "support/Recorders.h"
+
+using namespace ovalyx;
+
+namespace {
+
+// 24 atoms on a line along a in a 10 Å cube with 18 operations (the
+// issue's counts), all of them x, y, z with different shifts along c.
+class RunCommandsTest : public ::testing::Test {
+protected:
+    Model m;
+    test::RecordingReportSink report;
+    test::RecordingMessages messages;
+    test::RecordingRepaint repaint;
+
+    void SetUp() override {
+        m.resetToStartup();
+        m.Report = &report;
+        m.Messages = &messages;
+        m.Repaint = &repaint;
+        test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
+        m.SymCount = 18;
+        for (int s = 1; s <= 18; ++s) {
+            for (int i = 1; i <= 3; ++i) m.SymRot(i, i, s) = 1.0f;
+            m.SymTrans(3, s) = 0.05f * float(s - 1);
+        }
+        m.AtomCount = 24;
+        for (int n = 1; n <= 24; ++n) {
+            m.AtomName(n) = "C" + std::to_string(n);
+            m.AtomXYZ(1, n) = 0.04f * float(n);
+        }
+        m.SearchRange(1) = 1;
+        m.SearchRange(2) = 1;
+        m.SearchRange(3) = 1;
+        m.SearchRange(4) = 24;
+        m.SearchMaxDistance = 2.0f;
+        report.rows = {"earlier"};
+        repaint.requests = 0;
+    }
+    std::vector<std::string> shown() const {
+        std::vector<std::string> texts;
+        for (const auto& s : messages.shown) texts.push_back(s.message);
+        return texts;
+    }
+};
+
+const std::string TooLong(const char* first, const char* last, const char* count) {
+    return std::string("The run from ") + first + " to " + last + " holds " + count +
+           " atom codes; at most 1000 can be used at once.";
+}
+
+}  // namespace
+
+TEST_F(RunCommandsTest, OriginTargetInputsRefusedOrRun) {
+    struct Case {
+        const char* command;
+        const char* texts[5];
+        bool done;
+        std::string message;  // empty: none
+    };
+    const std::string d = MaxDistanceMessage;
+    const Case cases[] = {
+        // The run: 24 atoms x 18 operations x 1000 cells.
+        {"Distances", {"100001", "2499999", "1", "24", "3"}, false, TooLong("100001", "2499999", "432000")},
+        {"Choose", {"100001", "2499999", "1", "24", "3"}, false, TooLong("100001", "2499999", "432000")},
+        {"Angles", {"-1e40", "99999999999999999999", "1e40", "", "1"}, true, ""},  // atoms 1 to 24
+        // "abc" reads 1, atom 1 at 555 under operation 1: 24 x 18 x 5 x 5 x 5.
+        {"Remove", {"abc", "2499999", "1", "24", "2"}, false, TooLong("1", "2499999", "54000")},
+        {"Distances", {"155501", "155501", "1", "24", "3,5"}, false, d},
+        {"Distances", {"155501", "155501", "1", "24", "1e39"}, false, d},
+        {"Distances", {"155501", "155501", "1", "24", "-0"}, false, d},
+        {"Grow", {"100001", "2499999", "1", "24", ""}, false, d},
+        // Grow does not expand its run: any run is taken.
+        {"Grow", {"100001", "2499999", "1", "24", "1"}, true, ""},
+        {"Distances", {"155519", "2455599", "1", "24", "1"}, true, "The run from 155519 to 2455599 holds no atom of the structure."},
+        {"Distances", {"155501", "155518", "1", "24", "1e30"}, true, "Neighbour lists were cut to the 100 nearest atoms."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.texts[0] + " " + c.texts[1] + " [" + c.texts[4] + "]");
+        SetUp();
+        messages.shown.clear();
+        m.CommandMode = c.command;
+        const auto start = std::chrono::steady_clock::now();
+        const RunDialogResult r =
+            RunOriginTargetCommand(m, {c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4]});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(r.done, c.done);
+        EXPECT_EQ(shown(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        if (!c.done) {
+            EXPECT_EQ(report.rows, std::vector<std::string>{"earlier"});
+            EXPECT_EQ(m.SearchRange(1), 1);
+            EXPECT_EQ(m.SearchMaxDistance, 2.0f);
+            EXPECT_EQ(repaint.requests, 0);
+        }
+    }
+}
+
+TEST_F(RunCommandsTest, AtomRunInputsRefusedOrRun) {
+    struct Case {
+        const char* command;
+        const char* first;
+        const char* last;
+        bool done;
+        std::int64_t listed;
+    };
+    const Case cases[] = {
+        {"Choose", "100001", "2499999", false, 0},
+        {"Plane", "100001", "2499999", false, 0},
+        {"Choose", "155501", "2455518", true, 24 * 18},
+        {"Choose", "100001", "199901", true, 1000},  // atom 1 in all 1000 cells: the limit itself
+        {"Choose", "100001", "199902", false, 0},
+        // Exchanged, then brought into range: the run 1 to 24.
+        {"Choose", "9223372036854775807", "-9223372036854775807", true, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.first + " " + c.last);
+        SetUp();
+        m.ListCount = 0;
+        messages.shown.clear();
+        const RunDialogResult r = RunAtomRunCommand(m, c.command, c.first, c.last);
+        EXPECT_EQ(r.done, c.done);
+        EXPECT_EQ(m.ListCount, c.listed);
+        if (!c.done) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(report.rows, std::vector<std::string>{"earlier"});
+            EXPECT_EQ(m.SearchRange(2), 1);
+        }
+    }
+}
