@@ -15,9 +15,8 @@
 #include "app/QtSeams.h"
 #include "app/WindowRegistry.h"
 #include "core/ADC.h"
-#include "core/FieldNumber.h"
-#include "core/Listings.h"
 #include "core/NumberText.h"
+#include "core/Listings.h"
 #include "core/Text.h"
 #include "styles/WindowBond.h"
 
@@ -59,7 +58,7 @@ std::string BondFormProblem(const BondInstructionForm& form) {
                                              "The \"Bond radius\"",
                                              "The \"Number of lines\""};
     for (std::size_t c = 1; c <= 8; ++c) {
-        const std::optional<double> value = ReadWholeFieldNumber(form.field[c]);
+        const std::optional<double> value = ParseStrictNumber(form.field[c]);
         if (c <= 4) {
             // Judged by the atom number that would be stored.
             const std::int64_t atom = value ? ADCAtomNumber(TruncToInt64(*value)) : -1;

@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/FieldNumber.h"
 #include "core/NumberText.h"
 
 namespace ovalyx {
@@ -34,7 +33,7 @@ std::string ScaleFieldProblem(std::string_view ellipsoid, std::string_view overa
     const std::pair<std::string_view, const char*> fields[] = {{ellipsoid, "Ellipsoid scale factor"},
                                                                {overall, "Overall scale factor"}};
     for (const auto& [text, name] : fields) {
-        const std::optional<double> value = ReadWholeFieldNumber(text);
+        const std::optional<double> value = ParseStrictNumber(text);
         // Judged as stored: a value that rounds to 0 as a 32-bit real is 0.
         if (!value || !(ReadFloat(text) > 0.0f))
             return std::string("The \"") + name + "\" takes a number greater than 0.";
