@@ -23,13 +23,7 @@ protected:
         m.resetToStartup();
         m.Report = &report;
         m.Messages = &messages;
-        test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
-        // Operation 1: x, y, z; operation 2: -x, -y, z.
-        m.SymCount = 2;
-        for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1;
-        m.SymRot(1, 1, 2) = -1;
-        m.SymRot(2, 2, 2) = -1;
-        m.SymRot(3, 3, 2) = 1;
+        test::SetUpCubeWithTwofoldAlongC(m);
         m.AtomCount = 3;
         const float xyz[4][3] = {{}, {0, 0, 0.25f}, {0.1f, 0.2f, 0.3f}, {0.3f, 0.4f, -0.2f}};
         for (int n = 1; n <= 3; ++n) {

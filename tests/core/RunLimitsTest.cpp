@@ -28,12 +28,7 @@ protected:
         m.resetToStartup();
         m.Report = &report;
         m.Messages = &messages;
-        test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
-        m.SymCount = 2;
-        for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1;
-        m.SymRot(1, 1, 2) = -1;
-        m.SymRot(2, 2, 2) = -1;
-        m.SymRot(3, 3, 2) = 1;
+        test::SetUpCubeWithTwofoldAlongC(m);
         m.AtomCount = 3;
         const float xyz[4][3] = {{}, {0.1f, 0.1f, 0.1f}, {0.2f, 0.1f, 0.1f}, {0.1f, 0.25f, 0.1f}};
         for (int n = 1; n <= 3; ++n) {
@@ -68,8 +63,8 @@ TEST_F(RunLimits, ACodeNamesAnAtomOnlyWithinTheAtomAndOperationCounts) {
 }
 
 // The run narrowed to the atoms and operations that exist, counted from the
-// field ranges: the run of 24 atoms in every cell under every
-// operation number is counted, not expanded.
+// field ranges: a run of 24 atoms in every cell under every operation
+// number is counted, not expanded.
 TEST_F(RunLimits, RunsAreNarrowedToTheStructureAndCountedWithoutExpanding) {
     const struct {
         std::int64_t first, last;
@@ -144,7 +139,7 @@ TEST_F(RunLimits, AtomRunSkipsCodesThatNameNoAtomWithOneMessage) {
 }
 
 // A run of more codes than the list can take is refused before anything is
-// done, and at once: the run took 48 s and wrote 36 million rows.
+// done, and at once: expanded, such a run wrote tens of millions of rows.
 TEST_F(RunLimits, RunsTooLongAreRefusedAndChangeNothing) {
     for (const char* command : {"Choose", "Remove", "Plane", "Distances", "Angles"}) {
         SCOPED_TRACE(command);

@@ -241,7 +241,7 @@ void retypeRun(WindowORG* w, const char* first, const char* last) {
 }
 }  // namespace
 
-// The run (every cell, every operation number) on the fixture's 12
+// A run over every cell and every operation number on the fixture's 12
 // atoms and one operation is 12000 codes: refused with its size and the
 // limit for each command, before anything is stored, listed or reported.
 TEST(WindowORGGui, ARunTooLongIsRefusedAndNothingChanges) {

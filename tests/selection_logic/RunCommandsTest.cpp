@@ -16,8 +16,9 @@ using namespace ovalyx;
 
 namespace {
 
-// 24 atoms on a line along a in a 10 Å cube with 18 operations (the
-// issue's counts), all of them x, y, z with different shifts along c.
+// 24 atoms on a line along a in a 10 Å cube with 18 operations (the counts
+// of a structure whose long runs once took minutes), all of them x, y, z
+// with different shifts along c.
 class RunCommandsTest : public ::testing::Test {
 protected:
     Model m;
@@ -72,7 +73,7 @@ TEST_F(RunCommandsTest, OriginTargetInputsRefusedOrRun) {
     };
     const std::string d = MaxDistanceMessage;
     const Case cases[] = {
-        // The run: 24 atoms x 18 operations x 1000 cells.
+        // Every cell and operation number: 24 atoms x 18 operations x 1000 cells.
         {"Distances", {"100001", "2499999", "1", "24", "3"}, false, TooLong("100001", "2499999", "432000")},
         {"Choose", {"100001", "2499999", "1", "24", "3"}, false, TooLong("100001", "2499999", "432000")},
         {"Angles", {"-1e40", "99999999999999999999", "1e40", "", "1"}, true, ""},  // atoms 1 to 24

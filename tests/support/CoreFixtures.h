@@ -26,6 +26,16 @@ inline void SetUpCell(Model& m, float a, float b, float c, float alpha, float be
     ComputeCellMetric(m);
 }
 
+// A 10 Å cube under two operations: 1 is x, y, z and 2 is -x, -y, z.
+inline void SetUpCubeWithTwofoldAlongC(Model& m) {
+    SetUpCell(m, 10, 10, 10, 90, 90, 90);
+    m.SymCount = 2;
+    for (int i = 1; i <= 3; ++i) m.SymRot(i, i, 1) = 1;
+    m.SymRot(1, 1, 2) = -1;
+    m.SymRot(2, 2, 2) = -1;
+    m.SymRot(3, 3, 2) = 1;
+}
+
 // The codes of the selected-atom list, in list order.
 inline std::vector<std::int64_t> ListedCodes(const Model& m) {
     std::vector<std::int64_t> codes;
