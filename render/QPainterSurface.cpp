@@ -250,6 +250,22 @@ void QPainterSurface::drawLine(double x1, double y1, double x2, double y2) {
     runOpen_ = true;
 }
 
+void QPainterSurface::drawPolyline(std::span<const SurfaceLinePoint> points) {
+    if (points.size() < 2) return;
+    QPainterSurface::drawLine(points[0].x, points[0].y, points[1].x, points[1].y);
+    for (std::size_t i = 2; i < points.size(); ++i) {
+        const SurfaceLinePoint a = points[i - 1], b = points[i];
+        // Each segment continues the run as drawLine would find: at once for
+        // a finite point, else through drawLine's own comparison.
+        if (std::isfinite(a.x + a.y)) {
+            points_.emplace_back(b.x, b.y);
+            ++runs_.back();
+        } else {
+            QPainterSurface::drawLine(a.x, a.y, b.x, b.y);
+        }
+    }
+}
+
 void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
     drawHeldLines();
     if (points.empty()) return;
