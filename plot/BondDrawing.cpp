@@ -275,7 +275,10 @@ void DrawBond(Model& m, std::int64_t b, DrawingSurface& g, ReportSink* list) {
     g.fillPolygon(std::span<const SurfacePoint>(poly.data(), nv));
 
     g.setColor(ink);
-    for (std::int64_t col = 2; col <= 62; col += 4) g.drawLine(oc(1, col), oc(2, col), oc(1, col + 4), oc(2, col + 4));
+    std::array<SurfaceLinePoint, 17> rim;
+    std::size_t nr = 0;
+    for (std::int64_t col = 2; col <= 66; col += 4) rim[nr++] = {oc(1, col), oc(2, col)};
+    g.drawPolyline(std::span<const SurfaceLinePoint>(rim.data(), nr));
     for (std::int64_t col = 1; col <= 65; col += step) g.drawLine(oc(1, col), oc(2, col), oc(1, col + 1), oc(2, col + 1));
 }
 

@@ -8,6 +8,7 @@
 // implements them on a painter, tests implement them by recording.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,6 +22,13 @@ struct SurfacePoint {
     std::int64_t x = 0;
     std::int64_t y = 0;
     friend bool operator==(const SurfacePoint&, const SurfacePoint&) = default;
+};
+
+// A polyline vertex in real surface units.
+struct SurfaceLinePoint {
+    double x = 0.0;
+    double y = 0.0;
+    friend bool operator==(const SurfaceLinePoint&, const SurfaceLinePoint&) = default;
 };
 
 class DrawingSurface {
@@ -44,6 +52,13 @@ public:
     virtual void fillRect(double x, double y, double w, double h) = 0;
     // A straight line between two real points.
     virtual void drawLine(double x1, double y1, double x2, double y2) = 0;
+    // Lines from each point to the next, drawn exactly as that drawLine
+    // each would draw them; nothing for fewer than two points. A surface
+    // overrides it only to do the same with less work per segment.
+    virtual void drawPolyline(std::span<const SurfaceLinePoint> points) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            drawLine(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    }
     // A filled polygon through the given vertices, closed back to the first.
     virtual void fillPolygon(std::span<const SurfacePoint> points) = 0;
 

@@ -89,6 +89,26 @@ void Segment(const Model& m, DrawingSurface& g, std::int64_t p, std::int64_t q) 
     g.drawLine(m.OutlineCanvas(1, p), m.OutlineCanvas(2, p), m.OutlineCanvas(1, q), m.OutlineCanvas(2, q));
 }
 
+// The closed outline's line: 128 segments at the finest level and the
+// closing point.
+constexpr std::size_t MaxOutlineLinePoints = 128 + 1;
+using OutlineLine = std::array<SurfaceLinePoint, MaxOutlineLinePoints>;
+
+SurfaceLinePoint LinePoint(const Model& m, std::int64_t p) {
+    return SurfaceLinePoint{m.OutlineCanvas(1, p), m.OutlineCanvas(2, p)};
+}
+
+// The lines from point `first` on to point `last`, `step` apart, and on to
+// point `closing` when it is not 0; one polyline, so that a surface need
+// not take them one segment at a time.
+void DrawCanvasPolyline(const Model& m, DrawingSurface& g, std::int64_t first, std::int64_t last, std::int64_t step,
+                        std::int64_t closing, OutlineLine& line) {
+    std::size_t count = 0;
+    for (std::int64_t p = first; p <= last; p += step) line[count++] = LinePoint(m, p);
+    if (closing != 0) line[count++] = LinePoint(m, closing);
+    g.drawPolyline(std::span<const SurfaceLinePoint>(line.data(), count));
+}
+
 }  // namespace
 
 AtomStyle AtomStyleOf(float kind) {
@@ -242,6 +262,7 @@ void DrawAtomEllipsoid(Model& m, DrawingSurface& g, std::int64_t code, const Vec
     // 2-6.
     const AtomView view = PrepareAtomView(m, code, toEye, factor);
     const std::int64_t step = view.detail.step;
+    OutlineLine linePoints;
 
     // 7. The outline (e = 4), then the principal ellipses (3, 2, 1).
     for (int el = 4; el >= 1; --el) {
@@ -258,15 +279,14 @@ void DrawAtomEllipsoid(Model& m, DrawingSurface& g, std::int64_t code, const Vec
             const std::size_t count = OutlinePolygon(m, step, poly);
             g.fillPolygon(std::span<const SurfacePoint>(poly.data(), count));
             g.setColor(line);
-            for (std::int64_t p = 1 + step; p <= 129 - step; p += step) Segment(m, g, p, p + step);
-            Segment(m, g, 129, 1 + step);
+            DrawCanvasPolyline(m, g, 1 + step, 129, step, 1 + step, linePoints);
             continue;
         }
 
         // 7.5 The front half of a principal ellipse, from where it touches
         // the outline.
         ProjectOutlineToCanvas(m, 0, 0, centre, 1, 65, step, g);
-        for (std::int64_t p = 1 + step; p <= 65 - step; p += step) Segment(m, g, p, p + step);
+        DrawCanvasPolyline(m, g, 1 + step, 65, step, 0, linePoints);
         const Vec3 zero{};
         SetPointColumn(m, 1, tipA);
         SetPointColumn(m, 2, tipB);

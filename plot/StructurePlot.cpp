@@ -52,6 +52,7 @@ public:
     void setPenSize(double) override {}
     void fillRect(double, double, double, double) override {}
     void drawLine(double, double, double, double) override {}
+    void drawPolyline(std::span<const SurfaceLinePoint>) override {}
     void fillPolygon(std::span<const SurfacePoint>) override {}
     void setFont(const std::string&, double) override {}
     double textWidth(const std::string& text) const override { return target_.textWidth(text); }

@@ -269,6 +269,30 @@ void ClippedSurface::drawLine(double x1, double y1, double x2, double y2) {
         target_.drawLine(x1, y1, x2, y2);
 }
 
+void ClippedSurface::drawPolyline(std::span<const SurfaceLinePoint> points) {
+    if (points.size() < 2) return;
+    // Nearly always every point lies near the surface.
+    std::size_t i = 0;
+    while (i < points.size() && Inside(lineKeepBox_, points[i].x, points[i].y)) ++i;
+    if (i == points.size()) {
+        target_.drawPolyline(points);
+        return;
+    }
+    std::size_t start = 0;  // first point of the run of whole segments
+    bool previousInside = Inside(lineKeepBox_, points[0].x, points[0].y);
+    for (i = 1; i < points.size(); ++i) {
+        const bool inside = Inside(lineKeepBox_, points[i].x, points[i].y);
+        if (!(inside && previousInside)) {
+            if (i - 1 > start) target_.drawPolyline(points.subspan(start, i - start));
+            double x1 = points[i - 1].x, y1 = points[i - 1].y, x2 = points[i].x, y2 = points[i].y;
+            if (ClipSegment(lineBox_, x1, y1, x2, y2)) target_.drawLine(x1, y1, x2, y2);
+            start = i;
+        }
+        previousInside = inside;
+    }
+    if (points.size() - 1 > start) target_.drawPolyline(points.subspan(start));
+}
+
 void ClippedSurface::fillPolygon(std::span<const SurfacePoint> points) {
     const std::span<const SurfacePoint> cut = clipper_.clip(polygonBox_, points);
     if (!cut.empty()) target_.fillPolygon(cut);

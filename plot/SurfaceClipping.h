@@ -87,6 +87,9 @@ public:
     void setPenSize(double size) override;
     void fillRect(double x, double y, double w, double h) override { target_.fillRect(x, y, w, h); }
     void drawLine(double x1, double y1, double x2, double y2) override;
+    // Each segment as drawLine treats it; the segments left whole reach the
+    // target as polylines.
+    void drawPolyline(std::span<const SurfaceLinePoint> points) override;
     void fillPolygon(std::span<const SurfacePoint> points) override;
     void setFont(const std::string& families, double size) override { target_.setFont(families, size); }
     double textWidth(const std::string& text) const override { return target_.textWidth(text); }

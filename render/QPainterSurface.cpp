@@ -46,33 +46,46 @@ constexpr double QuickMaxOffset = 1.0e6;
 constexpr double QuickMinLength2 = 1.0e-8;
 constexpr double Margin = 1.0e-6;
 
-// Whether e lies within Tolerance of the line 0 - d, as SegmentDistance2
-// decides it.
-bool WithinTolerance(double ex, double ey, double dx, double dy, double len2) {
-    constexpr double tol2 = Tolerance * Tolerance;
-    const bool quick = std::abs(ex) <= QuickMaxOffset && std::abs(ey) <= QuickMaxOffset &&
-                       std::abs(dx) <= QuickMaxOffset && std::abs(dy) <= QuickMaxOffset && len2 >= QuickMinLength2;
-    if (quick) {
-        const double dot = ex * dx + ey * dy;
-        if (dot <= 0.0) {
-            const double d2 = ex * ex + ey * ey;
-            if (d2 <= tol2 - Margin) return true;
-            if (d2 >= tol2 + Margin) return false;
-        } else if (dot >= len2) {
-            const double fx = ex - dx, fy = ey - dy;
-            const double d2 = fx * fx + fy * fy;
-            if (d2 <= tol2 - Margin) return true;
-            if (d2 >= tol2 + Margin) return false;
-        } else {
-            // Distance from the line through the ends: cross^2 / len2.
-            const double cross = ex * dy - ey * dx;
-            const double c2 = cross * cross;
-            if (c2 <= (tol2 - Margin) * len2) return true;
-            if (c2 >= (tol2 + Margin) * len2) return false;
-        }
+// Whether points lie within Tolerance of the line 0 - d, as
+// SegmentDistance2 decides it; what depends on the line alone is worked
+// out once.
+class ToleranceTest {
+public:
+    ToleranceTest(double dx, double dy) : dx_(dx), dy_(dy), len2_(dx * dx + dy * dy) {
+        quickLine_ = std::abs(dx) <= QuickMaxOffset && std::abs(dy) <= QuickMaxOffset && len2_ >= QuickMinLength2;
+        crossIn_ = (Tol2 - Margin) * len2_;
+        crossOut_ = (Tol2 + Margin) * len2_;
     }
-    return SegmentDistance2(ex, ey, dx, dy, len2) <= tol2;
-}
+
+    bool within(double ex, double ey) const {
+        if (quickLine_ && std::abs(ex) <= QuickMaxOffset && std::abs(ey) <= QuickMaxOffset) {
+            const double dot = ex * dx_ + ey * dy_;
+            if (dot <= 0.0) {
+                const double d2 = ex * ex + ey * ey;
+                if (d2 <= Tol2 - Margin) return true;
+                if (d2 >= Tol2 + Margin) return false;
+            } else if (dot >= len2_) {
+                const double fx = ex - dx_, fy = ey - dy_;
+                const double d2 = fx * fx + fy * fy;
+                if (d2 <= Tol2 - Margin) return true;
+                if (d2 >= Tol2 + Margin) return false;
+            } else {
+                // Distance from the line through the ends: cross^2 / len2.
+                const double cross = ex * dy_ - ey * dx_;
+                const double c2 = cross * cross;
+                if (c2 <= crossIn_) return true;
+                if (c2 >= crossOut_) return false;
+            }
+        }
+        return SegmentDistance2(ex, ey, dx_, dy_, len2_) <= Tol2;
+    }
+
+private:
+    static constexpr double Tol2 = Tolerance * Tolerance;
+    double dx_, dy_, len2_;
+    bool quickLine_;
+    double crossIn_, crossOut_;
+};
 
 }  // namespace
 
@@ -84,11 +97,9 @@ void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept
     qsizetype anchor = 0;
     for (qsizetype i = 1; i + 1 < n; ++i) {
         const double ax = p[anchor].x(), ay = p[anchor].y();
-        const double dx = p[i + 1].x() - ax, dy = p[i + 1].y() - ay;
-        const double len2 = dx * dx + dy * dy;
+        const ToleranceTest test(p[i + 1].x() - ax, p[i + 1].y() - ay);
         bool fits = i - anchor <= MaxLeftOut;
-        for (qsizetype k = anchor + 1; k <= i && fits; ++k)
-            fits = WithinTolerance(p[k].x() - ax, p[k].y() - ay, dx, dy, len2);
+        for (qsizetype k = anchor + 1; k <= i && fits; ++k) fits = test.within(p[k].x() - ax, p[k].y() - ay);
         if (!fits) {
             kept.push_back(p[i]);
             anchor = i;
@@ -248,6 +259,22 @@ void QPainterSurface::drawLine(double x1, double y1, double x2, double y2) {
     points_.emplace_back(x2, y2);
     runs_.push_back(2);
     runOpen_ = true;
+}
+
+void QPainterSurface::drawPolyline(std::span<const SurfaceLinePoint> points) {
+    if (points.size() < 2) return;
+    QPainterSurface::drawLine(points[0].x, points[0].y, points[1].x, points[1].y);
+    for (std::size_t i = 2; i < points.size(); ++i) {
+        const SurfaceLinePoint a = points[i - 1], b = points[i];
+        // Each segment continues the run as drawLine would find: at once for
+        // a finite point, else through drawLine's own comparison.
+        if (std::isfinite(a.x + a.y)) {
+            points_.emplace_back(b.x, b.y);
+            ++runs_.back();
+        } else {
+            QPainterSurface::drawLine(a.x, a.y, b.x, b.y);
+        }
+    }
 }
 
 void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {

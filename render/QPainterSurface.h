@@ -62,6 +62,7 @@ public:
     double penSize() const override { return pen_.widthF(); }
     void fillRect(double x, double y, double w, double h) override;
     void drawLine(double x1, double y1, double x2, double y2) override;
+    void drawPolyline(std::span<const SurfaceLinePoint> points) override;
     void fillPolygon(std::span<const SurfacePoint> points) override;
     void setFont(const std::string& families, double size) override;
     double textWidth(const std::string& text) const override;

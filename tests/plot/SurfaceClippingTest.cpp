@@ -213,3 +213,62 @@ TEST(ClippedSurface, PassesWhatLiesOnTheSurfaceAndCutsWhatReachesFarBeyond) {
     ASSERT_EQ(target.calls.size(), 1u);
     EXPECT_EQ(target.calls[0].a, -(ClipMargin + 5.0));
 }
+
+namespace {
+
+// A recording target that also notes the point count of each polyline it
+// is handed (and records its segments as lines, as every surface draws it).
+class PolylineTarget final : public RecordingSurface {
+public:
+    PolylineTarget() : RecordingSurface(800, 600) {}
+    std::vector<std::size_t> polylines;
+    void drawPolyline(std::span<const SurfaceLinePoint> points) override {
+        polylines.push_back(points.size());
+        RecordingSurface::drawPolyline(points);
+    }
+};
+
+struct LineRecord {
+    double x1, y1, x2, y2;
+    friend bool operator==(const LineRecord&, const LineRecord&) = default;
+};
+
+std::vector<LineRecord> Lines(const RecordingSurface& s) {
+    std::vector<LineRecord> out;
+    for (const SurfaceCall& c : s.callsOf(SurfaceOp::DrawLine)) out.push_back({c.a, c.b, c.c, c.d});
+    return out;
+}
+
+}  // namespace
+
+TEST(ClippedSurface, APolylineIsDrawnAsItsSegmentsOneByOne) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        std::vector<SurfaceLinePoint> points;
+        std::vector<std::size_t> polylines;  // what reaches the target whole
+    };
+    const Case cases[] = {
+        {"on the surface", {{10, 10}, {20.5, 12}, {30, 40}, {10, 10}}, {4}},
+        {"past the surface by less than its size", {{-500, 300}, {1200, 300}, {1200, 310}}, {3}},
+        {"one point far beyond", {{10, 10}, {20, 20}, {400, 1.0e7}, {30, 30}, {40, 45}, {50, 45}}, {2, 3}},
+        {"beyond at both ends", {{-1.0e7, 100}, {100, 100}, {200, 120}, {1.0e7, 120}}, {2}},
+        {"wholly beside the surface", {{-1.0e7, -100}, {1.0e7, -100}, {1.0e7, -200}}, {}},
+        {"not a number and infinite", {{10, 10}, {nan, 20}, {30, 30}, {40, 40}, {inf, 50}, {60, 60}}, {2}},
+        {"one point", {{10, 10}}, {}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PolylineTarget viaPolyline;
+        RecordingSurface viaLines(800, 600);
+        for (RecordingSurface* t : {static_cast<RecordingSurface*>(&viaPolyline), &viaLines}) t->setPenSize(3.0);
+        ClippedSurface polyline(viaPolyline), lines(viaLines);
+        polyline.drawPolyline(c.points);
+        for (std::size_t i = 1; i < c.points.size(); ++i)
+            lines.drawLine(c.points[i - 1].x, c.points[i - 1].y, c.points[i].x, c.points[i].y);
+        EXPECT_EQ(Lines(viaPolyline), Lines(viaLines));
+        EXPECT_EQ(viaPolyline.polylines, c.polylines);
+    }
+}

@@ -6,6 +6,10 @@
 #include <QPainter>
 
 #include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
 
 #include "GuiApplication.h"
 #include "render/QPainterSurface.h"
@@ -261,6 +265,69 @@ TEST(QPainterSurface, LeavesThePaintersClipAsItFoundIt) {
         EXPECT_EQ(At(image, 80, 45), callerClip ? 0xffffffu : 0x000000u);
         EXPECT_EQ(At(image, 80, 5) == 0xffffffu, callerClip);
     }
+}
+
+}  // namespace
+}  // namespace ovalyx
+
+namespace ovalyx {
+namespace {
+
+// Strokes drawn in order: a polyline, or (loose) its segments as separate
+// lines; a colour set first breaks any run.
+struct Stroke {
+    std::vector<SurfaceLinePoint> points;
+    bool loose = false;
+    bool setColorFirst = false;
+};
+
+std::vector<Stroke> PolylineStrokes() {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<Stroke> s;
+    // A small closed ellipse of 129 points, most of them left out when drawn.
+    Stroke ellipse;
+    for (int k = 0; k <= 128; ++k) {
+        const double t = k * std::numbers::pi / 64.0;
+        ellipse.points.push_back({20.3 + 6.0 * std::cos(t), 15.7 + 3.5 * std::sin(t + 0.4)});
+    }
+    s.push_back(ellipse);
+    s.push_back({{{40, 5}, {50.25, 8}}, true});                   // a loose line ...
+    s.push_back({{{50.25, 8}, {55, 20}, {45, 30}, {44.9, 31}}});  // ... continued by a polyline
+    s.push_back({{{44.9, 31}, {70, 31.5}}, true});                // which a loose line continues
+    s.push_back({{{70, 31.5}, {75, 5}, {60, 12}}, false, true});  // not after a colour change
+    s.push_back({{{5, 35}, {15, 36}, {nan, 30}, {25, 37}, {35, 38}, {inf, 39}, {45, 38}}});
+    s.push_back({{{5, 2}}});
+    s.push_back({});
+    s.push_back({{{60, 12}, {62, 38}, {62, 38}, {78, 38}}});  // a repeated point
+    return s;
+}
+
+TEST(QPainterSurface, APolylinePaintsAsItsSegmentsDrawnOneByOne) {
+    test::EnsureGuiApplication();
+    const std::vector<Stroke> strokes = PolylineStrokes();
+    for (const bool antialias : {true, false})
+        for (const double width : {0.0, 0.5, 1.0, 2.5}) {
+            SCOPED_TRACE(testing::Message() << "antialias " << antialias << ", width " << width);
+            QImage viaPolyline(80, 40, QImage::Format_RGB32), viaLines(80, 40, QImage::Format_RGB32);
+            for (QImage* image : {&viaPolyline, &viaLines}) {
+                image->fill(Qt::white);
+                QPainter painter(image);
+                QPainterSurface g(painter, antialias);
+                g.setColor({0, 0, 200});
+                g.setPenSize(width);
+                for (const Stroke& s : strokes) {
+                    if (s.setColorFirst) g.setColor({0, 0, 200});
+                    if (image == &viaPolyline && !s.loose) {
+                        g.drawPolyline(s.points);
+                        continue;
+                    }
+                    for (std::size_t i = 1; i < s.points.size(); ++i)
+                        g.drawLine(s.points[i - 1].x, s.points[i - 1].y, s.points[i].x, s.points[i].y);
+                }
+            }
+            EXPECT_EQ(viaPolyline, viaLines);
+        }
 }
 
 }  // namespace
