@@ -150,43 +150,53 @@ void ReportNeighbors(Model& m, SearchMode mode, std::int64_t c0, const Vec3& ori
     if (mode != SearchMode::Angles || t.count < 2) return;
     out.addRow("Angle around  " + originName + " (" + CodeText(c0) + ")");
     out.addRow("    A      B      C    CODE A    CODE B    CODE C");
-    // Each neighbour's name and code once, not once per angle.
+    // Each neighbour's name, code and metric products once, not once per
+    // angle: an origin can have thousands of angles.
     std::array<std::string, MaxNeighbors + 1> names, codes;
+    std::array<Vec3, MaxNeighbors + 1> toNeighbor;
+    std::array<std::array<double, 4>, MaxNeighbors + 1> metricTimes;  // G u, in double
+    std::array<double, MaxNeighbors + 1> length;                       // sqrt(u . G u)
     for (std::int64_t i = 1; i <= t.count; ++i) {
-        names[static_cast<std::size_t>(i)] = NameText(m, t.code[i]);
-        codes[static_cast<std::size_t>(i)] = CodeText(t.code[i]);
+        const auto a = static_cast<std::size_t>(i);
+        names[a] = NameText(m, t.code[i]);
+        codes[a] = CodeText(t.code[i]);
+        Vec3& u = toNeighbor[a];
+        Subtract3(t.position[i], origin, u);
+        double ugu = 0.0;
+        for (int r = 1; r <= 3; ++r) {
+            double gu = 0.0;
+            for (int c = 1; c <= 3; ++c) gu += static_cast<double>(m.MetricTensor(r, c)) * u[c];
+            metricTimes[a][static_cast<std::size_t>(r)] = gu;
+            ugu += u[r] * gu;
+        }
+        length[a] = std::sqrt(ugu);
     }
-    const std::string originCode = CodeText(c0);
-    std::string row;
+    const std::string originCode = ") (" + CodeText(c0) + ") (";
+    std::string row, angleText;
     for (std::int64_t i = 1; i <= t.count - 1; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        const std::string head = names[a] + " " + originName + " ";
         for (std::int64_t j = i + 1; j <= t.count; ++j) {
-            Vec3 u{}, w{};
-            Subtract3(t.position[i], origin, u);
-            Subtract3(t.position[j], origin, w);
+            const auto c = static_cast<std::size_t>(j);
             // The cosine in double, with both lengths from the same products:
             // near +-1 the arc cosine turns one float step of the cosine
             // into 0.02 degrees, so neighbours in line with the origin would
             // read 179.98 instead of 180.00.
-            double wgu = 0.0, ugu = 0.0, wgw = 0.0;
-            for (int r = 1; r <= 3; ++r) {
-                double gu = 0.0, gw = 0.0;
-                for (int c = 1; c <= 3; ++c) {
-                    gu += static_cast<double>(m.MetricTensor(r, c)) * u[c];
-                    gw += static_cast<double>(m.MetricTensor(r, c)) * w[c];
-                }
-                wgu += w[r] * gu;
-                ugu += u[r] * gu;
-                wgw += w[r] * gw;
-            }
-            double cosine = wgu / (std::sqrt(ugu) * std::sqrt(wgw));
+            double wgu = 0.0;
+            for (int r = 1; r <= 3; ++r) wgu += toNeighbor[c][r] * metricTimes[a][static_cast<std::size_t>(r)];
+            double cosine = wgu / (length[a] * length[c]);
             // Neighbours in line with the origin can round just past +-1.
             cosine = std::clamp(cosine, -1.0, 1.0);
             const float angle = static_cast<float>(std::acos(cosine) * 180.0 / 3.141592653589793);
-            const auto a = static_cast<std::size_t>(i), c = static_cast<std::size_t>(j);
-            row.clear();  // one buffer for all rows: an origin can have thousands
-            row.append(names[a]).append(" ").append(originName).append(" ").append(names[c]);
-            row.append(" (").append(codes[a]).append(") (").append(originCode).append(") (").append(codes[c]);
-            row.append(") is ").append(RightJustify(FormatPattern(angle, "###.00"), 6)).append(m.DegreeSign);
+            angleText.clear();
+            AppendHundredths(angleText, angle);
+            row.clear();  // one buffer for all rows
+            row.append(head).append(names[c]).append(" (").append(codes[a]).append(originCode).append(codes[c]);
+            row.append(") is ");
+            // RightJustify to 6 of a text that is all ASCII.
+            if (angleText.size() < 6) row.append(6 - angleText.size(), ' ');
+            row.append(angleText, angleText.size() > 6 ? angleText.size() - 6 : 0);
+            row.append(m.DegreeSign);
             out.addRow(row);
         }
     }
