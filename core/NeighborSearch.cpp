@@ -150,43 +150,53 @@ void ReportNeighbors(Model& m, SearchMode mode, std::int64_t c0, const Vec3& ori
     if (mode != SearchMode::Angles || t.count < 2) return;
     out.addRow("Angle around  " + originName + " (" + CodeText(c0) + ")");
     out.addRow("    A      B      C    CODE A    CODE B    CODE C");
-    // Each neighbour's name and code once, not once per angle.
+    // Each neighbour's name, code and metric products once, not once per
+    // angle: an origin can have thousands of angles.
     std::array<std::string, MaxNeighbors + 1> names, codes;
+    std::array<Vec3, MaxNeighbors + 1> toNeighbor;
+    std::array<std::array<double, 4>, MaxNeighbors + 1> metricTimes;  // G u, in double
+    std::array<double, MaxNeighbors + 1> length;                       // sqrt(u . G u)
     for (std::int64_t i = 1; i <= t.count; ++i) {
-        names[static_cast<std::size_t>(i)] = NameText(m, t.code[i]);
-        codes[static_cast<std::size_t>(i)] = CodeText(t.code[i]);
+        const auto a = static_cast<std::size_t>(i);
+        names[a] = NameText(m, t.code[i]);
+        codes[a] = CodeText(t.code[i]);
+        Vec3& u = toNeighbor[a];
+        Subtract3(t.position[i], origin, u);
+        double ugu = 0.0;
+        for (int r = 1; r <= 3; ++r) {
+            double gu = 0.0;
+            for (int c = 1; c <= 3; ++c) gu += static_cast<double>(m.MetricTensor(r, c)) * u[c];
+            metricTimes[a][static_cast<std::size_t>(r)] = gu;
+            ugu += u[r] * gu;
+        }
+        length[a] = std::sqrt(ugu);
     }
-    const std::string originCode = CodeText(c0);
-    std::string row;
+    const std::string originCode = ") (" + CodeText(c0) + ") (";
+    std::string row, angleText;
     for (std::int64_t i = 1; i <= t.count - 1; ++i) {
+        const auto a = static_cast<std::size_t>(i);
+        const std::string head = names[a] + " " + originName + " ";
         for (std::int64_t j = i + 1; j <= t.count; ++j) {
-            Vec3 u{}, w{};
-            Subtract3(t.position[i], origin, u);
-            Subtract3(t.position[j], origin, w);
+            const auto c = static_cast<std::size_t>(j);
             // The cosine in double, with both lengths from the same products:
             // near +-1 the arc cosine turns one float step of the cosine
             // into 0.02 degrees, so neighbours in line with the origin would
             // read 179.98 instead of 180.00.
-            double wgu = 0.0, ugu = 0.0, wgw = 0.0;
-            for (int r = 1; r <= 3; ++r) {
-                double gu = 0.0, gw = 0.0;
-                for (int c = 1; c <= 3; ++c) {
-                    gu += static_cast<double>(m.MetricTensor(r, c)) * u[c];
-                    gw += static_cast<double>(m.MetricTensor(r, c)) * w[c];
-                }
-                wgu += w[r] * gu;
-                ugu += u[r] * gu;
-                wgw += w[r] * gw;
-            }
-            double cosine = wgu / (std::sqrt(ugu) * std::sqrt(wgw));
+            double wgu = 0.0;
+            for (int r = 1; r <= 3; ++r) wgu += toNeighbor[c][r] * metricTimes[a][static_cast<std::size_t>(r)];
+            double cosine = wgu / (length[a] * length[c]);
             // Neighbours in line with the origin can round just past +-1.
             cosine = std::clamp(cosine, -1.0, 1.0);
             const float angle = static_cast<float>(std::acos(cosine) * 180.0 / 3.141592653589793);
-            const auto a = static_cast<std::size_t>(i), c = static_cast<std::size_t>(j);
-            row.clear();  // one buffer for all rows: an origin can have thousands
-            row.append(names[a]).append(" ").append(originName).append(" ").append(names[c]);
-            row.append(" (").append(codes[a]).append(") (").append(originCode).append(") (").append(codes[c]);
-            row.append(") is ").append(RightJustify(FormatPattern(angle, "###.00"), 6)).append(m.DegreeSign);
+            angleText.clear();
+            AppendHundredths(angleText, angle);
+            row.clear();  // one buffer for all rows
+            row.append(head).append(names[c]).append(" (").append(codes[a]).append(originCode).append(codes[c]);
+            row.append(") is ");
+            // RightJustify to 6 of a text that is all ASCII.
+            if (angleText.size() < 6) row.append(6 - angleText.size(), ' ');
+            row.append(angleText, angleText.size() > 6 ? angleText.size() - 6 : 0);
+            row.append(m.DegreeSign);
             out.addRow(row);
         }
     }
@@ -282,6 +292,19 @@ struct Image {
     Vec3 v;  // from the origin, fractional
 };
 
+// The image of target atom n under operation op shifted by ta, tb, tc cells.
+inline Image ImageOf(const Model& m, const Vec3& origin, std::int64_t op, std::int64_t ta, std::int64_t tb,
+                     std::int64_t tc, std::int64_t n) {
+    const float shift[4] = {0.0f, static_cast<float>(ta), static_cast<float>(tb), static_cast<float>(tc)};
+    Image image{MakeADC(n, 5 + ta, 5 + tb, 5 + tc, op), {}};
+    for (int k = 1; k <= 3; ++k) {
+        const float rotated = m.SymRot(1, k, op) * m.AtomXYZ(1, n) + m.SymRot(2, k, op) * m.AtomXYZ(2, n) +
+                              m.SymRot(3, k, op) * m.AtomXYZ(3, n);
+        image.v[k] = rotated + m.SymTrans(k, op) + shift[k] - origin[k];
+    }
+    return image;
+}
+
 // Visits the images of target atoms first..last in the search's order:
 // operation ascending, translations a, b, c each counting down, atom
 // ascending innermost. visit returns false to stop the walk.
@@ -291,24 +314,11 @@ void WalkImages(const Model& m, const Vec3& origin, const std::vector<OperationR
     for (std::size_t s = 1; s < ranges.size(); ++s) {
         const OperationRange& range = ranges[s];
         const auto op = static_cast<std::int64_t>(s);
-        for (std::int64_t ta = range.top[1]; ta >= range.bottom[1]; --ta) {
-            for (std::int64_t tb = range.top[2]; tb >= range.bottom[2]; --tb) {
-                for (std::int64_t tc = range.top[3]; tc >= range.bottom[3]; --tc) {
-                    const float shift[4] = {0.0f, static_cast<float>(ta), static_cast<float>(tb),
-                                            static_cast<float>(tc)};
-                    for (std::int64_t n = first; n <= last; ++n) {
-                        Image image{MakeADC(n, 5 + ta, 5 + tb, 5 + tc, op), {}};
-                        for (int k = 1; k <= 3; ++k) {
-                            const float rotated = m.SymRot(1, k, op) * m.AtomXYZ(1, n) +
-                                                  m.SymRot(2, k, op) * m.AtomXYZ(2, n) +
-                                                  m.SymRot(3, k, op) * m.AtomXYZ(3, n);
-                            image.v[k] = rotated + m.SymTrans(k, op) + shift[k] - origin[k];
-                        }
-                        if (!visit(image)) return;
-                    }
-                }
-            }
-        }
+        for (std::int64_t ta = range.top[1]; ta >= range.bottom[1]; --ta)
+            for (std::int64_t tb = range.top[2]; tb >= range.bottom[2]; --tb)
+                for (std::int64_t tc = range.top[3]; tc >= range.bottom[3]; --tc)
+                    for (std::int64_t n = first; n <= last; ++n)
+                        if (!visit(ImageOf(m, origin, op, ta, tb, tc, n))) return;
     }
 }
 
@@ -371,6 +381,126 @@ struct ImageUniverse {
 // it costs no more than the walk already has, and only up to this size.
 constexpr std::int64_t MaxUniverseImages = std::int64_t{1} << 20;
 
+// The images of the target atoms that lie at a listed place when a removing
+// command starts, in the walk's order. Such a command lists no new place,
+// so every other image it meets leaves the list as it is: walking these
+// alone changes the list exactly as walking every image would.
+class ListedImages {
+public:
+    struct Key {
+        std::int32_t op, n;
+        std::int8_t t[4];  // [1..3] the translations a, b, c
+    };
+
+    // False when the images cannot be told apart from the others cheaply
+    // (coordinates that are not finite, or too many images at listed places).
+    bool Build(const Model& m, std::int64_t first, std::int64_t last, std::int64_t lastOperation) {
+        keys_.clear();
+        const std::int64_t count = std::min(m.ListCount, MaxListAtoms);
+        // Listed places by the fraction of their x; the rest are tried
+        // against every image.
+        constexpr int buckets = 256;
+        std::vector<std::vector<std::int64_t>> byFraction(buckets);
+        std::vector<std::int64_t> everywhere;
+        for (std::int64_t i = 1; i <= count; ++i) {
+            const float x = m.ListXYZ(1, i);
+            if (std::fabs(x) < 1024.0f)
+                byFraction[static_cast<std::size_t>(BucketOf(x))].push_back(i);
+            else
+                everywhere.push_back(i);
+        }
+        std::vector<std::int64_t> entries;
+        for (std::int64_t s = 1; s <= lastOperation; ++s)
+            for (std::int64_t n = first; n <= last; ++n) {
+                float sum[4];
+                for (int k = 1; k <= 3; ++k) sum[k] = RotatedSum(m, n, s, k);
+                entries = everywhere;
+                if (std::fabs(sum[1]) < 1024.0f) {
+                    // Near the listed x, an image's x differs from the sum
+                    // plus its translation by far less than 0.002.
+                    const double f = sum[1] - std::floor(static_cast<double>(sum[1]));
+                    const int low = static_cast<int>(std::floor((f - 0.002) * buckets));
+                    const int high = static_cast<int>(std::floor((f + 0.002) * buckets));
+                    for (int b = low; b <= high; ++b) {
+                        const auto& bucket = byFraction[static_cast<std::size_t>((b + buckets) % buckets)];
+                        entries.insert(entries.end(), bucket.begin(), bucket.end());
+                    }
+                } else {
+                    for (const auto& bucket : byFraction) entries.insert(entries.end(), bucket.begin(), bucket.end());
+                }
+                for (const std::int64_t i : entries)
+                    if (!AddMatches(m, s, n, sum, i)) return false;
+            }
+        std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+            if (a.op != b.op) return a.op < b.op;
+            for (int k = 1; k <= 3; ++k)
+                if (a.t[k] != b.t[k]) return a.t[k] > b.t[k];
+            return a.n < b.n;
+        });
+        keys_.erase(std::unique(keys_.begin(), keys_.end(),
+                                [](const Key& a, const Key& b) {
+                                    return a.op == b.op && a.n == b.n && a.t[1] == b.t[1] && a.t[2] == b.t[2] &&
+                                           a.t[3] == b.t[3];
+                                }),
+                    keys_.end());
+        return true;
+    }
+
+    const std::vector<Key>& keys() const { return keys_; }
+
+private:
+    static int BucketOf(float x) {
+        const double f = x - std::floor(static_cast<double>(x));
+        return std::min(255, static_cast<int>(f * 256.0));
+    }
+
+    // The position before translation, summed as ADCToFractional sums it.
+    static float RotatedSum(const Model& m, std::int64_t n, std::int64_t s, int k) {
+        float sum = m.SymTrans(k, s);
+        for (int j = 1; j <= 3; ++j) sum = m.AtomXYZ(j, n) * m.SymRot(j, k, s) + sum;
+        return sum;
+    }
+
+    // The translation as ADCToFractional adds it, and the list's own test.
+    static bool SameCoordinate(float sum, std::int64_t t, float listed) {
+        const auto p = static_cast<float>(static_cast<double>(sum) + static_cast<double>(t + 5) + (-5.0));
+        return !(std::fabs(p - listed) > 0.001f);
+    }
+
+    // Adds the translations of atom n under operation s that put it at
+    // entry i; false when there are too many to be worth it.
+    bool AddMatches(const Model& m, std::int64_t s, std::int64_t n, const float sum[4], std::int64_t i) {
+        std::int64_t found[4][9];
+        std::int64_t counts[4] = {};
+        for (int k = 1; k <= 3; ++k) {
+            const float listed = m.ListXYZ(k, i);
+            std::int64_t low = -4, high = 4;
+            // Below 2^22 the translated sum is exact to a quarter, so only
+            // the nearest whole shift and its neighbours can match.
+            if (std::fabs(sum[k]) < 4194304.0f && std::isfinite(listed)) {
+                const double d = std::nearbyint(static_cast<double>(listed) - sum[k]);
+                low = static_cast<std::int64_t>(std::clamp(d - 1.0, -5.0, 5.0));
+                high = static_cast<std::int64_t>(std::clamp(d + 1.0, -5.0, 5.0));
+                low = std::max<std::int64_t>(low, -4);
+                high = std::min<std::int64_t>(high, 4);
+            }
+            for (std::int64_t t = high; t >= low; --t)
+                if (SameCoordinate(sum[k], t, listed)) found[k][counts[k]++] = t;
+            if (counts[k] == 0) return true;
+        }
+        for (std::int64_t a = 0; a < counts[1]; ++a)
+            for (std::int64_t b = 0; b < counts[2]; ++b)
+                for (std::int64_t c = 0; c < counts[3]; ++c)
+                    keys_.push_back({static_cast<std::int32_t>(s), static_cast<std::int32_t>(n),
+                                     {0, static_cast<std::int8_t>(found[1][a]), static_cast<std::int8_t>(found[2][b]),
+                                      static_cast<std::int8_t>(found[3][c])}});
+        return keys_.size() <= MaxListedImages;
+    }
+
+    static constexpr std::size_t MaxListedImages = std::size_t{1} << 21;
+    std::vector<Key> keys_;
+};
+
 }  // namespace
 
 // The working data of one command: the index of the list, what is to be
@@ -423,25 +553,14 @@ public:
 
     void noteCut() { cut_ = true; }
 
-    // The radius around origin beyond which no image can remove a listed
-    // entry: the farthest listed place that some target image can reach,
-    // plus a margin. Infinite when that cannot be bounded.
-    float removalRadius(const Model& m, const Vec3& origin) {
-        if (!removableKnown_) findRemovable(m);
-        if (removableUnbounded_) return std::numeric_limits<float>::infinity();
-        float farthest = -1.0f;
-        const std::int64_t count = std::min(m.ListCount, MaxListAtoms);
-        for (std::int64_t i = 1; i <= count; ++i) {
-            const Vec3 q{0.0f, m.ListXYZ(1, i), m.ListXYZ(2, i), m.ListXYZ(3, i)};
-            if (!IsRemovable(q)) continue;
-            Vec3 v{};
-            Subtract3(q, origin, v);
-            const float d = DistanceOf(m, v);
-            if (!std::isfinite(d)) return std::numeric_limits<float>::infinity();
-            farthest = std::max(farthest, d);
+    // The images a removing command has to walk; none when it has to walk
+    // every image. Built from the list as the command finds it.
+    const ListedImages* listedImages(const Model& m) {
+        if (!listedImagesTried_) {
+            listedImagesTried_ = true;
+            listedImagesReady_ = listedImages_.Build(m, first_, last_, lastOperation_);
         }
-        if (farthest < 0.0f) return -1.0f;  // nothing listed can be removed
-        return farthest + RadiusMargin(m, farthest);
+        return listedImagesReady_ ? &listedImages_ : nullptr;
     }
 
     void announce(Model& m) const {
@@ -450,52 +569,6 @@ public:
     }
 
 private:
-    // The listed places that an image of a target atom (any operation, at
-    // most four cells away) may lie at; ones too far out to tell count too.
-    void findRemovable(const Model& m) {
-        removableKnown_ = true;
-        std::vector<Vec3> bases;
-        for (std::int64_t s = 1; s <= lastOperation_; ++s)
-            for (std::int64_t n = first_; n <= last_; ++n) {
-                Vec3 p{};
-                ADCToFractional(m, MakeADC(n, 5, 5, 5, s), p);
-                bases.push_back(p);
-            }
-        const std::int64_t count = std::min(m.ListCount, MaxListAtoms);
-        for (std::int64_t i = 1; i <= count; ++i) {
-            const Vec3 q{0.0f, m.ListXYZ(1, i), m.ListXYZ(2, i), m.ListXYZ(3, i)};
-            if (!Finite(q)) {
-                removableUnbounded_ = true;
-                return;
-            }
-            const bool reachable = std::any_of(bases.begin(), bases.end(), [&](const Vec3& b) {
-                for (int k = 1; k <= 3; ++k) {
-                    // Far out a float step exceeds the box: assume a match.
-                    if (!(std::fabs(b[k]) < 1024.0f && std::fabs(q[k]) < 1024.0f)) continue;
-                    const double t = static_cast<double>(q[k]) - b[k];
-                    const double shift = std::nearbyint(t);
-                    if (std::fabs(shift) > 4.0 || std::fabs(t - shift) > 0.002) return false;
-                }
-                return true;
-            });
-            if (reachable) {
-                removableIndex_.Insert(static_cast<std::int32_t>(removable_.size()), q);
-                removable_.push_back(q);
-            }
-        }
-    }
-
-    // Whether q is the very position of an entry found removable (entries
-    // move up the list as others go, their positions stay).
-    bool IsRemovable(const Vec3& q) const {
-        bool found = false;
-        removableIndex_.ForEachNear(q, [&](std::int32_t id) {
-            const Vec3& r = removable_[static_cast<std::size_t>(id)];
-            found = found || (r[1] == q[1] && r[2] == q[2] && r[3] == q[3]);
-        });
-        return found;
-    }
-
     SearchMode mode_;
     ListedPlaces listed_;
     std::int64_t first_, last_, lastOperation_;
@@ -504,10 +577,9 @@ private:
     std::int64_t met_ = 0;
     bool universeTried_ = false;
     ImageUniverse universe_;
-    bool removableKnown_ = false;
-    bool removableUnbounded_ = false;
-    std::vector<Vec3> removable_;
-    PlaceGrid removableIndex_;
+    bool listedImagesTried_ = false;
+    bool listedImagesReady_ = false;
+    ListedImages listedImages_;
 };
 
 namespace {
@@ -520,17 +592,10 @@ void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& orig
     const bool unitCell = IsUnitCellMode(mode);
     const bool adding = mode == SearchMode::Choose || mode == SearchMode::Grow || mode == SearchMode::ChooseCell;
 
-    Vec3 walkReach = reach;
-    if (mode == SearchMode::Remove) {
-        // Images farther than every removable listed place change nothing.
-        const float radius = command.removalRadius(m, origin);
-        if (radius < 0.0f) return;
-        if (radius < m.SearchMaxDistance) walkReach = ReachOfRadius(m, radius);
-    }
     std::vector<OperationRange> ranges;
-    OperationRanges(m, origin, box, walkReach, command.lastOperation(), ranges);
+    OperationRanges(m, origin, box, reach, command.lastOperation(), ranges);
 
-    WalkImages(m, origin, ranges, command.firstTarget(), command.lastTarget(), [&](const Image& image) {
+    const auto visit = [&](const Image& image) {
         if (adding) command.met(m);
         if (unitCell) {
             if (std::fabs(image.v[1]) <= 0.5f && std::fabs(image.v[2]) <= 0.5f && std::fabs(image.v[3]) <= 0.5f) {
@@ -548,7 +613,20 @@ void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& orig
             }
         }
         return !command.settled(m);
-    });
+    };
+    const ListedImages* listed = adding ? nullptr : command.listedImages(m);
+    if (listed == nullptr) {
+        WalkImages(m, origin, ranges, command.firstTarget(), command.lastTarget(), visit);
+        return;
+    }
+    // Only images at listed places can remove anything; the same ones the
+    // walk would meet, in its order.
+    for (const ListedImages::Key& key : listed->keys()) {
+        const OperationRange& range = ranges[static_cast<std::size_t>(key.op)];
+        bool within = true;
+        for (int k = 1; k <= 3; ++k) within = within && key.t[k] <= range.top[k] && key.t[k] >= range.bottom[k];
+        if (within && !visit(ImageOf(m, origin, key.op, key.t[1], key.t[2], key.t[3], key.n))) return;
+    }
 }
 
 struct Neighbor {

@@ -260,6 +260,26 @@ std::string FormatPattern(double value, std::string_view pattern) {
     return out;
 }
 
+void AppendHundredths(std::string& out, float value) {
+    // A float times 100 and plus a half are exact in double, so the floor
+    // rounds the exact value half away from zero as FormatPattern does.
+    // Negative, huge and NaN values take the general route.
+    if (!(value >= 0.0f && value < 1e12f)) {
+        out += FormatPattern(value, "###.00");
+        return;
+    }
+    const auto hundredths = static_cast<std::int64_t>(std::floor(static_cast<double>(value) * 100.0 + 0.5));
+    const std::int64_t whole = hundredths / 100, fraction = hundredths % 100;
+    if (whole > 0) {
+        std::array<char, 24> digits{};
+        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), whole);
+        out.append(digits.data(), result.ptr);
+    }
+    out.push_back('.');
+    out.push_back(static_cast<char>('0' + fraction / 10));
+    out.push_back(static_cast<char>('0' + fraction % 10));
+}
+
 std::string PlainNumberText(float value) {
     if (std::isnan(value) || value == 0.0f) return "0";
     if (std::isinf(value)) value = value > 0 ? FLT_MAX : -FLT_MAX;

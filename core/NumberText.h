@@ -29,6 +29,11 @@ namespace ovalyx {
 // largest finite double of its sign.
 std::string FormatPattern(double value, std::string_view pattern);
 
+// Appends exactly FormatPattern(value, "###.00") to out, without building
+// the pattern's layout or a string of its own: for report rows written by
+// the million.
+void AppendHundredths(std::string& out, float value);
+
 // The plain text of a 32-bit real: at most seven significant digits, with
 // trailing zeros after the point and a bare trailing point removed
 // (10 -> "10", 10.5 -> "10.5", 1.5382 -> "1.5382"). Magnitudes from 1e7 up

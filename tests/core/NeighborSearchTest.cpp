@@ -914,7 +914,9 @@ TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
         std::int64_t operations;  // 1: x, y, z; 2: and -x, -y, -z
         std::vector<std::int64_t> listedBefore;
         std::vector<Step> steps;
+        std::vector<std::pair<std::int64_t, Vec3>> placedBefore = {};  // codes listed at given places
     };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     // (The plain walk looks through the whole list for every image: growing
     // at any distance uses one operation to keep it short.)
     const Case cases[] = {
@@ -927,6 +929,20 @@ TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
          {{"Choose", 155501, 155501, 1, 1e8f, false}, {"Remove", 155501, 166602, 1, 1e30f, false}}},
         {"remove near an origin only", 2, {}, {{"Choose", 155501, 155501, 2, 30.0f, true},
                                                 {"Remove", 255501, 255501, 1, 7.0f, false}}},
+        {"fill the list, then remove around many origins", 2, {},
+         {{"Choose", 155501, 155501, 2, 1e8f, true}, {"Remove", 144401, 166602, 2, 9.0f, false}}},
+        // Both entries lie within the box of the image at 0, 0, 0 but not
+        // within each other's: the first image there takes the first one.
+        {"remove entries that share images", 2, {}, {{"Remove", 255501, 255501, 1, 7.0f, false}},
+         {{355501, Vec3{0, 0.0009f, 0, 1}}, {455501, Vec3{0, -0.0009f, 0, 1}}, {255501, Vec3{0, 0.0009f, 0, 0}},
+          {555501, Vec3{0, 5000.5f, 1, 1}}}},
+        // Cs1 one cell along a and Cs3 both reach the first entry; the
+        // image met first takes it, and only Cs3 reaches the second.
+        {"remove entries in the order of the images", 1, {}, {{"Remove", 255501, 255501, 3, 7.0f, false}},
+         {{355501, Vec3{0, 0.9992f, 0, 0}}, {455501, Vec3{0, 0.9978f, 0, 0}}, {755501, Vec3{0, 3, 3, 3}}}},
+        {"remove with a listed place that is no number", 1, {}, {{"Remove", 255501, 255501, 1, 7.0f, false}},
+         {{355501, Vec3{0, 1, 0, 0}}, {455501, Vec3{0, nan, 0, 0}}, {655501, Vec3{0, 0, 1, 0}},
+          {755501, Vec3{0, 3, 3, 3}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -943,11 +959,17 @@ TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
                 r.AtomName(n) = name;
                 for (int j = 1; j <= 3; ++j) r.AtomXYZ(j, n) = x;
             }
+            // Just short of a cell from Cs1 along a: near its neighbour's
+            // images, for cases that target it.
+            const std::int64_t n = ++r.AtomCount;
+            r.AtomName(n) = "Cs3";
+            r.AtomXYZ(1, n) = 0.9985f;
             for (const std::int64_t code : c.listedBefore) {
                 Vec3 p{};
                 ADCToFractional(r, code, p);
                 AddOrRemoveListAtom(r, code, p);
             }
+            for (const auto& [code, p] : c.placedBefore) AddOrRemoveListAtom(r, code, p);
         };
         setUp(m);
         Model plain;
@@ -959,7 +981,10 @@ TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
             PlainListSearch(plain, step.mode, step.first, step.last, step.targetLast, step.maxDistance);
             ASSERT_EQ(test::ListedCodes(m), test::ListedCodes(plain)) << step.mode;
             for (std::int64_t i = 1; i <= m.ListCount; ++i)
-                for (int j = 1; j <= 3; ++j) ASSERT_EQ(m.ListXYZ(j, i), plain.ListXYZ(j, i)) << i;
+                for (int j = 1; j <= 3; ++j)
+                    ASSERT_TRUE(m.ListXYZ(j, i) == plain.ListXYZ(j, i) ||
+                                (std::isnan(m.ListXYZ(j, i)) && std::isnan(plain.ListXYZ(j, i))))
+                        << i;
             if (step.full) ++messagesWanted;
             ASSERT_EQ(messages.shown.size(), messagesWanted) << step.mode;
         }

@@ -2,6 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -151,6 +153,36 @@ TEST(NumberText, FormatPatternEveryPatternInUse) {
     for (const auto& c : cases) {
         EXPECT_EQ(FormatPattern(c.value, c.pattern), c.expected)
             << "value " << c.value << " pattern \"" << c.pattern << "\"";
+    }
+}
+
+// The angle rows' short route gives what the pattern gives: around every
+// hundredth (halves, the floats either side of them), whole degrees up to
+// 180 and past, the extremes and random bit patterns of every kind.
+TEST(NumberText, AppendHundredthsIsFormatPatternOfHashesPointZeroZero) {
+    std::vector<float> values = {0.0f, -0.0f, 180.0f, 179.995f, 0.005f, 0.004999f, 0.015f, 99.995f, 999.995f,
+                                 1000.0f, 123456.789f, 1e11f, 1e12f, 3e38f, FLT_MAX, FLT_MIN, 1e-30f, -0.001f,
+                                 -0.005f, -1.5f, -180.0f, -FLT_MAX, std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (int k = 0; k <= 100000; ++k) {
+        for (const double at : {k / 100.0, k / 100.0 + 0.005}) {
+            float v = static_cast<float>(at);
+            for (int step = 0; step < 2; ++step) v = std::nextafter(v, 0.0f);
+            for (int step = 0; step < 5; ++step, v = std::nextafter(v, FLT_MAX)) values.push_back(v);
+        }
+    }
+    std::uint32_t bits = 12345;
+    for (int k = 0; k < 200000; ++k) {
+        bits = bits * 1664525u + 1013904223u;
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        values.push_back(v);
+    }
+    std::string out;
+    for (const float v : values) {
+        out = "x";
+        AppendHundredths(out, v);
+        ASSERT_EQ(out, "x" + FormatPattern(v, "###.00")) << v;
     }
 }
 

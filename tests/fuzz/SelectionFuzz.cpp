@@ -168,6 +168,31 @@ void Preselect(Model& m, Rng& rng) {
     }
 }
 
+// The report rows kept as the program's report list keeps them, one after
+// another in one buffer, so that a report of millions of rows is timed for
+// the search that writes it rather than for one string per row.
+class BufferedReport final : public ReportSink {
+public:
+    void clear() override {
+        text_.clear();
+        ends_.clear();
+    }
+    void addRow(const std::string& text) override {
+        text_ += text;
+        ends_.push_back(text_.size());
+    }
+    std::size_t rowCount() const override { return ends_.size(); }
+    std::string row(std::size_t index) const override {
+        if (index >= ends_.size()) return {};
+        const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return text_.substr(begin, ends_[index] - begin);
+    }
+
+private:
+    std::string text_;
+    std::vector<std::size_t> ends_;
+};
+
 struct Outcome {
     std::string input;
     double ms = 0;
@@ -242,7 +267,7 @@ int main(int argc, char** argv) {
     auto base = std::make_unique<Model>();
     BuildStructure(*base, rng);
     auto m = std::make_unique<Model>();
-    test::RecordingReportSink report;
+    BufferedReport report;
     test::RecordingMessages messages;
     test::RecordingRepaint repaint;
 
@@ -253,7 +278,7 @@ int main(int argc, char** argv) {
         m->Report = &report;
         m->Messages = &messages;
         m->Repaint = &repaint;
-        report.rows.clear();
+        report.clear();
         messages.shown.clear();
         Preselect(*m, rng);
         const std::int64_t listed = m->ListCount;
@@ -265,7 +290,7 @@ int main(int argc, char** argv) {
         input += " (listed " + std::to_string(listed) + ")";
         if (verbose)
             std::printf("%6lld %9.1f ms  %s  -> %zu rows, %zu messages\n", static_cast<long long>(i), ms,
-                        input.c_str(), report.rows.size(), messages.shown.size());
+                        input.c_str(), report.rowCount(), messages.shown.size());
         if (ms > slowest.ms) slowest = {input, ms};
         if (ms > limitMs) {
             slow.push_back({input, ms});
