@@ -1,6 +1,8 @@
 #include "app/QtSeams.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 #include <QFile>
@@ -98,13 +100,25 @@ public:
 };
 }  // namespace
 
+ReportListModel::ReportListModel(QObject* parent) : QAbstractListModel(parent) {
+    // The event loop announces the rows as it starts each pass, before it
+    // delivers anything, so that the views lay them out in that same pass.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+        connect(loop, &QAbstractEventDispatcher::awake, this, &ReportListModel::announceRows);
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &ReportListModel::announceRows);
+    }
+}
+
 int ReportListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(ends_.size());
+    if (parent.isValid()) return 0;
+    // Asked directly, the model answers for every row, told to the views first.
+    const_cast<ReportListModel*>(this)->announceRows();
+    return static_cast<int>(announced_);
 }
 
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || index.row() < 0 || static_cast<std::size_t>(index.row()) >= ends_.size())
-        return {};
+    const_cast<ReportListModel*>(this)->announceRows();
+    if (role != Qt::DisplayRole || index.row() < 0 || static_cast<std::size_t>(index.row()) >= announced_) return {};
     return DisplayText(rowText(static_cast<std::size_t>(index.row())));
 }
 
@@ -114,10 +128,14 @@ std::string ReportListModel::rowText(std::size_t index) const {
 }
 
 void ReportListModel::clearRows() {
+    // Rows not yet announced are announced first: a view asking during the
+    // reset then finds the model as it last heard of it.
+    announceRows();
     beginResetModel();
     // Swapped out, not cleared: a report of millions of rows gives its memory back.
     std::string().swap(text_);
     std::vector<std::size_t>().swap(ends_);
+    announced_ = 0;
     widestRow_ = tallestRow_ = 0;
     widestColumns_ = tallestLines_ = 0;
     endResetModel();
@@ -128,7 +146,6 @@ void ReportListModel::appendRow(const std::string& text) {
     if (ends_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
     const int row = static_cast<int>(ends_.size());
     const RowExtent extent = MeasureRow(text);
-    beginInsertRows(QModelIndex(), row, row);
     text_ += text;
     ends_.push_back(text_.size());
     if (row == 0 || extent.columns > widestColumns_) {
@@ -139,7 +156,31 @@ void ReportListModel::appendRow(const std::string& text) {
         tallestRow_ = row;
         tallestLines_ = extent.lines;
     }
+    if (!watching_) {
+        // Until the event loop announces them, the first event of any kind
+        // does, so that no view paints or lays out rows it has not heard of.
+        watching_ = true;
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    }
+}
+
+void ReportListModel::announceRows() {
+    if (announcing_) return;
+    if (watching_) {
+        watching_ = false;
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+    }
+    if (announced_ == ends_.size()) return;
+    announcing_ = true;
+    beginInsertRows(QModelIndex(), static_cast<int>(announced_), static_cast<int>(ends_.size() - 1));
+    announced_ = ends_.size();
     endInsertRows();
+    announcing_ = false;
+}
+
+bool ReportListModel::eventFilter(QObject* watched, QEvent* event) {
+    announceRows();
+    return QAbstractListModel::eventFilter(watched, event);
 }
 
 void ShowReportRows(QListView* view, ReportListModel* model) {
