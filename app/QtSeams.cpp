@@ -122,9 +122,15 @@ QVariant ReportListModel::data(const QModelIndex& index, int role) const {
     return DisplayText(rowText(static_cast<std::size_t>(index.row())));
 }
 
+namespace {
+constexpr std::size_t ReportBlockBytes = std::size_t{1} << 20;
+}
+
 std::string ReportListModel::rowText(std::size_t index) const {
-    const std::size_t start = index == 0 ? 0 : ends_[index - 1];
-    return text_.substr(start, ends_[index] - start);
+    const auto after = std::upper_bound(blockFirstRow_.begin(), blockFirstRow_.end(), index);
+    const auto block = static_cast<std::size_t>(after - blockFirstRow_.begin()) - 1;
+    const std::size_t start = index == blockFirstRow_[block] ? 0 : ends_[index - 1];
+    return blocks_[block].substr(start, ends_[index] - start);
 }
 
 void ReportListModel::clearRows() {
@@ -133,7 +139,8 @@ void ReportListModel::clearRows() {
     announceRows();
     beginResetModel();
     // Swapped out, not cleared: a report of millions of rows gives its memory back.
-    std::string().swap(text_);
+    std::vector<std::string>().swap(blocks_);
+    std::vector<std::size_t>().swap(blockFirstRow_);
     std::vector<std::size_t>().swap(ends_);
     announced_ = 0;
     widestRow_ = tallestRow_ = 0;
@@ -146,8 +153,12 @@ void ReportListModel::appendRow(const std::string& text) {
     if (ends_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
     const int row = static_cast<int>(ends_.size());
     const RowExtent extent = MeasureRow(text);
-    text_ += text;
-    ends_.push_back(text_.size());
+    if (blocks_.empty() || blocks_.back().size() + text.size() > blocks_.back().capacity()) {
+        blocks_.emplace_back().reserve(std::max(ReportBlockBytes, text.size()));
+        blockFirstRow_.push_back(ends_.size());
+    }
+    blocks_.back() += text;
+    ends_.push_back(blocks_.back().size());
     if (row == 0 || extent.columns > widestColumns_) {
         widestRow_ = row;
         widestColumns_ = extent.columns;

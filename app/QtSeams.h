@@ -45,7 +45,8 @@ private:
 };
 
 // The rows of the main window's report list. A report may run to millions
-// of rows, so each row is kept once, as UTF-8 in one buffer, and the view
+// of rows, so each row is kept once, as UTF-8 in blocks of rows that never
+// move once written (a growing single buffer would copy them over and over), and the view
 // asks only for the rows it shows. The rows with the most characters on one
 // line and with the most lines are remembered as they arrive: every row is
 // shown at their size, so no row is measured on its own.
@@ -76,8 +77,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::string text_;              // the rows one after another
-    std::vector<std::size_t> ends_;  // where each row ends in text_
+    std::vector<std::string> blocks_;        // the rows one after another, none split
+    std::vector<std::size_t> blockFirstRow_;  // the first row of each block
+    std::vector<std::size_t> ends_;           // where each row ends in its block
     int widestRow_ = 0, tallestRow_ = 0;
     std::size_t widestColumns_ = 0, tallestLines_ = 0;
     std::size_t announced_ = 0;  // the rows the views know of: the model's rowCount()

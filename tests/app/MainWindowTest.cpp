@@ -127,6 +127,28 @@ TEST(MainWindow, ReportListKeepsBlanksAndShowsLineEndsAsBreaks) {
     EXPECT_EQ(list.row(4), "");  // past the end
 }
 
+// Long reports are kept in blocks of about a megabyte: rows on either side
+// of a block's edge, rows longer than a block and empty rows where a block
+// starts all read back exactly, through the sink and in the list.
+TEST(MainWindow, ReportListReadsBackRowsAcrossItsBlocks) {
+    const std::vector<std::string> rows = {
+        std::string(700000, 'a') + "|", std::string(400000, 'b') + "|",  // the second starts a block
+        "",                                                             // first in no block of its own
+        std::string(2500000, 'c') + "\xC3\x85",                          // longer than a block
+        "", "short", std::string(1048576 - 5, 'd'), "e", "f",
+    };
+    TestApp t;
+    ReportSink& list = t.main().report();
+    list.clear();
+    for (const std::string& row : rows) list.addRow(row);
+    EXPECT_EQ(test::Rows(list), rows);
+    EXPECT_EQ(list.row(rows.size()), "");
+    const QAbstractItemModel* shown = t.main().ListBox1->model();
+    ASSERT_EQ(shown->rowCount(), static_cast<int>(rows.size()));
+    for (int row = 0; row < shown->rowCount(); ++row)
+        EXPECT_EQ(shown->index(row, 0).data().toString(), ToQString(rows[static_cast<std::size_t>(row)])) << row;
+}
+
 // Every row is shown at one size; sideways scrolling must still reach the
 // end of the longest row wherever it stands, and a row of several lines
 // shows them all.
