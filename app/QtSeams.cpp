@@ -1,6 +1,8 @@
 #include "app/QtSeams.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 #include <QFile>
@@ -98,26 +100,49 @@ public:
 };
 }  // namespace
 
+ReportListModel::ReportListModel(QObject* parent) : QAbstractListModel(parent) {
+    // The event loop announces the rows as it starts each pass, before it
+    // delivers anything, so that the views lay them out in that same pass.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+        connect(loop, &QAbstractEventDispatcher::awake, this, &ReportListModel::announceRows);
+        connect(loop, &QAbstractEventDispatcher::aboutToBlock, this, &ReportListModel::announceRows);
+    }
+}
+
 int ReportListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(ends_.size());
+    if (parent.isValid()) return 0;
+    // Asked directly, the model answers for every row, told to the views first.
+    const_cast<ReportListModel*>(this)->announceRows();
+    return static_cast<int>(announced_);
 }
 
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || index.row() < 0 || static_cast<std::size_t>(index.row()) >= ends_.size())
-        return {};
+    const_cast<ReportListModel*>(this)->announceRows();
+    if (role != Qt::DisplayRole || index.row() < 0 || static_cast<std::size_t>(index.row()) >= announced_) return {};
     return DisplayText(rowText(static_cast<std::size_t>(index.row())));
 }
 
+namespace {
+constexpr std::size_t ReportBlockBytes = std::size_t{1} << 20;
+}
+
 std::string ReportListModel::rowText(std::size_t index) const {
-    const std::size_t start = index == 0 ? 0 : ends_[index - 1];
-    return text_.substr(start, ends_[index] - start);
+    const auto after = std::upper_bound(blockFirstRow_.begin(), blockFirstRow_.end(), index);
+    const auto block = static_cast<std::size_t>(after - blockFirstRow_.begin()) - 1;
+    const std::size_t start = index == blockFirstRow_[block] ? 0 : ends_[index - 1];
+    return blocks_[block].substr(start, ends_[index] - start);
 }
 
 void ReportListModel::clearRows() {
+    // Rows not yet announced are announced first: a view asking during the
+    // reset then finds the model as it last heard of it.
+    announceRows();
     beginResetModel();
     // Swapped out, not cleared: a report of millions of rows gives its memory back.
-    std::string().swap(text_);
+    std::vector<std::string>().swap(blocks_);
+    std::vector<std::size_t>().swap(blockFirstRow_);
     std::vector<std::size_t>().swap(ends_);
+    announced_ = 0;
     widestRow_ = tallestRow_ = 0;
     widestColumns_ = tallestLines_ = 0;
     endResetModel();
@@ -128,9 +153,12 @@ void ReportListModel::appendRow(const std::string& text) {
     if (ends_.size() >= static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
     const int row = static_cast<int>(ends_.size());
     const RowExtent extent = MeasureRow(text);
-    beginInsertRows(QModelIndex(), row, row);
-    text_ += text;
-    ends_.push_back(text_.size());
+    if (blocks_.empty() || blocks_.back().size() + text.size() > blocks_.back().capacity()) {
+        blocks_.emplace_back().reserve(std::max(ReportBlockBytes, text.size()));
+        blockFirstRow_.push_back(ends_.size());
+    }
+    blocks_.back() += text;
+    ends_.push_back(blocks_.back().size());
     if (row == 0 || extent.columns > widestColumns_) {
         widestRow_ = row;
         widestColumns_ = extent.columns;
@@ -139,7 +167,31 @@ void ReportListModel::appendRow(const std::string& text) {
         tallestRow_ = row;
         tallestLines_ = extent.lines;
     }
+    if (!watching_) {
+        // Until the event loop announces them, the first event of any kind
+        // does, so that no view paints or lays out rows it has not heard of.
+        watching_ = true;
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    }
+}
+
+void ReportListModel::announceRows() {
+    if (announcing_) return;
+    if (watching_) {
+        watching_ = false;
+        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+    }
+    if (announced_ == ends_.size()) return;
+    announcing_ = true;
+    beginInsertRows(QModelIndex(), static_cast<int>(announced_), static_cast<int>(ends_.size() - 1));
+    announced_ = ends_.size();
     endInsertRows();
+    announcing_ = false;
+}
+
+bool ReportListModel::eventFilter(QObject* watched, QEvent* event) {
+    announceRows();
+    return QAbstractListModel::eventFilter(watched, event);
 }
 
 void ShowReportRows(QListView* view, ReportListModel* model) {

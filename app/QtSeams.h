@@ -45,14 +45,21 @@ private:
 };
 
 // The rows of the main window's report list. A report may run to millions
-// of rows, so each row is kept once, as UTF-8 in one buffer, and the view
+// of rows, so each row is kept once, as UTF-8 in blocks of rows that never
+// move once written (a growing single buffer would copy them over and over), and the view
 // asks only for the rows it shows. The rows with the most characters on one
 // line and with the most lines are remembered as they arrive: every row is
 // shown at their size, so no row is measured on its own.
+//
+// Telling the views of each row as it arrives would cost more than keeping
+// it, so rows added one after another are announced together: when control
+// returns to the event loop, before the next event is delivered to any
+// object, and at once when anything asks the model itself. rows() and
+// rowText() always hold every row.
 class ReportListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit ReportListModel(QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -63,12 +70,21 @@ public:
     // The rows that set the common row size (0 while the list is empty).
     int widestRow() const { return widestRow_; }
     int tallestRow() const { return tallestRow_; }
+    // Tells the views of the rows added since they were last told.
+    void announceRows();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::string text_;              // the rows one after another
-    std::vector<std::size_t> ends_;  // where each row ends in text_
+    std::vector<std::string> blocks_;        // the rows one after another, none split
+    std::vector<std::size_t> blockFirstRow_;  // the first row of each block
+    std::vector<std::size_t> ends_;           // where each row ends in its block
     int widestRow_ = 0, tallestRow_ = 0;
     std::size_t widestColumns_ = 0, tallestLines_ = 0;
+    std::size_t announced_ = 0;  // the rows the views know of: the model's rowCount()
+    bool announcing_ = false;    // inside beginInsertRows .. endInsertRows
+    bool watching_ = false;      // an announcement is due: events are watched
 };
 
 // The report sink over a ReportListModel.

@@ -8,6 +8,8 @@
 #include <QStringListModel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -125,6 +127,28 @@ TEST(MainWindow, ReportListKeepsBlanksAndShowsLineEndsAsBreaks) {
     EXPECT_EQ(list.row(4), "");  // past the end
 }
 
+// Long reports are kept in blocks of about a megabyte: rows on either side
+// of a block's edge, rows longer than a block and empty rows where a block
+// starts all read back exactly, through the sink and in the list.
+TEST(MainWindow, ReportListReadsBackRowsAcrossItsBlocks) {
+    const std::vector<std::string> rows = {
+        std::string(700000, 'a') + "|", std::string(400000, 'b') + "|",  // the second starts a block
+        "",                                                             // first in no block of its own
+        std::string(2500000, 'c') + "\xC3\x85",                          // longer than a block
+        "", "short", std::string(1048576 - 5, 'd'), "e", "f",
+    };
+    TestApp t;
+    ReportSink& list = t.main().report();
+    list.clear();
+    for (const std::string& row : rows) list.addRow(row);
+    EXPECT_EQ(test::Rows(list), rows);
+    EXPECT_EQ(list.row(rows.size()), "");
+    const QAbstractItemModel* shown = t.main().ListBox1->model();
+    ASSERT_EQ(shown->rowCount(), static_cast<int>(rows.size()));
+    for (int row = 0; row < shown->rowCount(); ++row)
+        EXPECT_EQ(shown->index(row, 0).data().toString(), ToQString(rows[static_cast<std::size_t>(row)])) << row;
+}
+
 // Every row is shown at one size; sideways scrolling must still reach the
 // end of the longest row wherever it stands, and a row of several lines
 // shows them all.
@@ -162,6 +186,112 @@ TEST(MainWindow, ReportListScrollsToTheEndOfTheLongestRowAndShowsEveryLine) {
             EXPECT_GE(w.ListBox1->visualRect(w.ListBox1->model()->index(row, 0)).height(), lines * metrics.height())
                 << row;
         }
+    }
+}
+
+namespace {
+// Complaints of Qt's model checker about the report list, which it watches
+// from construction: a view must never find rows it was not told of, nor
+// miss rows it was told of.
+struct CheckedReportModel {
+    QAbstractItemModelTester tester;
+    static std::vector<std::string>& complaints() {
+        static std::vector<std::string> c;
+        return c;
+    }
+    QtMessageHandler previous;
+    explicit CheckedReportModel(QAbstractItemModel* model)
+        : tester(model, QAbstractItemModelTester::FailureReportingMode::Warning) {
+        complaints().clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (context.category && std::string(context.category) == "qt.modeltest")
+                complaints().push_back(text.toStdString());
+        });
+    }
+    ~CheckedReportModel() { qInstallMessageHandler(previous); }
+};
+}  // namespace
+
+// A report added row by row, as the searches write it, is read back exactly
+// at every moment, and reaches the view in one insertion once control
+// returns to the event loop: every row shows, and sideways scrolling reaches
+// the end of the longest row added meanwhile.
+TEST(MainWindow, ReportListShowsRowsAddedOneByOneOnceTheEventLoopRuns) {
+    constexpr int Rows = 3000;
+    const std::string longRow = "    C1     O1     C2   (  155501) (  165501)  109.47\xC2\xB0 " + std::string(120, 'x') + "END";
+    TestApp t;
+    Window1& w = t.main();
+    ReportSink& list = w.report();
+    CheckedReportModel checked(w.ListBox1->model());
+    w.show();
+    QCoreApplication::processEvents();
+    list.clear();
+    QCoreApplication::processEvents();
+    QSignalSpy inserted(w.ListBox1->model(), &QAbstractItemModel::rowsInserted);
+
+    std::vector<std::string> rows;
+    for (int i = 0; i < Rows; ++i) {
+        rows.push_back(i == Rows / 2 ? longRow : "    C" + std::to_string(i % 400 + 1) + "     O1   (  155501)  1.234");
+        list.addRow(rows.back());
+        ASSERT_EQ(list.rowCount(), rows.size());
+        ASSERT_EQ(list.row(rows.size() - 1), rows.back());
+    }
+    QCoreApplication::processEvents();
+
+    // One insertion of every row, before anything asked the model.
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 0);
+    EXPECT_EQ(inserted[0][2].toInt(), Rows - 1);
+    const QFontMetrics metrics(w.ListBox1->font());
+    const QScrollBar* across = w.ListBox1->horizontalScrollBar();
+    EXPECT_GE(across->maximum() + w.ListBox1->viewport()->width(), metrics.horizontalAdvance(ToQString(longRow)));
+    EXPECT_GE(w.ListBox1->verticalScrollBar()->maximum(), Rows - w.ListBox1->viewport()->height() / metrics.height());
+
+    // The user goes to the last row: it is there and shows its text.
+    w.ListBox1->setFocus();
+    QTest::keyClick(w.ListBox1, Qt::Key_End, Qt::ControlModifier);
+    const QModelIndex last = w.ListBox1->currentIndex();
+    EXPECT_EQ(last.row(), Rows - 1);
+    EXPECT_EQ(last.data().toString(), ToQString(rows.back()));
+    EXPECT_TRUE(w.ListBox1->viewport()->rect().intersects(w.ListBox1->visualRect(last)));
+    EXPECT_EQ(test::Rows(list), rows);
+    EXPECT_EQ(checked.complaints(), std::vector<std::string>());
+}
+
+// Clearing while rows wait to be shown: the view starts afresh, with only
+// what is added afterwards and no width left over from the cleared rows.
+TEST(MainWindow, ReportListClearedWithRowsNotYetShown) {
+    const std::string longRow = std::string(200, 'x') + "END";
+    struct Case {
+        const char* name;
+        std::vector<std::string> pending;  // added, then cleared before the event loop runs
+        std::vector<std::string> after;    // added after the clear
+    } cases[] = {
+        {"nothing after", {"a", longRow, "b"}, {}},
+        {"short rows after", {longRow, "a"}, {"one", "two", "three"}},
+        {"many rows before, one after", std::vector<std::string>(500, longRow), {"only"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestApp t;
+        Window1& w = t.main();
+        ReportSink& list = w.report();
+        CheckedReportModel checked(w.ListBox1->model());
+        w.show();
+        QCoreApplication::processEvents();
+        for (const std::string& row : c.pending) list.addRow(row);
+        list.clear();
+        EXPECT_EQ(list.rowCount(), 0u);
+        for (const std::string& row : c.after) list.addRow(row);
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(test::Rows(list), c.after);
+        QAbstractItemModel* shown = w.ListBox1->model();
+        ASSERT_EQ(shown->rowCount(), static_cast<int>(c.after.size()));
+        for (int row = 0; row < shown->rowCount(); ++row)
+            EXPECT_EQ(shown->index(row, 0).data().toString(), ToQString(c.after[static_cast<std::size_t>(row)]));
+        EXPECT_EQ(w.ListBox1->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(checked.complaints(), std::vector<std::string>());
     }
 }
 

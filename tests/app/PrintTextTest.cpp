@@ -6,6 +6,8 @@
 #include <QPageSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -293,6 +295,30 @@ TEST(PrintText, PrintsEveryRowOnAsManyPagesAsNeeded) {
     rig.setRows({"Bond instructions:"});
     rig.press();
     EXPECT_EQ(PdfText(rig.pdf).trimmed(), "Bond instructions:");
+}
+
+// A report written row by row while the window shows, printed at once by a
+// click before the list has shown it: every row is printed, the last too.
+TEST(PrintText, PrintsAReportAddedJustBefore) {
+    PrintRig rig;
+    Window1& w = rig.t.main();
+    w.ShowStructureButtons();
+    w.show();
+    QCoreApplication::processEvents();
+    rig.chooseOrientation = QPageLayout::Portrait;
+    std::vector<std::string> rows = {"Distances:"};
+    for (int i = 1; i <= 70; ++i) rows.push_back("    C" + std::to_string(i) + "     O1   (  155501)  1.234");
+    w.report().clear();
+    for (const std::string& row : rows) w.report().addRow(row);
+    QTest::mouseClick(w.PushButtonPrint, Qt::LeftButton);
+
+    ASSERT_FALSE(rig.pdf.isEmpty());
+    std::vector<std::string> printed;
+    for (const QString& line : PdfText(rig.pdf).split(QRegularExpression(QStringLiteral("[\n\f]")), Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty()) printed.push_back(line.simplified().toStdString());
+    std::vector<std::string> expected;
+    for (const std::string& row : rows) expected.push_back(QString::fromStdString(row).simplified().toStdString());
+    EXPECT_EQ(printed, expected);
 }
 
 TEST(PrintText, AnEmptyReportDrawsNoText) {

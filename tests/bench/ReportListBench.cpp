@@ -1,7 +1,8 @@
 // How long the main window's report list takes with a report of 2 million
 // rows, as Angles writes with a large maximum distance: adding the rows one
-// at a time through the report sink, showing them, reading them back (as
-// Print Text does) and clearing the list. The showing is printed beside a
+// at a time through the report sink, showing them (the view hears of the
+// added rows in one insertion as the event loop runs, so that is timed with
+// the showing), reading them back (as Print Text does) and clearing the list. The showing is printed beside a
 // plain QListView with uniform row sizes showing the same rows in the same
 // run, with their ratio: the list must take at most twice as long.
 #include <QApplication>
