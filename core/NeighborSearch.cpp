@@ -454,6 +454,7 @@ public:
     // the origin, so that a float sum near them is exact to far less than
     // the padding of the half-widths.
     static constexpr float MaxCoordinate = 256.0f;
+    static constexpr float MaxGridReach = 2.0f;
 
 private:
     struct Base {
@@ -727,14 +728,14 @@ public:
 
     // The images within accept of the origin that a walk over the ranges
     // would count, in its order, from the image grid; false when the grid
-    // cannot serve (a reach of more than a cell, an origin far out, a cell
-    // near flat), and the caller walks.
+    // cannot serve (a reach of more than two cells, where the walk costs no
+    // more, an origin far out, a cell near flat), and the caller walks.
     bool nearImages(const Model& m, const Vec3& origin, const std::vector<OperationRange>& ranges, float accept,
                     std::vector<Image>& images) {
         Vec3 halfWidth{};
         if (!HalfWidths(m, accept, halfWidth)) return false;
         for (int k = 1; k <= 3; ++k)
-            if (!(halfWidth[k] <= 0.5f) || !(std::fabs(origin[k]) <= ImageGrid::MaxCoordinate)) return false;
+            if (!(halfWidth[k] <= ImageGrid::MaxGridReach) || !(std::fabs(origin[k]) <= ImageGrid::MaxCoordinate)) return false;
         if (!gridReady_) {
             // Cells about half the first reach wide, at most 64 along an axis.
             std::array<int, 4> cells{};
