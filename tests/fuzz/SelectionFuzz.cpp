@@ -190,19 +190,23 @@ public:
             blocks_[current_].clear();
         }
         std::string& b = blocks_[current_];
-        rows_.push_back({current_, b.size(), text.size()});
         b += text;
+        rows_.push_back({static_cast<std::uint32_t>(current_), static_cast<std::uint32_t>(b.size())});
     }
     std::size_t rowCount() const override { return rows_.size(); }
     std::string row(std::size_t index) const override {
         if (index >= rows_.size()) return {};
         const Place& p = rows_[index];
-        return blocks_[p.block].substr(p.begin, p.size);
+        const bool follows = index > 0 && rows_[index - 1].block == p.block;
+        const std::size_t begin = follows ? rows_[index - 1].end : 0;
+        return blocks_[p.block].substr(begin, p.end - begin);
     }
 
 private:
+    // A row ends at `end` in its block and begins where the row before it
+    // ended, or at the block's start.
     struct Place {
-        std::size_t block, begin, size;
+        std::uint32_t block, end;
     };
     static constexpr std::size_t BlockBytes = std::size_t{1} << 22;
     void NewBlock(std::size_t atLeast) {
