@@ -336,6 +336,179 @@ float RadiusMargin(const Model& m, float radius) {
            0.001f * radius + 0.001f;
 }
 
+// The images of the target atoms under every operation before any lattice
+// translation, filed in a periodic cell list by their fractional position
+// modulo one cell. The images within a short reach of an origin are then
+// found from the few cells around it instead of by walking every operation
+// and translation, which for hundreds of origins is most of a command's time.
+class ImageGrid {
+public:
+    // Files the images; cells is the number of cells along each axis.
+    void Build(const Model& m, std::int64_t first, std::int64_t last, std::int64_t lastOperation,
+               const std::array<int, 4>& cells) {
+        cells_ = cells;
+        const std::size_t total = static_cast<std::size_t>(cells[1]) * cells[2] * cells[3];
+        std::vector<Base> filed;
+        std::vector<std::uint32_t> cellOf;
+        for (std::int64_t s = 1; s <= lastOperation; ++s)
+            for (std::int64_t n = first; n <= last; ++n) {
+                Base b{static_cast<std::int32_t>(s), static_cast<std::int32_t>(n), {}};
+                // As ImageOf sums it, before the translation is added.
+                bool near = true;
+                for (int k = 1; k <= 3; ++k) {
+                    const float rotated = m.SymRot(1, k, s) * m.AtomXYZ(1, n) + m.SymRot(2, k, s) * m.AtomXYZ(2, n) +
+                                          m.SymRot(3, k, s) * m.AtomXYZ(3, n);
+                    b.p[k] = rotated + m.SymTrans(k, s);
+                    near = near && std::fabs(b.p[k]) <= MaxCoordinate;  // false for NaN too
+                }
+                if (!near) {
+                    loose_.push_back(b);
+                    continue;
+                }
+                filed.push_back(b);
+                cellOf.push_back(static_cast<std::uint32_t>(CellIndex(b.p)));
+            }
+        // Counting sort by cell, keeping the order within a cell.
+        start_.assign(total + 1, 0);
+        for (const std::uint32_t c : cellOf) ++start_[c + 1];
+        for (std::size_t c = 0; c < total; ++c) start_[c + 1] += start_[c];
+        bases_.resize(filed.size());
+        std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
+        for (std::size_t i = 0; i < filed.size(); ++i) bases_[next[cellOf[i]]++] = filed[i];
+    }
+
+    // The images within the translation ranges whose distance d from the
+    // origin has 0.0001 < d < accept, in the walk's order (WalkImages).
+    // halfWidth bounds |v| along each axis for every such image.
+    void Collect(const Model& m, const Vec3& origin, const std::vector<OperationRange>& ranges, const Vec3& halfWidth,
+                 float accept, std::vector<Image>& images) const {
+        hits_.clear();
+        const auto consider = [&](const Base& b, std::int64_t lowT[4], std::int64_t highT[4]) {
+            const OperationRange& range = ranges[static_cast<std::size_t>(b.op)];
+            std::int64_t lo[4], hi[4];
+            for (int k = 1; k <= 3; ++k) {
+                lo[k] = std::max(lowT[k], range.bottom[k]);
+                hi[k] = std::min(highT[k], range.top[k]);
+                if (lo[k] > hi[k]) return;
+            }
+            for (std::int64_t ta = hi[1]; ta >= lo[1]; --ta)
+                for (std::int64_t tb = hi[2]; tb >= lo[2]; --tb)
+                    for (std::int64_t tc = hi[3]; tc >= lo[3]; --tc) {
+                        const float shift[4] = {0.0f, static_cast<float>(ta), static_cast<float>(tb),
+                                                static_cast<float>(tc)};
+                        Image image{0, {}};
+                        for (int k = 1; k <= 3; ++k) image.v[k] = b.p[k] + shift[k] - origin[k];
+                        const float d = DistanceOf(m, image.v);
+                        if (!(d > 0.0001f && d < accept)) continue;
+                        image.code = MakeADC(b.n, 5 + ta, 5 + tb, 5 + tc, b.op);
+                        // Walk order: operation up, translations down, atom up.
+                        const auto key = ((((static_cast<std::uint64_t>(b.op) * 16 + static_cast<std::uint64_t>(4 - ta)) * 16 +
+                                            static_cast<std::uint64_t>(4 - tb)) *
+                                               16 +
+                                           static_cast<std::uint64_t>(4 - tc))
+                                          << 10) |
+                                         static_cast<std::uint64_t>(b.n);
+                        hits_.push_back({key, image});
+                    }
+        };
+
+        std::int64_t lowT[4], highT[4];
+        std::int64_t firstCell[4], cellCount[4];
+        for (int k = 1; k <= 3; ++k) {
+            const double low = static_cast<double>(origin[k]) - halfWidth[k];
+            const double high = static_cast<double>(origin[k]) + halfWidth[k];
+            firstCell[k] = static_cast<std::int64_t>(std::floor(low * cells_[k]));
+            cellCount[k] = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(high * cells_[k])) - firstCell[k] + 1,
+                                                  cells_[k]);
+        }
+        std::int64_t index[4];
+        for (std::int64_t i = 0; i < cellCount[1]; ++i) {
+            index[1] = Wrap(firstCell[1] + i, cells_[1]);
+            for (std::int64_t j = 0; j < cellCount[2]; ++j) {
+                index[2] = Wrap(firstCell[2] + j, cells_[2]);
+                for (std::int64_t l = 0; l < cellCount[3]; ++l) {
+                    index[3] = Wrap(firstCell[3] + l, cells_[3]);
+                    const std::size_t c = static_cast<std::size_t>((index[1] * cells_[2] + index[2]) * cells_[3] + index[3]);
+                    for (std::uint32_t e = start_[c]; e < start_[c + 1]; ++e) {
+                        const Base& b = bases_[e];
+                        for (int k = 1; k <= 3; ++k) {
+                            const double p = b.p[k];
+                            lowT[k] = static_cast<std::int64_t>(std::ceil(static_cast<double>(origin[k]) - halfWidth[k] - p));
+                            highT[k] = static_cast<std::int64_t>(std::floor(static_cast<double>(origin[k]) + halfWidth[k] - p));
+                        }
+                        consider(b, lowT, highT);
+                    }
+                }
+            }
+        }
+        for (const Base& b : loose_) {
+            std::int64_t lowest[4] = {0, -4, -4, -4}, highest[4] = {0, 4, 4, 4};
+            consider(b, lowest, highest);
+        }
+        std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) { return a.key < b.key; });
+        images.clear();
+        for (const Hit& h : hits_) images.push_back(h.image);
+    }
+
+    // Origins and filed images lie within this many cells of the cell at
+    // the origin, so that a float sum near them is exact to far less than
+    // the padding of the half-widths.
+    static constexpr float MaxCoordinate = 256.0f;
+    static constexpr float MaxGridReach = 2.0f;
+
+private:
+    struct Base {
+        std::int32_t op, n;
+        Vec3 p;  // rotated + translation part of the operation
+    };
+    struct Hit {
+        std::uint64_t key;
+        Image image;
+    };
+
+    static std::int64_t Wrap(std::int64_t i, std::int64_t n) { return ((i % n) + n) % n; }
+
+    std::int64_t CellIndex(const Vec3& p) const {
+        std::int64_t i[4];
+        for (int k = 1; k <= 3; ++k) {
+            const double f = static_cast<double>(p[k]) - std::floor(static_cast<double>(p[k]));
+            i[k] = std::min<std::int64_t>(static_cast<std::int64_t>(std::floor(f * cells_[k])), cells_[k] - 1);
+        }
+        return (i[1] * cells_[2] + i[2]) * cells_[3] + i[3];
+    }
+
+    std::array<int, 4> cells_{};
+    std::vector<std::uint32_t> start_;
+    std::vector<Base> bases_;
+    std::vector<Base> loose_;  // too far out or not finite: tried at every translation
+    mutable std::vector<Hit> hits_;
+};
+
+// Bounds on |v| along each axis for every vector whose distance, as
+// DistanceOf gives it, is below accept, from the inverse of the metric
+// tensor, with room for float rounding. False when the cell is too near
+// flat for such a bound to be trusted.
+bool HalfWidths(const Model& m, float accept, Vec3& halfWidth) {
+    double g[4][4];
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) g[i][j] = m.MetricTensor(i, j);
+    const double cof[4] = {0.0, g[2][2] * g[3][3] - g[2][3] * g[3][2], g[1][1] * g[3][3] - g[1][3] * g[3][1],
+                           g[1][1] * g[2][2] - g[1][2] * g[2][1]};
+    const double det = g[1][1] * cof[1] - g[1][2] * (g[2][1] * g[3][3] - g[2][3] * g[3][1]) +
+                       g[1][3] * (g[2][1] * g[3][2] - g[2][2] * g[3][1]);
+    // The determinant relative to that of the lengths alone: near 0 for a
+    // cell of almost no volume, where float sums lose too much.
+    if (!(g[1][1] > 0.0 && g[2][2] > 0.0 && g[3][3] > 0.0)) return false;
+    if (!(det / (g[1][1] * g[2][2] * g[3][3]) > 1e-3)) return false;
+    halfWidth[0] = 0.0f;
+    for (int k = 1; k <= 3; ++k) {
+        const double w = std::sqrt(cof[k] / det) * static_cast<double>(accept) * 1.01 + 1e-3;
+        if (!std::isfinite(w) || !(cof[k] > 0.0)) return false;
+        halfWidth[k] = static_cast<float>(w);
+    }
+    return true;
+}
+
 // Every image an adding command can meet: each target atom under each
 // operation at each translation of at most four cells. Once every one of
 // them lies at a listed place, nothing more can be added.
@@ -553,6 +726,29 @@ public:
 
     void noteCut() { cut_ = true; }
 
+    // The images within accept of the origin that a walk over the ranges
+    // would count, in its order, from the image grid; false when the grid
+    // cannot serve (a reach of more than two cells, where the walk costs no
+    // more, an origin far out, a cell near flat), and the caller walks.
+    bool nearImages(const Model& m, const Vec3& origin, const std::vector<OperationRange>& ranges, float accept,
+                    std::vector<Image>& images) {
+        Vec3 halfWidth{};
+        if (!HalfWidths(m, accept, halfWidth)) return false;
+        for (int k = 1; k <= 3; ++k)
+            if (!(halfWidth[k] <= ImageGrid::MaxGridReach) || !(std::fabs(origin[k]) <= ImageGrid::MaxCoordinate)) return false;
+        if (!gridReady_) {
+            // Cells about half the first reach wide, at most 64 along an axis.
+            std::array<int, 4> cells{};
+            for (int k = 1; k <= 3; ++k)
+                cells[static_cast<std::size_t>(k)] =
+                    static_cast<int>(std::clamp(std::floor(2.0 / static_cast<double>(halfWidth[k])), 1.0, 64.0));
+            grid_.Build(m, first_, last_, lastOperation_, cells);
+            gridReady_ = true;
+        }
+        grid_.Collect(m, origin, ranges, halfWidth, accept, images);
+        return true;
+    }
+
     // The images a removing command has to walk; none when it has to walk
     // every image. Built from the list as the command finds it.
     const ListedImages* listedImages(const Model& m) {
@@ -580,6 +776,8 @@ private:
     bool listedImagesTried_ = false;
     bool listedImagesReady_ = false;
     ListedImages listedImages_;
+    bool gridReady_ = false;
+    ImageGrid grid_;
 };
 
 namespace {
@@ -637,13 +835,13 @@ struct Neighbor {
 
 // The distinct places within accept of the origin, in the order met; each
 // place under the first code that reached it.
-void CollectNeighbors(const Model& m, const NeighborSearchCommand& command, const Vec3& origin,
+void CollectNeighbors(const Model& m, NeighborSearchCommand& command, const Vec3& origin,
                       const std::vector<OperationRange>& ranges, float accept, std::vector<Neighbor>& found,
-                      PlaceGrid& places) {
+                      PlaceGrid& places, std::vector<Image>& near) {
     found.clear();
     places.Clear();
     std::vector<std::size_t> unbounded;  // found places with a coordinate that is not finite
-    WalkImages(m, origin, ranges, command.firstTarget(), command.lastTarget(), [&](const Image& image) {
+    const auto consider = [&](const Image& image) {
         const float d = DistanceOf(m, image.v);
         if (!(d > 0.0001f && d < accept)) return true;
         Vec3 p{};
@@ -664,7 +862,12 @@ void CollectNeighbors(const Model& m, const NeighborSearchCommand& command, cons
             unbounded.push_back(found.size());
         found.push_back({d, image.code, p});
         return true;
-    });
+    };
+    if (command.nearImages(m, origin, ranges, accept, near)) {
+        for (const Image& image : near) consider(image);
+        return;
+    }
+    WalkImages(m, origin, ranges, command.firstTarget(), command.lastTarget(), consider);
 }
 
 // Distances and Angles: the nearest MaxNeighbors places within the maximum
@@ -688,6 +891,7 @@ void ReportAround(Model& m, NeighborSearchCommand& command, std::int64_t originC
     std::vector<OperationRange> ranges;
     std::vector<Neighbor> found;
     PlaceGrid places;
+    std::vector<Image> near;
     std::vector<Neighbor> nearest;
     for (;;) {
         const bool last = !(radius < maxDistance);
@@ -695,7 +899,7 @@ void ReportAround(Model& m, NeighborSearchCommand& command, std::int64_t originC
                                            command.lastOperation(), ranges);
         // A walk over every image finds all there is at any distance.
         const bool complete = last || whole;
-        CollectNeighbors(m, command, origin, ranges, complete ? maxDistance : radius, found, places);
+        CollectNeighbors(m, command, origin, ranges, complete ? maxDistance : radius, found, places, near);
         if (complete) {
             nearest = found;
             break;

@@ -4,9 +4,10 @@
 // atom, on the same structure in the same run. Beside it, in the same run,
 // the searches whose reach goes far beyond the structure against ordinary
 // ones: Distances and Angles at 1e30 Å (the 100 nearest of each origin),
-// Remove at 1e30 Å with a listed atom no target reaches, and Grow and Choose
+// Remove at 1e30 Å with a listed atom no target reaches, Grow and Choose
 // by distance on a small structure of many operations whose places never
-// fill the list. The summary after the table prints each ratio.
+// fill the list, and Distances and Angles from 1000 origins at 2 Å. The
+// summary after the table prints each ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -168,6 +169,27 @@ void AnglesFar(benchmark::State& state) { Report(state, "Angles", 1e30f, false);
 void Distances2Cubic(benchmark::State& state) { Report(state, "Distances", 2.0f, true); }
 void DistancesFarCubic(benchmark::State& state) { Report(state, "Distances", 1e30f, true); }
 
+// Distances or Angles at 2 A from 1000 origins: atoms 1 to 250 under
+// operations 1 to 4, the longest run a command takes.
+void ThousandOrigins(benchmark::State& state, const char* mode) {
+    auto m = MakeStructure();
+    m->CommandMode = mode;
+    m->SearchRange(1) = MakeADC(1, 5, 5, 5, 1);
+    m->SearchRange(2) = MakeADC(250, 5, 5, 5, 4);
+    m->SearchMaxDistance = 2.0f;
+    CountingReport report;
+    m->Report = &report;
+    for (auto _ : state) {
+        report.clear();
+        RunNeighborSearch(*m);
+        benchmark::DoNotOptimize(report.rows);
+    }
+    state.counters["rows"] = static_cast<double>(report.rows);
+    state.counters["neighbours"] = static_cast<double>(report.neighbours);
+}
+void Distances1000Origins(benchmark::State& state) { ThousandOrigins(state, "Distances"); }
+void Angles1000Origins(benchmark::State& state) { ThousandOrigins(state, "Angles"); }
+
 // Remove by distance around every atom of the 400 with four operations, the
 // list holding images of targets 1 to 399 and atom 400, which is no target:
 // nothing empties the list.
@@ -235,15 +257,16 @@ void GrowSmall(benchmark::State& state, float distance) {
 void GrowSmall50(benchmark::State& state) { GrowSmall(state, 50.0f); }
 void GrowSmallFar(benchmark::State& state) { GrowSmall(state, 166699.0f); }
 
-// Choose at 1e8 Å from every code of Na1 under every operation at every
-// translation from 4 to 6: 48 x 27 origins.
+// Choose at 1e8 Å from every code of Na1 under every operation at
+// translations a and b from 4 to 6 and c from 4 to 5: 48 x 18 origins, within
+// the 1000 codes a run may hold.
 void ChooseWideRun(benchmark::State& state) {
     auto m = MakeSmallCubic();
     for (auto _ : state) {
         m->ListCount = 0;
         m->CommandMode = "Choose";
         m->SearchRange(1) = MakeADC(1, 4, 4, 4, 1);
-        m->SearchRange(2) = MakeADC(1, 6, 6, 6, 48);
+        m->SearchRange(2) = MakeADC(1, 6, 6, 5, 48);
         m->SearchMaxDistance = 1e8f;
         RunNeighborSearch(*m);
     }
@@ -285,6 +308,8 @@ BENCHMARK(Distances2)->Unit(benchmark::kMillisecond);
 BENCHMARK(DistancesFar)->Unit(benchmark::kMillisecond);
 BENCHMARK(Angles2)->Unit(benchmark::kMillisecond);
 BENCHMARK(AnglesFar)->Unit(benchmark::kMillisecond);
+BENCHMARK(Distances1000Origins)->Unit(benchmark::kMillisecond);
+BENCHMARK(Angles1000Origins)->Unit(benchmark::kMillisecond);
 BENCHMARK(Distances2Cubic)->Unit(benchmark::kMillisecond);
 BENCHMARK(DistancesFarCubic)->Unit(benchmark::kMillisecond);
 BENCHMARK(Remove2)->Unit(benchmark::kMillisecond);
@@ -306,11 +331,13 @@ int main(int argc, char** argv) {
     };
     ratio("Distances at 1e30 A, 400 atoms, 8 operations", "DistancesFar", "Distances2");
     ratio("Angles at 1e30 A, 400 atoms, 8 operations", "AnglesFar", "Angles2");
+    ratio("Distances at 2 A from 1000 origins, 400 atoms, 8 operations", "Distances1000Origins", "Distances2");
+    ratio("Angles at 2 A from 1000 origins, 400 atoms, 8 operations", "Angles1000Origins", "Angles2");
     ratio("Distances at 1e30 A, 400 atoms, 48 operations", "DistancesFarCubic", "Distances2Cubic");
     ratio("Remove at 1e30 A, an atom no target reaches, 4 operations", "RemoveFar", "Remove2");
     ratio("Grow at 50 A, 4 atoms, 48 operations", "GrowSmall50", "GrowOrdinary");
     ratio("Grow at 166699 A, 4 atoms, 48 operations", "GrowSmallFar", "GrowOrdinary");
-    ratio("Choose at 1e8 A from 1296 origins, 4 atoms, 48 operations", "ChooseWideRun", "GrowOrdinary");
+    ratio("Choose at 1e8 A from 864 origins, 4 atoms, 48 operations", "ChooseWideRun", "GrowOrdinary");
     benchmark::Shutdown();
     return 0;
 }

@@ -992,6 +992,114 @@ TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
     }
 }
 
+// ---- Many origins against a plain walk ---------------------------------------------
+
+// Each origin's neighbour codes in report order, walked plainly: every
+// operation, translations from +4 down to -4, every target atom; one entry
+// per place (the first code met), none at the origin's place; the nearest
+// MaxNeighbors kept (the first met among equal distances) in the order met,
+// then the exchange sort of the report.
+std::vector<std::vector<std::int64_t>> PlainTables(const Model& r, std::int64_t first, std::int64_t last,
+                                                   float maxDistance) {
+    std::vector<std::vector<std::int64_t>> tables;
+    ExpandADCRun(first, last, [&](std::int64_t origin) {
+        if (!ADCNamesAtom(r, origin)) return;
+        Vec3 o{};
+        ADCToFractional(r, origin, o);
+        struct Entry {
+            float d;
+            std::int64_t code;
+            Vec3 p;
+        };
+        std::vector<Entry> met;
+        for (std::int64_t s = 1; s <= r.SymCount; ++s)
+            for (int ta = 4; ta >= -4; --ta)
+                for (int tb = 4; tb >= -4; --tb)
+                    for (int tc = 4; tc >= -4; --tc)
+                        for (std::int64_t n = 1; n <= r.AtomCount; ++n) {
+                            const float shift[4] = {0, static_cast<float>(ta), static_cast<float>(tb),
+                                                    static_cast<float>(tc)};
+                            Vec3 v{};
+                            for (int k = 1; k <= 3; ++k)
+                                v[k] = r.SymRot(1, k, s) * r.AtomXYZ(1, n) + r.SymRot(2, k, s) * r.AtomXYZ(2, n) +
+                                       r.SymRot(3, k, s) * r.AtomXYZ(3, n) + r.SymTrans(k, s) + shift[k] - o[k];
+                            // Far along an axis of this cubic cell: far away.
+                            if (std::fabs(v[1]) > 2 || std::fabs(v[2]) > 2 || std::fabs(v[3]) > 2) continue;
+                            const float d = static_cast<float>(std::sqrt(static_cast<double>(MetricDot(r, v, v))));
+                            if (!(d > 0.0001f && d < maxDistance)) continue;
+                            const std::int64_t code = MakeADC(n, 5 + ta, 5 + tb, 5 + tc, s);
+                            Vec3 p{};
+                            ADCToFractional(r, code, p);
+                            if (SamePlace(p, o)) continue;
+                            if (std::any_of(met.begin(), met.end(), [&](const Entry& e) { return SamePlace(e.p, p); }))
+                                continue;
+                            met.push_back({d, code, p});
+                        }
+        if (met.size() > static_cast<std::size_t>(MaxNeighbors)) {
+            std::vector<std::size_t> order(met.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return met[i].d < met[j].d; });
+            order.resize(static_cast<std::size_t>(MaxNeighbors));
+            std::sort(order.begin(), order.end());
+            std::vector<Entry> kept;
+            for (const std::size_t i : order) kept.push_back(met[i]);
+            met.swap(kept);
+        }
+        for (std::size_t i = 0; i < met.size(); ++i)
+            for (std::size_t j = i + 1; j < met.size(); ++j)
+                if (met[j].d < met[i].d) std::swap(met[i], met[j]);
+        std::vector<std::int64_t> codes;
+        for (const Entry& e : met) codes.push_back(e.code);
+        tables.push_back(codes);
+    });
+    return tables;
+}
+
+// A cubic cell with the 48 operations of its point group and atoms on
+// special positions: one place is reached by many operations and many
+// neighbours lie at exactly equal distances. From a hundred and twenty
+// origins the report keeps the same code for each place and the same order
+// of equal distances as the plain walk, within the table and cut to it.
+TEST_F(NeighborSearchTest, ManyOriginsWithTiesGiveWhatThePlainWalkGives) {
+    test::SetUpCell(m, 7.1f, 7.1f, 7.1f, 90, 90, 90);
+    const int perms[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {1, 0, 2}, {0, 2, 1}, {2, 1, 0}};
+    for (const auto& perm : perms)
+        for (int signs = 0; signs < 8; ++signs) {
+            Operation op{{}, {0, 0, 0}};
+            for (int i = 0; i < 3; ++i) op.rot[i][perm[i]] = (signs >> i) & 1 ? -1 : 1;
+            AddOperation(op);
+        }
+    AddAtom("Na1", 0, 0, 0);
+    AddAtom("Cl2", 0.5f, 0.5f, 0.5f);
+    AddAtom("O3", 0.25f, 0.25f, 0.25f);
+    AddAtom("F4", 0.2f, 0, 0);
+    AddAtom("C5", 0.13f, 0.27f, 0.41f);
+    const std::int64_t first = MakeADC(1, 5, 5, 5, 1), last = MakeADC(5, 6, 5, 6, 6);
+
+    for (const float maxDistance : {4.5f, 7.5f}) {
+        SCOPED_TRACE(maxDistance);
+        report.rows.clear();
+        messages.shown.clear();
+        Search("Distances", first, last, 1, 5, maxDistance);
+        std::vector<std::vector<std::int64_t>> got;
+        bool cut = false;
+        for (std::size_t r = 0; r < report.rows.size(); ++r) {
+            if (report.rows[r].rfind("Distance from (", 0) == 0) {
+                got.emplace_back();
+                continue;
+            }
+            if (report.rows[r].find(" is ") != std::string::npos)
+                got.back().push_back(std::stoll(report.rows[r].substr(15, 8)));
+        }
+        for (const auto& t : got) cut = cut || t.size() == static_cast<std::size_t>(MaxNeighbors);
+        const auto want = PlainTables(m, first, last, maxDistance);
+        ASSERT_EQ(got.size(), 120u);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "origin " << i;
+        EXPECT_EQ(cut, maxDistance > 5.0f) << "the larger distance cuts the tables";
+    }
+}
+
 // ---- Against a brute-force search over every operation and +-4 cells ------------------
 
 struct Found {

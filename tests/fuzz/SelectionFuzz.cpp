@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <random>
 #include <string>
@@ -169,28 +170,52 @@ void Preselect(Model& m, Rng& rng) {
 }
 
 // The report rows kept as the program's report list keeps them, one after
-// another in one buffer, so that a report of millions of rows is timed for
-// the search that writes it rather than for one string per row.
+// another in large blocks, so that a report of millions of rows is timed for
+// the search that writes it rather than for one string per row. Blocks of a
+// fixed size and a deque of row places never move what is already written:
+// one buffer that doubled would copy every row again at each step, and on
+// fresh pages, which costs more than writing the rows.
 class BufferedReport final : public ReportSink {
 public:
     void clear() override {
-        text_.clear();
-        ends_.clear();
+        // Keeps the blocks, as a list that is cleared keeps its storage.
+        for (std::string& b : blocks_) b.clear();
+        current_ = 0;
+        rows_.clear();
     }
     void addRow(const std::string& text) override {
-        text_ += text;
-        ends_.push_back(text_.size());
+        if (blocks_.empty()) NewBlock(text.size());
+        while (blocks_[current_].capacity() - blocks_[current_].size() < text.size()) {
+            if (++current_ == blocks_.size()) NewBlock(text.size());
+            blocks_[current_].clear();
+        }
+        std::string& b = blocks_[current_];
+        b += text;
+        rows_.push_back({static_cast<std::uint32_t>(current_), static_cast<std::uint32_t>(b.size())});
     }
-    std::size_t rowCount() const override { return ends_.size(); }
+    std::size_t rowCount() const override { return rows_.size(); }
     std::string row(std::size_t index) const override {
-        if (index >= ends_.size()) return {};
-        const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-        return text_.substr(begin, ends_[index] - begin);
+        if (index >= rows_.size()) return {};
+        const Place& p = rows_[index];
+        const bool follows = index > 0 && rows_[index - 1].block == p.block;
+        const std::size_t begin = follows ? rows_[index - 1].end : 0;
+        return blocks_[p.block].substr(begin, p.end - begin);
     }
 
 private:
-    std::string text_;
-    std::vector<std::size_t> ends_;
+    // A row ends at `end` in its block and begins where the row before it
+    // ended, or at the block's start.
+    struct Place {
+        std::uint32_t block, end;
+    };
+    static constexpr std::size_t BlockBytes = std::size_t{1} << 22;
+    void NewBlock(std::size_t atLeast) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(std::max(BlockBytes, atLeast));
+    }
+    std::vector<std::string> blocks_;
+    std::size_t current_ = 0;
+    std::deque<Place> rows_;
 };
 
 struct Outcome {
