@@ -147,20 +147,25 @@ std::unique_ptr<Model> MakeDenseStructure(bool cubic) {
     return m;
 }
 
+// Times the report command the model is set up for, counting its rows.
+void TimeReport(benchmark::State& state, Model& m) {
+    CountingReport report;
+    m.Report = &report;
+    for (auto _ : state) {
+        report.clear();
+        RunNeighborSearch(m);
+        benchmark::DoNotOptimize(report.rows);
+    }
+    state.counters["rows"] = static_cast<double>(report.rows);
+    state.counters["neighbours"] = static_cast<double>(report.neighbours);
+}
+
 // Distances or Angles from every atom of the 400 at the given distance.
 void Report(benchmark::State& state, const char* mode, float distance, bool cubic) {
     auto m = MakeDenseStructure(cubic);
     m->CommandMode = mode;
     m->SearchMaxDistance = distance;
-    CountingReport report;
-    m->Report = &report;
-    for (auto _ : state) {
-        report.clear();
-        RunNeighborSearch(*m);
-        benchmark::DoNotOptimize(report.rows);
-    }
-    state.counters["rows"] = static_cast<double>(report.rows);
-    state.counters["neighbours"] = static_cast<double>(report.neighbours);
+    TimeReport(state, *m);
 }
 void Distances2(benchmark::State& state) { Report(state, "Distances", 2.0f, false); }
 void DistancesFar(benchmark::State& state) { Report(state, "Distances", 1e30f, false); }
@@ -177,15 +182,7 @@ void ThousandOrigins(benchmark::State& state, const char* mode) {
     m->SearchRange(1) = MakeADC(1, 5, 5, 5, 1);
     m->SearchRange(2) = MakeADC(250, 5, 5, 5, 4);
     m->SearchMaxDistance = 2.0f;
-    CountingReport report;
-    m->Report = &report;
-    for (auto _ : state) {
-        report.clear();
-        RunNeighborSearch(*m);
-        benchmark::DoNotOptimize(report.rows);
-    }
-    state.counters["rows"] = static_cast<double>(report.rows);
-    state.counters["neighbours"] = static_cast<double>(report.neighbours);
+    TimeReport(state, *m);
 }
 void Distances1000Origins(benchmark::State& state) { ThousandOrigins(state, "Distances"); }
 void Angles1000Origins(benchmark::State& state) { ThousandOrigins(state, "Angles"); }
