@@ -759,9 +759,11 @@ public:
         return listedImagesReady_ ? &listedImages_ : nullptr;
     }
 
-    void announce(Model& m) const {
+    // Shows the command's messages; true when the full list refused an addition.
+    bool announce(Model& m) const {
         if (refused_) m.messages().showMessage("Maximum number of atoms in list exceeded.");
         if (cut_) m.messages().showMessage("Neighbour lists were cut to the 100 nearest atoms.");
+        return refused_;
     }
 
 private:
@@ -1002,13 +1004,13 @@ void RunOrigins(Model& m, SearchMode mode, const TargetBox& box) {
 
 }  // namespace
 
-void RunNeighborSearch(Model& m) {
+bool RunNeighborSearch(Model& m) {
     const SearchMode mode = ModeOf(m);
     NeighborSearchCommand command(m, mode);
     TargetBox box = ComputeTargetBox(m);
     box.Command = &command;
     RunOrigins(m, mode, box);
-    command.announce(m);
+    return command.announce(m);
 }
 
 }  // namespace ovalyx

@@ -44,8 +44,9 @@ struct TargetBox {
 // origin run (CheckAtomRun: refused past MaxRunCodes codes, a word when it
 // names no atom). A cell or reach that is not finite does nothing. Codes
 // that name no atom (ADCNamesAtom) are no origins, and target atom numbers
-// outside 1..AtomCount are skipped.
-void RunNeighborSearch(Model& m);
+// outside 1..AtomCount are skipped. Returns true when the full list refused
+// an addition (and the command said so).
+bool RunNeighborSearch(Model& m);
 
 // Searches around one origin image `originCode`, given the target box and the
 // fractional reach (half-widths along a, b, c in reach[1..3]) that

@@ -14,26 +14,6 @@ namespace ovalyx {
 
 namespace {
 constexpr char Separators[] = ",\t ";
-constexpr char ListFullMessage[] = "Maximum number of atoms in list exceeded.";
-
-// Passes messages on and notes whether the full-list one went by, so that
-// one dialog command says it once.
-class NotingMessages final : public UserMessages {
-public:
-    explicit NotingMessages(UserMessages& next) : next_(next) {}
-    void showMessage(const std::string& message, const std::string& explanation) override {
-        if (message == ListFullMessage) listFullShown = true;
-        next_.showMessage(message, explanation);
-    }
-    int askThreeButtons(const std::string& message, const std::string& explanation, const std::string& action,
-                        const std::string& alternate, const std::string& cancel) override {
-        return next_.askThreeButtons(message, explanation, action, alternate, cancel);
-    }
-    bool listFullShown = false;
-
-private:
-    UserMessages& next_;
-};
 
 void KeepOriginAtom(Model& m, std::int64_t n, bool listFullShown) {
     for (int k = 1; k <= 3; ++k) m.AtomXYZ(k, n) = m.AtomXYZ(k, n) - 0.5f;
@@ -64,7 +44,8 @@ void KeepOriginAtom(Model& m, std::int64_t n, bool listFullShown) {
         m.ListADC(k) = code;
         for (int j = 1; j <= 3; ++j) m.ListXYZ(j, k) = p[j];
     });
-    if (refused && !listFullShown) m.messages().showMessage(ListFullMessage);
+    // One command says it once: the search may have said it already.
+    if (refused && !listFullShown) m.messages().showMessage("Maximum number of atoms in list exceeded.");
 
     // The cell edges: images of the corner atom an edge length apart.
     const float nf = static_cast<float>(n);
@@ -117,14 +98,10 @@ UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::stri
     m.SearchRange(2) = m.SearchRange(1);
     m.SearchRange(3) = 1;
     m.SearchRange(4) = n - 1;
-    NotingMessages noting(m.messages());
-    UserMessages* const plugged = m.Messages;
-    m.Messages = &noting;
-    RunNeighborSearch(m);
-    m.Messages = plugged;
+    const bool listFullShown = RunNeighborSearch(m);
 
     if (keepOrigin)
-        KeepOriginAtom(m, n, noting.listFullShown);
+        KeepOriginAtom(m, n, listFullShown);
     else
         --m.AtomCount;
 
