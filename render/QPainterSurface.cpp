@@ -110,6 +110,24 @@ void KeepVisiblePoints(const QPointF* p, qsizetype n, std::vector<QPointF>& kept
 
 namespace {
 
+// Qt's solid fills run hand-vectorised AVX2 code (in the Qt 6 of Debian)
+// that returns with the upper halves of the vector registers still in use.
+// Until they are cleared, every SSE instruction of the plot engine that
+// follows pays for it, and the engine runs up to half again slower. So the
+// state is cleared after each call that may paint, on CPUs that have it at
+// all; the instruction lives in a function of its own built for AVX, so
+// the rest of the program keeps the build's instruction set.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+__attribute__((target("avx"), noinline)) void ZeroUpperHalves() { __builtin_ia32_vzeroupper(); }
+
+void ClearUpperVectorState() {
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx) ZeroUpperHalves();
+}
+#else
+void ClearUpperVectorState() {}
+#endif
+
 // QPointF's own (fuzzy) comparison, answered quickly for the usual case of
 // a line starting exactly where the one before ended (equal finite points
 // are equal to it too; infinities are not).
@@ -159,6 +177,8 @@ QPainterSurface::QPainterSurface(QPainter& painter, double width, double height,
                painter_.paintEngine()->type() == QPaintEngine::Raster && painter_.combinedTransform().isIdentity();
     if (canClip_) deviceRect_ = QRect(0, 0, device->width(), device->height());
     useClip();
+    // The caller may have painted just before (a background, say).
+    ClearUpperVectorState();
 }
 
 void QPainterSurface::useClip() {
@@ -207,14 +227,17 @@ void QPainterSurface::drawHeldLines() {
             lines_.clear();
             for (; r < runs_.size() && runs_[r] == 2; ++r, p += 2) lines_.emplace_back(p[0], p[1]);
             painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+            ClearUpperVectorState();
         } else if (runs_[r] == 2) {
             painter_.drawLine(p[0], p[1]);
+            ClearUpperVectorState();
             p += 2;
             ++r;
         } else {
             const auto n = static_cast<qsizetype>(runs_[r]);
             KeepVisiblePoints(p, n, kept_);
             painter_.drawPolyline(kept_.data(), static_cast<int>(kept_.size()));
+            ClearUpperVectorState();
             p += n;
             ++r;
         }
@@ -246,6 +269,7 @@ void QPainterSurface::setPenSize(double size) {
 void QPainterSurface::fillRect(double x, double y, double w, double h) {
     drawHeldLines();
     painter_.fillRect(QRectF(x, y, w, h), pen_.color());
+    ClearUpperVectorState();
 }
 
 void QPainterSurface::drawLine(double x1, double y1, double x2, double y2) {
@@ -294,6 +318,7 @@ void QPainterSurface::fillPolygon(std::span<const SurfacePoint> points) {
         painter_.setBrush(*brush_);
     }
     painter_.drawPolygon(polygon_.data(), static_cast<int>(polygon_.size()), Qt::WindingFill);
+    ClearUpperVectorState();
 }
 
 void QPainterSurface::setFont(const std::string& families, double size) {
@@ -333,6 +358,7 @@ void QPainterSurface::drawText(const std::string& text, double x, double y) {
     drawHeldLines();
     usePen();
     painter_.drawText(QPointF(x, y), QString::fromUtf8(text));
+    ClearUpperVectorState();
 }
 
 }  // namespace ovalyx

@@ -115,7 +115,6 @@ void StructurePlot(benchmark::State& state, bool antialias) {
     state.counters["atoms"] = static_cast<double>(m->ListCount);
 }
 void BM_StructurePlot(benchmark::State& state) { StructurePlot(state, true); }
-BENCHMARK(BM_StructurePlot)->Unit(benchmark::kMillisecond);
 void HugeEllipsoidPlot(benchmark::State& state, bool perspective) {
     auto m = HugeEllipsoidModel();
     QImage image(Width, Height, QImage::Format_RGB32);
@@ -391,6 +390,9 @@ void BM_ReplayedPlotCalls(benchmark::State& state) {
     for (auto _ : state) Replay(calls, image);
     state.counters["calls"] = static_cast<double>(calls.size());
 }
+// The plot and its replay run one right after the other, so that a busy
+// machine sways both alike.
+BENCHMARK(BM_StructurePlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplayedPlotCalls)->Unit(benchmark::kMillisecond);
 
 class TimeCapture : public benchmark::ConsoleReporter {

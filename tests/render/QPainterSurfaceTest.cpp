@@ -332,3 +332,99 @@ TEST(QPainterSurface, APolylinePaintsAsItsSegmentsDrawnOneByOne) {
 
 }  // namespace
 }  // namespace ovalyx
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+
+#include <functional>
+
+namespace ovalyx {
+namespace {
+
+// Whether the CPU has AVX and tells which parts of the register state are
+// in use (XGETBV with ECX = 1).
+bool CanSeeVectorState() {
+    if (!__builtin_cpu_supports("avx") || __get_cpuid_max(0, nullptr) < 0xd) return false;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    __cpuid_count(0xd, 1, a, b, c, d);
+    return (a & (1u << 2)) != 0;
+}
+
+__attribute__((target("avx"), noinline)) void ZeroUpperHalves() { __builtin_ia32_vzeroupper(); }
+
+// The upper halves of the AVX registers (state component 2) hold data.
+bool UpperHalvesInUse() {
+    unsigned lo = 0, hi = 0;
+    asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(1));
+    return (lo & (1u << 2)) != 0;
+}
+
+TEST(QPainterSurface, HandsControlBackWithTheUpperVectorHalvesClear) {
+    // Qt's solid fills may return with the upper halves of the AVX
+    // registers in use; every SSE instruction of the plot engine after them
+    // then runs slower. Whatever the surface paints, it must clear them
+    // before the engine goes on.
+    if (!CanSeeVectorState()) GTEST_SKIP() << "the CPU does not tell its vector register state";
+    ZeroUpperHalves();
+    if (UpperHalvesInUse()) GTEST_SKIP() << "the CPU keeps the upper halves marked in use after clearing them";
+    test::EnsureGuiApplication();
+
+    const std::array<SurfacePoint, 4> square{{{10, 10}, {190, 12}, {180, 150}, {12, 140}}};
+    const std::vector<SurfaceLinePoint> polyline{{5, 5}, {150, 40}, {20, 120}, {190, 150}};
+    using Step = std::function<void(QPainterSurface&)>;
+    struct Case {
+        const char* what;
+        double penSize;
+        Step before;  // runs with the state left as it is
+        Step paint;   // starts from a clear state
+    };
+    const auto nothing = [](QPainterSurface&) {};
+    const Case cases[] = {
+        {"fillRect", 1.0, nothing, [](QPainterSurface& g) { g.fillRect(0, 0, 200, 160); }},
+        {"fillPolygon", 1.0, nothing, [&](QPainterSurface& g) { g.fillPolygon(square); }},
+        {"a wide line drawn by setColor", 3.0, [](QPainterSurface& g) { g.drawLine(5, 5, 190, 150); },
+         [](QPainterSurface& g) { g.setColor({200, 0, 0}); }},
+        {"thin loose lines drawn by setPenSize", 1.0,
+         [](QPainterSurface& g) {
+             g.drawLine(5, 5, 190, 150);
+             g.drawLine(5, 150, 190, 5);
+         },
+         [](QPainterSurface& g) { g.setPenSize(2.0); }},
+        {"a polyline drawn by flush", 2.0, [&](QPainterSurface& g) { g.drawPolyline(polyline); },
+         [](QPainterSurface& g) { g.flush(); }},
+        {"a polyline drawn by fillRect", 2.0, [&](QPainterSurface& g) { g.drawPolyline(polyline); },
+         [](QPainterSurface& g) { g.fillRect(50, 50, 100, 80); }},
+        {"drawText", 1.0, [](QPainterSurface& g) { g.setFont("DejaVu Sans", 40); },
+         [](QPainterSurface& g) { g.drawText("C12 Ow", 10, 100); }},
+    };
+    for (const bool antialias : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", antialias " << antialias);
+            QImage image(200, 160, QImage::Format_RGB32);
+            QPainter painter(&image);
+            QPainterSurface g(painter, antialias);
+            g.setColor({0, 0, 255});
+            g.setPenSize(c.penSize);
+            c.before(g);
+            ZeroUpperHalves();
+            c.paint(g);
+            EXPECT_FALSE(UpperHalvesInUse());
+        }
+
+    // A caller that paints a background and then hands the painter to a
+    // surface: the engine starts on a clear state too.
+    for (const bool antialias : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "a surface made after the caller's fill, antialias " << antialias);
+        QImage image(200, 160, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, antialias);
+        ZeroUpperHalves();
+        painter.fillRect(QRectF(0, 0, 200, 160), QColor(250, 250, 250));
+        const QPainterSurface g(painter, antialias);
+        EXPECT_FALSE(UpperHalvesInUse());
+    }
+}
+
+}  // namespace
+}  // namespace ovalyx
+#endif
