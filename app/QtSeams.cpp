@@ -93,7 +93,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto* model = qobject_cast<const ReportListModel*>(index.model());
-        if (!model || model->rows() == 0) return QStyledItemDelegate::sizeHint(option, index);
+        if (!model || model->rowCount() == 0) return QStyledItemDelegate::sizeHint(option, index);
         const QSize wide = QStyledItemDelegate::sizeHint(option, model->index(model->widestRow()));
         return wide.expandedTo(QStyledItemDelegate::sizeHint(option, model->index(model->tallestRow())));
     }
@@ -110,14 +110,10 @@ ReportListModel::ReportListModel(QObject* parent) : QAbstractListModel(parent) {
 }
 
 int ReportListModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid()) return 0;
-    // Asked directly, the model answers for every row, told to the views first.
-    const_cast<ReportListModel*>(this)->announceRows();
-    return static_cast<int>(announced_);
+    return parent.isValid() ? 0 : static_cast<int>(announced_);
 }
 
 QVariant ReportListModel::data(const QModelIndex& index, int role) const {
-    const_cast<ReportListModel*>(this)->announceRows();
     if (role != Qt::DisplayRole || index.row() < 0 || static_cast<std::size_t>(index.row()) >= announced_) return {};
     return DisplayText(rowText(static_cast<std::size_t>(index.row())));
 }
@@ -134,16 +130,14 @@ std::string ReportListModel::rowText(std::size_t index) const {
 }
 
 void ReportListModel::clearRows() {
-    // Rows not yet announced are announced first: a view asking during the
-    // reset then finds the model as it last heard of it.
-    announceRows();
+    // Rows not yet announced go with the rest: the views never hear of them.
     beginResetModel();
     // Swapped out, not cleared: a report of millions of rows gives its memory back.
     std::vector<std::string>().swap(blocks_);
     std::vector<std::size_t>().swap(blockFirstRow_);
     std::vector<std::size_t>().swap(ends_);
     announced_ = 0;
-    widestRow_ = tallestRow_ = 0;
+    widestRow_ = tallestRow_ = shownWidestRow_ = shownTallestRow_ = 0;
     widestColumns_ = tallestLines_ = 0;
     endResetModel();
 }
@@ -167,31 +161,29 @@ void ReportListModel::appendRow(const std::string& text) {
         tallestRow_ = row;
         tallestLines_ = extent.lines;
     }
-    if (!watching_) {
-        // Until the event loop announces them, the first event of any kind
-        // does, so that no view paints or lays out rows it has not heard of.
-        watching_ = true;
-        if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    if (!announcementPosted_) {
+        // Should the event loop start a pass without telling, this call still
+        // reaches it; otherwise it finds the rows announced and does nothing.
+        announcementPosted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                announcementPosted_ = false;
+                announceRows();
+            },
+            Qt::QueuedConnection);
     }
 }
 
 void ReportListModel::announceRows() {
-    if (announcing_) return;
-    if (watching_) {
-        watching_ = false;
-        if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
-    }
-    if (announced_ == ends_.size()) return;
+    if (announcing_ || announced_ == ends_.size()) return;
     announcing_ = true;
     beginInsertRows(QModelIndex(), static_cast<int>(announced_), static_cast<int>(ends_.size() - 1));
     announced_ = ends_.size();
+    shownWidestRow_ = widestRow_;
+    shownTallestRow_ = tallestRow_;
     endInsertRows();
     announcing_ = false;
-}
-
-bool ReportListModel::eventFilter(QObject* watched, QEvent* event) {
-    announceRows();
-    return QAbstractListModel::eventFilter(watched, event);
 }
 
 void ShowReportRows(QListView* view, ReportListModel* model) {

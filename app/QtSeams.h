@@ -52,10 +52,13 @@ private:
 // shown at their size, so no row is measured on its own.
 //
 // Telling the views of each row as it arrives would cost more than keeping
-// it, so rows added one after another are announced together: when control
-// returns to the event loop, before the next event is delivered to any
-// object, and at once when anything asks the model itself. rows() and
-// rowText() always hold every row.
+// it, so rows added one after another are announced together, by the event
+// loop: as it starts its next pass, before it delivers anything, or by a
+// posted call should a pass start without that signal. Until then the views
+// and the model's own rowCount() and data() know only the rows announced, so
+// the model never changes under a view that asks it something. rows() and
+// rowText() always hold every row: read them (or the report sink) to see a
+// report whole at once.
 class ReportListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -67,24 +70,22 @@ public:
     void appendRow(const std::string& text);
     std::size_t rows() const { return ends_.size(); }
     std::string rowText(std::size_t index) const;
-    // The rows that set the common row size (0 while the list is empty).
-    int widestRow() const { return widestRow_; }
-    int tallestRow() const { return tallestRow_; }
+    // The announced rows that set the common row size (0 while none is announced).
+    int widestRow() const { return shownWidestRow_; }
+    int tallestRow() const { return shownTallestRow_; }
     // Tells the views of the rows added since they were last told.
     void announceRows();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::vector<std::string> blocks_;        // the rows one after another, none split
     std::vector<std::size_t> blockFirstRow_;  // the first row of each block
     std::vector<std::size_t> ends_;           // where each row ends in its block
-    int widestRow_ = 0, tallestRow_ = 0;
+    int widestRow_ = 0, tallestRow_ = 0;      // among every row
     std::size_t widestColumns_ = 0, tallestLines_ = 0;
-    std::size_t announced_ = 0;  // the rows the views know of: the model's rowCount()
-    bool announcing_ = false;    // inside beginInsertRows .. endInsertRows
-    bool watching_ = false;      // an announcement is due: events are watched
+    std::size_t announced_ = 0;                // the rows the views know of: the model's rowCount()
+    int shownWidestRow_ = 0, shownTallestRow_ = 0;  // among those
+    bool announcing_ = false;                  // inside beginInsertRows .. endInsertRows
+    bool announcementPosted_ = false;          // a posted call to announceRows() is on its way
 };
 
 // The report sink over a ReportListModel.

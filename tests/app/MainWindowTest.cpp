@@ -121,6 +121,7 @@ TEST(MainWindow, ReportListKeepsBlanksAndShowsLineEndsAsBreaks) {
     ASSERT_EQ(list.rowCount(), 4u);
     EXPECT_EQ(list.row(0), "  two  blanks  ");
     EXPECT_EQ(list.row(1), "first\r\nsecond");  // stored as added
+    QCoreApplication::processEvents();  // the rows reach the view
     EXPECT_EQ(t.main().ListBox1->model()->index(1, 0).data().toString(), "first\nsecond");
     EXPECT_EQ(list.row(2), "");
     EXPECT_EQ(list.row(3), "\xC3\x85 (100 pm)");
@@ -143,6 +144,7 @@ TEST(MainWindow, ReportListReadsBackRowsAcrossItsBlocks) {
     for (const std::string& row : rows) list.addRow(row);
     EXPECT_EQ(test::Rows(list), rows);
     EXPECT_EQ(list.row(rows.size()), "");
+    QCoreApplication::processEvents();  // the rows reach the view
     const QAbstractItemModel* shown = t.main().ListBox1->model();
     ASSERT_EQ(shown->rowCount(), static_cast<int>(rows.size()));
     for (int row = 0; row < shown->rowCount(); ++row)
@@ -255,6 +257,47 @@ TEST(MainWindow, ReportListShowsRowsAddedOneByOneOnceTheEventLoopRuns) {
     EXPECT_EQ(last.data().toString(), ToQString(rows.back()));
     EXPECT_TRUE(w.ListBox1->viewport()->rect().intersects(w.ListBox1->visualRect(last)));
     EXPECT_EQ(test::Rows(list), rows);
+    EXPECT_EQ(checked.complaints(), std::vector<std::string>());
+}
+
+// Nothing that asks the model, and no event sent to the list outside the
+// event loop, changes the model under it: rows added meanwhile reach the
+// views in one insertion when the event loop runs, while the sink holds
+// every row all along.
+TEST(MainWindow, ReportListChangesOnlyWhenTheEventLoopRuns) {
+    TestApp t;
+    Window1& w = t.main();
+    ReportSink& list = w.report();
+    QAbstractItemModel* shown = w.ListBox1->model();
+    CheckedReportModel checked(shown);
+    w.show();
+    QCoreApplication::processEvents();
+    list.clear();
+    list.addRow("first");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown->rowCount(), 1);
+    QSignalSpy inserting(shown, &QAbstractItemModel::rowsAboutToBeInserted);
+
+    list.addRow("second");
+    list.addRow("third");
+    EXPECT_EQ(shown->rowCount(), 1);
+    EXPECT_FALSE(shown->index(2, 0).isValid());
+    EXPECT_EQ(shown->index(0, 0).data().toString(), "first");
+    w.ListBox1->setFocus();
+    QTest::keyClick(w.ListBox1, Qt::Key_End, Qt::ControlModifier);
+    w.ListBox1->viewport()->repaint();
+    EXPECT_EQ(inserting.count(), 0);
+    EXPECT_EQ(shown->rowCount(), 1);
+    EXPECT_EQ(test::Rows(list), (std::vector<std::string>{"first", "second", "third"}));
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(inserting.count(), 1);
+    EXPECT_EQ(inserting[0][1].toInt(), 1);
+    EXPECT_EQ(inserting[0][2].toInt(), 2);
+    ASSERT_EQ(shown->rowCount(), 3);
+    EXPECT_EQ(shown->index(2, 0).data().toString(), "third");
+    QTest::keyClick(w.ListBox1, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.ListBox1->currentIndex().row(), 2);
     EXPECT_EQ(checked.complaints(), std::vector<std::string>());
 }
 

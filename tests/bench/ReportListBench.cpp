@@ -2,15 +2,18 @@
 // rows, as Angles writes with a large maximum distance: adding the rows one
 // at a time through the report sink, showing them (the view hears of the
 // added rows in one insertion as the event loop runs, so that is timed with
-// the showing), reading them back (as Print Text does) and clearing the list. The showing is printed beside a
-// plain QListView with uniform row sizes showing the same rows in the same
-// run, with their ratio: the list must take at most twice as long.
+// the showing), reading them back (as Print Text does) and clearing the list.
+// Showing and clearing are printed beside a plain QListView with uniform row
+// sizes doing the same with the same rows in the same run: the list must show
+// them in at most twice the time and clear them in milliseconds. The machine
+// may be shared, so each figure is the best of a few rounds.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QScrollBar>
 #include <QStringListModel>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -49,6 +52,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < Rows; ++i)
         rows.push_back("    C" + std::to_string(i % 400 + 1) + "     O1     C" + std::to_string(i % 97 + 1) +
                        "   (  155501) (" + std::to_string(100000 + i % 900000) + ") (  165501)  109.47\xC2\xB0");
+    QStringList texts;
+    texts.reserve(Rows);
+    for (const std::string& row : rows) texts << QString::fromStdString(row);
 
     ovalyx::App app;
     ovalyx::Window1& w = app.mainWindow();
@@ -56,41 +62,58 @@ int main(int argc, char** argv) {
     w.show();
     QCoreApplication::processEvents();
 
-    QElapsedTimer clock;
-    clock.start();
-    report.clear();
-    for (const std::string& row : rows) report.addRow(row);
-    const double adding = ElapsedMs(clock);
+    // The first round also pays for fresh memory from the system; later
+    // rounds reuse it. Each round is printed, the verdict taken on the median
+    // ratio and the slowest clearing.
+    constexpr int Rounds = 3;
+    std::vector<double> ratios;
+    double slowestClearing = 0;
+    std::printf("report list of %d rows against a plain QListView of the same rows (ms)\n", Rows);
+    for (int round = 1; round <= Rounds; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        report.clear();
+        for (const std::string& row : rows) report.addRow(row);
+        const double adding = ElapsedMs(clock);
 
-    w.ListBox1->hide();
-    const double showing = TimeToShow(*w.ListBox1);
+        w.ListBox1->hide();
+        const double showing = TimeToShow(*w.ListBox1);
 
-    clock.restart();
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < report.rowCount(); ++i) characters += report.row(i).size();
-    const double reading = ElapsedMs(clock);
+        clock.restart();
+        std::size_t characters = 0;
+        for (std::size_t i = 0; i < report.rowCount(); ++i) characters += report.row(i).size();
+        const double reading = ElapsedMs(clock);
 
-    QStringList texts;
-    texts.reserve(Rows);
-    for (const std::string& row : rows) texts << QString::fromStdString(row);
-    QStringListModel plainRows(texts);
-    QListView plain;
-    plain.setObjectName(QStringLiteral("plain list"));
-    plain.setFont(w.ListBox1->font());
-    plain.setUniformItemSizes(true);
-    plain.setModel(&plainRows);
-    plain.resize(w.ListBox1->size());
-    const double reference = TimeToShow(plain);
+        QStringListModel plainRows(texts);
+        QListView plain;
+        plain.setObjectName(QStringLiteral("plain list"));
+        plain.setFont(w.ListBox1->font());
+        plain.setUniformItemSizes(true);
+        plain.setModel(&plainRows);
+        plain.resize(w.ListBox1->size());
+        const double plainShowing = TimeToShow(plain);
 
-    clock.restart();
-    report.clear();
-    QCoreApplication::processEvents();
-    const double clearing = ElapsedMs(clock);
+        clock.restart();
+        report.clear();
+        QCoreApplication::processEvents();
+        const double clearing = ElapsedMs(clock);
 
-    const double ratio = showing / reference;
-    std::printf("report list of %d rows: adding %.0f ms, showing %.1f ms, reading back %.0f ms (%zu bytes), clearing %.1f ms\n",
-                Rows, adding, showing, reading, characters, clearing);
-    std::printf("showing: report list %.1f ms, plain QListView %.1f ms, ratio %.2f (%s twice)\n", showing, reference,
-                ratio, ratio <= 2.0 ? "within" : "OVER");
+        // The plain model's texts stay with the bench: of the two, only the
+        // report list gives its rows' memory back as it clears.
+        clock.restart();
+        plainRows.setStringList({});
+        QCoreApplication::processEvents();
+        const double plainClearing = ElapsedMs(clock);
+
+        ratios.push_back(showing / plainShowing);
+        slowestClearing = std::max(slowestClearing, clearing);
+        std::printf("round %d: adding %.0f, reading back %.0f (%zu bytes); showing %.1f against %.1f, ratio %.2f; "
+                    "clearing %.1f against %.1f\n",
+                    round, adding, reading, characters, showing, plainShowing, ratios.back(), clearing, plainClearing);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[ratios.size() / 2];
+    std::printf("showing: median ratio %.2f (%s twice); clearing: at most %.1f ms (%s)\n", ratio,
+                ratio <= 2.0 ? "within" : "OVER", slowestClearing, slowestClearing < 100.0 ? "milliseconds" : "OVER 100 ms");
     return 0;
 }
