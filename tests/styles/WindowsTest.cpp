@@ -55,6 +55,33 @@ std::vector<std::string> fieldTexts(WindowBondEdit* e) {
         texts.push_back(f->text().toStdString());
     return texts;
 }
+
+// Instruction 1 of a three-atom structure opened in the editor through the
+// list window's Modify, with one field's text replaced by keyboard.
+struct RetypedEditor {
+    WindowBond* list = nullptr;
+    WindowBondEdit* editor = nullptr;
+    QLineEdit* field = nullptr;
+};
+RetypedEditor retypeFirstInstruction(TestApp& t, const char* fieldName, const char* typed) {
+    RetypedEditor r;
+    test::SetUpAtoms(t.m(), 3);
+    withInstructions(t, 1);
+    t.main().PushButtonBond->click();
+    r.list = bondWindow(t);
+    if (!r.list) return r;
+    selectRow(r.list, 1);
+    r.list->PushButton4->click();  // Modify
+    r.editor = editor(t);
+    if (!r.editor) return r;
+    r.editor->activateWindow();
+    r.field = r.editor->findChild<QLineEdit*>(QString::fromLatin1(fieldName));
+    if (!r.field) return r;
+    r.field->setFocus();
+    r.field->selectAll();
+    QTest::keyClicks(r.field, QString::fromUtf8(typed));
+    return r;
+}
 }  // namespace
 
 // ---- Atom Styles ---------------------------------------------------------------
@@ -308,23 +335,13 @@ TEST(WindowBondGui, EditorRefusesValuesNoInstructionCanHave) {
     };
     for (const Case& c : cases) {
         TestApp t;
-        test::SetUpAtoms(t.m(), 3);
-        withInstructions(t, 1);
-        t.main().PushButtonBond->click();
-        WindowBond* list = bondWindow(t);
-        ASSERT_NE(list, nullptr);
+        const RetypedEditor r = retypeFirstInstruction(t, c.fieldName, c.typed);
+        ASSERT_NE(r.field, nullptr);
+        WindowBond* list = r.list;
+        WindowBondEdit* e = r.editor;
+        QLineEdit* field = r.field;
         const std::vector<std::string> rowsBefore = listRows(list);
         const std::vector<float> rowBefore = test::InstructionRow(t.m(), 1);
-        selectRow(list, 1);
-        list->PushButton4->click();  // Modify
-        WindowBondEdit* e = editor(t);
-        ASSERT_NE(e, nullptr);
-        e->activateWindow();
-        auto* field = e->findChild<QLineEdit*>(QString::fromLatin1(c.fieldName));
-        ASSERT_NE(field, nullptr);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromUtf8(c.typed));
         QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
 
         ASSERT_EQ(t.messages.shown.size(), 1u) << c.typed;
@@ -355,21 +372,10 @@ TEST(WindowBondGui, EditorShowsBoundedValuesAsStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fieldName) + " " + c.typed);
         TestApp t;
-        test::SetUpAtoms(t.m(), 3);
-        withInstructions(t, 1);
-        t.main().PushButtonBond->click();
-        WindowBond* list = bondWindow(t);
-        ASSERT_NE(list, nullptr);
-        selectRow(list, 1);
-        list->PushButton4->click();  // Modify
-        WindowBondEdit* e = editor(t);
-        ASSERT_NE(e, nullptr);
-        e->activateWindow();
-        auto* field = e->findChild<QLineEdit*>(QString::fromLatin1(c.fieldName));
-        ASSERT_NE(field, nullptr);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        const RetypedEditor r = retypeFirstInstruction(t, c.fieldName, c.typed);
+        ASSERT_NE(r.field, nullptr);
+        WindowBondEdit* e = r.editor;
+        QLineEdit* field = r.field;
         QTest::keyClick(field, Qt::Key_Return);  // the store button is the default button
 
         EXPECT_TRUE(t.messages.shown.empty());
