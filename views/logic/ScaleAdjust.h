@@ -32,10 +32,11 @@ int PrintScaleChoiceIndex(float printScale);
 // nine lines joined by CR LF, no line end after the last.
 std::string ProbabilityTableText();
 
-// What the four typed fields take, bounded by what the plot can show. Below
-// 0.1 an ellipsoid shrinks to a dot and no bond cylinder fits inside the
-// atoms it joins; above 10 the ellipsoids of neighbours swallow each other
-// and soon one atom covers the whole canvas. An overall scale of 1 puts the
+// What the four typed fields take, bounded by what the plot can show. At an
+// ellipsoid scale of 0.1 the atoms are dots and the usual bond cylinders no
+// longer fit inside them; below it the atoms vanish too. At 10 the
+// ellipsoids of neighbours swallow each other, and soon above it one atom
+// covers the whole canvas. An overall scale of 1 puts the
 // outermost atom centres on the canvas edges: above it atoms leave the
 // canvas, for a small structure every one of them; below 0.1 the structure
 // shrinks to a dot. The hydrogen factor multiplies the ellipsoid scale and
