@@ -65,8 +65,10 @@ std::string BondFormProblem(const BondInstructionForm& form) {
             if (atom < 0 || atom > MaxAtoms)
                 return std::string(names[c]) + " takes an atom number from 0 to " + PlainIntegerText(MaxAtoms) + ".";
         } else if (c <= 7) {
-            if (!value || *value < 0.0)
-                return std::string(names[c]) + " takes a number of \xC3\x85ngstroms, 0 or more.";
+            const double most = c == 7 ? MaxBondRadius : MaxBondLength;
+            if (!value || *value < 0.0 || *value > most)
+                return std::string(names[c]) + " takes a number of \xC3\x85ngstroms from 0 to " +
+                       PlainNumberText(static_cast<float>(most)) + ".";
         } else if (!value) {
             return std::string(names[c]) + " takes a number.";
         }
@@ -217,7 +219,12 @@ void WindowBondEdit::PushButton1_Pressed() {
     ReportSink* list = nullptr;
     if (m.WindowBondOpen)
         if (auto* bond = dynamic_cast<WindowBond*>(app().registry().instance(ToolWindow::Bond))) list = &bond->list();
-    StoreBondInstruction(m, instruction_, form(), list);
+    if (!StoreBondInstruction(m, instruction_, form(), list)) return;
+    // The fields show what was stored: a number of lines cut to 6, an atom
+    // designator code taken as its atom number.
+    const BondInstructionForm stored = BondFormFromRow(m, instruction_);
+    const auto all = fields();
+    for (std::size_t c = 1; c <= 8; ++c) all[c]->setText(ToQString(stored.field[c]));
 }
 
 OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::BondEdit, WindowBondEdit)

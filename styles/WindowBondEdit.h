@@ -41,11 +41,19 @@ std::int64_t CommandInstructionNumber(const Model& m);
 // digit is 0 or negative). A k outside the table shows an all-zero row.
 BondInstructionForm BondFormFromRow(const Model& m, std::int64_t k);
 
+// The longest bond length and the thickest radius a drawing can use: no
+// bond of a plotted structure is 100 Å long, and a cylinder is left out,
+// with a report row, where it is wider than the ellipsoids it joins; one
+// thicker than 2 Å is wider than bonds are long.
+inline constexpr double MaxBondLength = 100.0;
+inline constexpr double MaxBondRadius = 1.0;
+
 // The message for the first field of the form that no bond instruction can
 // hold, or empty when every field is fit to store: each field must hold one
 // number; the four range fields an atom number from 0 to MaxAtoms (or an atom
-// designator code of one), the two lengths and the radius no value below 0.
-// The number of lines may be any number: the store bounds it.
+// designator code of one), the two lengths 0 to MaxBondLength, the radius 0
+// to MaxBondRadius. The number of lines may be any number: the store bounds
+// it.
 std::string BondFormProblem(const BondInstructionForm& form);
 
 // The store into row k (1 to MaxBondInstr): raises BondInstrCount to k when

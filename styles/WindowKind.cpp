@@ -1,6 +1,7 @@
 #include "styles/WindowKind.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include "core/ADC.h"
 #include "core/Listings.h"
 #include "core/NumberText.h"
+#include "core/Text.h"
 
 namespace ovalyx {
 
@@ -32,6 +34,15 @@ std::int64_t AtomKindCodeOf(std::int64_t colourNumber, bool solid, std::int64_t 
 }
 
 std::int64_t TypedAtomNumber(std::string_view text) { return ADCAtomNumber(ReadInteger(text)); }
+
+std::string AtomStyleRunProblem(std::string_view first, std::string_view last) {
+    const std::optional<double> from = ParseStrictNumber(first);
+    if (!from || ADCAtomNumber(TruncToInt64(*from)) < 1)
+        return "The \"From atom\" takes an atom number of 1 or more.";
+    if (!Trim(last).empty() && !ParseStrictNumber(last))
+        return "The \"to atom\" takes an atom number, or nothing for the first atom alone.";
+    return {};
+}
 
 bool ChangeAtomStyles(Model& m, std::int64_t first, std::int64_t last, std::int64_t kindCode) {
     // 0 means "no atom"; a negative number would start outside the atom
@@ -136,8 +147,14 @@ std::int64_t WindowKind::chosenStyleDigit() const {
 }
 
 void WindowKind::PushButton1_Pressed() {
-    const std::int64_t first = TypedAtomNumber(ToUtf8(TextField1->text()));
-    const std::int64_t last = TypedAtomNumber(ToUtf8(TextField2->text()));
+    const std::string firstText = ToUtf8(TextField1->text());
+    const std::string lastText = ToUtf8(TextField2->text());
+    if (const std::string problem = AtomStyleRunProblem(firstText, lastText); !problem.empty()) {
+        model().messages().showMessage(problem, "No atom style was changed.");
+        return;
+    }
+    const std::int64_t first = TypedAtomNumber(firstText);
+    const std::int64_t last = TypedAtomNumber(lastText);
     ChangeAtomStyles(model(), first, last,
                      AtomKindCodeOf(Colours.chosenColour(), CheckBox1->isChecked(), chosenStyleDigit()));
 }

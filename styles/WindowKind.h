@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/ToolWindowBase.h"
@@ -32,6 +33,12 @@ std::int64_t AtomKindCodeOf(std::int64_t colourNumber, bool solid, std::int64_t 
 // An atom number as typed: read leniently (not a number reads 0), cut toward
 // zero, and a full atom designator code taken as its atom number.
 std::int64_t TypedAtomNumber(std::string_view text);
+
+// The message for the first of the two run fields that "Change" cannot use,
+// or empty when both are fit: "From atom" takes one number naming atom 1 or
+// above (cut toward zero; a full atom designator code counts as its atom
+// number), "to atom" one number, or nothing for the first atom alone.
+std::string AtomStyleRunProblem(std::string_view first, std::string_view last);
 
 // "Change" on the atom numbers first and last. A first number below 1 does
 // nothing at all and gives false. Otherwise a last number below the first

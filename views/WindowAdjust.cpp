@@ -190,6 +190,9 @@ void WindowAdjust::PushButton1_Pressed() {
     if (!AdjustScales(model(), viewform::FieldText(TextField1), viewform::FieldText(TextField2),
                       viewform::FieldText(TextField4), viewform::FieldText(TextField5)))
         return;
+    // A hydrogen or stereo value of 0 was stored as 1: the fields show what
+    // the drawings now use.
+    fillFields();
     repaintOpenDrawings();
 }
 

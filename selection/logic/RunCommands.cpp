@@ -1,8 +1,10 @@
 #include "selection/logic/RunCommands.h"
 
 #include <cfloat>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/AtomRuns.h"
 #include "core/Listings.h"
@@ -20,8 +22,26 @@ bool ReadMaxDistance(std::string_view text, float& distance) {
     return distance > 0.0f;
 }
 
+namespace {
+// A run field holds one number, or nothing for "not given"; the first one
+// that holds anything else is named in a message.
+bool RefuseRunFields(Model& m, std::initializer_list<std::pair<std::string_view, const char*>> fields) {
+    for (const auto& [text, name] : fields) {
+        if (Trim(text).empty() || ParseStrictNumber(text)) continue;
+        m.messages().showMessage(std::string(name) + RunFieldTakes);
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
 RunDialogResult RunOriginTargetCommand(Model& m, const OriginTargetTexts& texts) {
     RunDialogResult result;
+    if (RefuseRunFields(m, {{texts.originFirst, "The origin run's \"From atom\""},
+                            {texts.originLast, "The origin run's \"to atom\""},
+                            {texts.targetFirst, "The target run's \"From atom\""},
+                            {texts.targetLast, "The target run's \"to atom\""}}))
+        return result;
     result.origin = ReadOriginRun(texts.originFirst, texts.originLast, m.AtomCount);
     result.target = ReadTargetRun(texts.targetFirst, texts.targetLast, m.AtomCount);
     const bool grow = EqualsNoCase(m.CommandMode, "Grow");
@@ -59,6 +79,7 @@ RunDialogResult RunAtomRunCommand(Model& m, std::string_view command, std::strin
                                   std::string_view lastText) {
     RunDialogResult result;
     // The command this dialog was opened for, whatever has set CommandMode since.
+    if (RefuseRunFields(m, {{firstText, "The \"From atom\""}, {lastText, "The \"to atom\""}})) return result;
     m.CommandMode = std::string(command);
     result.origin = ReadOriginRun(firstText, lastText, m.AtomCount);
     if (!RunFits(m, result.origin.first, result.origin.last)) {

@@ -14,6 +14,9 @@ namespace ovalyx {
 inline constexpr char MaxDistanceMessage[] =
     "Maximum distance takes a number of \xC3\x85ngstroms greater than 0, such as 3.5.";
 
+// Follows the name of a run field that holds text other than one number.
+inline constexpr char RunFieldTakes[] = " takes an atom designator code or atom number, or nothing.";
+
 // The maximum distance as typed: one number greater than 0 that a 32-bit
 // real can hold, nothing else in the field ("3,5" is refused).
 bool ReadMaxDistance(std::string_view text, float& distance);
@@ -32,6 +35,7 @@ struct OriginTargetTexts {
 };
 
 // OK of the origin and target-run dialog under the current CommandMode:
+// refuses a run field that holds anything but one number or nothing;
 // normalises the runs; refuses a maximum distance that is not a positive
 // number and an origin run of more codes than MaxRunCodes; otherwise
 // stores SearchRange and SearchMaxDistance, clears the report list, runs
@@ -40,7 +44,7 @@ struct OriginTargetTexts {
 RunDialogResult RunOriginTargetCommand(Model& m, const OriginTargetTexts& texts);
 
 // OK of the atom-run dialog for `command` (its OK caption), which becomes
-// CommandMode: normalises the run; refuses one of more codes than
+// CommandMode: refuses a run field as above; normalises the run; refuses one of more codes than
 // MaxRunCodes; otherwise stores SearchRange(1..2) and runs ApplyAtomRun,
 // with the report that the command writes (Plane: header, rows, empty row;
 // otherwise the selection), then asks the drawings to repaint.

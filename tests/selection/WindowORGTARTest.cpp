@@ -505,3 +505,40 @@ TEST(WindowORGTARGui, AnOriginRunTooLongIsRefusedWithItsSize) {
     EXPECT_TRUE(t.messages.shown.empty());
     EXPECT_EQ(searchRange(t.m()), (std::vector<std::int64_t>{100001, 199901, 1, 12}));
 }
+
+// A run field holding anything but one number or nothing is named in a
+// message before the distance is looked at; nothing is stored, listed or
+// reported and the typed text stays.
+TEST(WindowORGTARGui, ARunFieldThatIsNotOneNumberIsRefused) {
+    const struct {
+        const char* texts[4];
+        const char* field;
+    } cases[] = {
+        {{"1 7", "", "1", "12"}, "The origin run's \"From atom\""},
+        {{"1", "seven", "1", "12"}, "The origin run's \"to atom\""},
+        {{"1", "7", "C1", "12"}, "The target run's \"From atom\""},
+        {{"1", "7", "1", "12;"}, "The target run's \"to atom\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        RunDialogApp t;
+        t.openDrawings({ToolWindow::Graph});
+        WindowORGTAR* w = t.openORGTAR("Choose");
+        ASSERT_NE(w, nullptr);
+        t.m().SearchMaxDistance = 2.5f;
+        const std::vector<std::int64_t> range = searchRange(t.m());
+        t.m().report().clear();
+        t.m().report().addRow("an older report");
+        const std::vector<std::int64_t> listed = test::ListedCodes(t.m());
+        typeAll(w, c.texts[0], c.texts[1], c.texts[2], c.texts[3], "far");
+        QTest::keyClick(w->TextField5, Qt::Key_Return);
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message, std::string(c.field) + RunFieldTakes);
+        EXPECT_EQ(allFields(w), (std::vector<std::string>{c.texts[0], c.texts[1], c.texts[2], c.texts[3], "far"}));
+        EXPECT_EQ(searchRange(t.m()), range);
+        EXPECT_EQ(t.m().SearchMaxDistance, 2.5f);
+        EXPECT_EQ(test::ListedCodes(t.m()), listed);
+        EXPECT_EQ(t.reportRows(), std::vector<std::string>{"an older report"});
+        EXPECT_TRUE(t.journal().empty());
+    }
+}

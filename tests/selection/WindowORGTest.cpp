@@ -14,6 +14,7 @@
 #include "app/Menu.h"
 #include "app/Window1.h"
 #include "core/AtomRuns.h"
+#include "selection/logic/RunCommands.h"
 
 using namespace ovalyx;
 using test::RunDialogApp;
@@ -292,5 +293,39 @@ TEST(WindowORGGui, CodesThatNameNoAtomAreSkippedWithOneMessage) {
         EXPECT_EQ(test::ListedCodes(t.m()), c.listed);
         ASSERT_EQ(t.messages.shown.size(), 1u);
         EXPECT_EQ(t.messages.shown[0].message, c.message);
+    }
+}
+
+// A run field takes one number or nothing: text that is anything else is
+// refused with a message naming the field, before anything is stored,
+// listed or reported, and the typed text stays.
+TEST(WindowORGGui, RunFieldThatIsNotOneNumberIsRefused) {
+    const struct {
+        const char *first, *last, *field;
+    } cases[] = {
+        {"abc", "5", "The \"From atom\""},
+        {"3,5", "", "The \"From atom\""},
+        {"1", "12x", "The \"to atom\""},
+        {"1", "0x10", "The \"to atom\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " to " + c.last);
+        RunDialogApp t;
+        t.openDrawings({ToolWindow::Graph});
+        t.m().report().addRow("an older report");
+        const std::vector<std::int64_t> selection = test::ListedCodes(t.m());
+        const std::int64_t stored[2] = {t.m().SearchRange(1), t.m().SearchRange(2)};
+        WindowORG* w = t.openORG("Choose");
+        ASSERT_NE(w, nullptr);
+        retypeRun(w, c.first, c.last);
+        QTest::keyClick(w->TextField2, Qt::Key_Return);
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message, std::string(c.field) + RunFieldTakes);
+        EXPECT_EQ(runFields(w), (std::vector<std::string>{c.first, c.last}));
+        EXPECT_EQ(t.m().SearchRange(1), stored[0]);
+        EXPECT_EQ(t.m().SearchRange(2), stored[1]);
+        EXPECT_EQ(test::ListedCodes(t.m()), selection);
+        EXPECT_EQ(t.reportRows().back(), "an older report");
+        EXPECT_TRUE(t.journal().empty());
     }
 }

@@ -77,8 +77,13 @@ TEST_F(RunCommandsTest, OriginTargetInputsRefusedOrRun) {
         {"Distances", {"100001", "2499999", "1", "24", "3"}, false, TooLong("100001", "2499999", "432000")},
         {"Choose", {"100001", "2499999", "1", "24", "3"}, false, TooLong("100001", "2499999", "432000")},
         {"Angles", {"-1e40", "99999999999999999999", "1e40", "", "1"}, true, ""},  // atoms 1 to 24
-        // "abc" reads 1, atom 1 at 555 under operation 1: 24 x 18 x 5 x 5 x 5.
-        {"Remove", {"abc", "2499999", "1", "24", "2"}, false, TooLong("1", "2499999", "54000")},
+        // An empty field is "not given": 1, atom 1 at 555 under operation 1: 24 x 18 x 5 x 5 x 5.
+        {"Remove", {" ", "2499999", "1", "24", "2"}, false, TooLong("1", "2499999", "54000")},
+        // Text that is not one number names its field, before anything else.
+        {"Remove", {"abc", "2499999", "1", "24", "2"}, false, "The origin run's \"From atom\"" + std::string(RunFieldTakes)},
+        {"Choose", {"1", "12x", "1", "24", "abc"}, false, "The origin run's \"to atom\"" + std::string(RunFieldTakes)},
+        {"Distances", {"1", "2", "3,5", "24", "2"}, false, "The target run's \"From atom\"" + std::string(RunFieldTakes)},
+        {"Angles", {"1", "2", "1", "0x10", "2"}, false, "The target run's \"to atom\"" + std::string(RunFieldTakes)},
         {"Distances", {"155501", "155501", "1", "24", "3,5"}, false, d},
         {"Distances", {"155501", "155501", "1", "24", "1e39"}, false, d},
         {"Distances", {"155501", "155501", "1", "24", "-0"}, false, d},
@@ -115,26 +120,35 @@ TEST_F(RunCommandsTest, AtomRunInputsRefusedOrRun) {
         const char* last;
         bool done;
         std::int64_t listed;
+        std::string message;  // of a refusal; empty: not checked
     };
     const Case cases[] = {
-        {"Choose", "100001", "2499999", false, 0},
-        {"Plane", "100001", "2499999", false, 0},
-        {"Choose", "155501", "2455518", true, 24 * 18},
-        {"Choose", "100001", "199901", true, 1000},  // atom 1 in all 1000 cells: the limit itself
-        {"Choose", "100001", "199902", false, 0},
+        {"Choose", "100001", "2499999", false, 0, ""},
+        {"Plane", "100001", "2499999", false, 0, ""},
+        {"Choose", "155501", "2455518", true, 24 * 18, ""},
+        {"Choose", "100001", "199901", true, 1000, ""},  // atom 1 in all 1000 cells: the limit itself
+        {"Choose", "100001", "199902", false, 0, ""},
         // Exchanged, then brought into range: the run 1 to 24.
-        {"Choose", "9223372036854775807", "-9223372036854775807", true, 24},
+        {"Choose", "9223372036854775807", "-9223372036854775807", true, 24, ""},
+        {"Choose", "", "\t", true, 1, ""},  // neither given: atom 1 alone
+        {"Choose", "1 2", "", false, 0, "The \"From atom\"" + std::string(RunFieldTakes)},
+        {"Plane", "1", "24 atoms", false, 0, "The \"to atom\"" + std::string(RunFieldTakes)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.first + " " + c.last);
         SetUp();
         m.ListCount = 0;
+        m.CommandMode = "Distances";
         messages.shown.clear();
         const RunDialogResult r = RunAtomRunCommand(m, c.command, c.first, c.last);
         EXPECT_EQ(r.done, c.done);
         EXPECT_EQ(m.ListCount, c.listed);
         if (!c.done) {
             ASSERT_EQ(messages.shown.size(), 1u);
+            if (!c.message.empty()) {
+                EXPECT_EQ(messages.shown[0].message, c.message);
+                EXPECT_EQ(m.CommandMode, "Distances");  // a refused field changes nothing
+            }
             EXPECT_EQ(report.rows, std::vector<std::string>{"earlier"});
             EXPECT_EQ(m.SearchRange(2), 1);
         }

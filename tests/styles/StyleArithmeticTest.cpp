@@ -214,8 +214,8 @@ TEST(BondEditor, FormShowsTheRow) {
 TEST(BondEditor, RealsThatSevenDigitsCannotNameStoreUnchangedBitForBit) {
     const float rows[][9] = {
         {1, 12, 3, 40, 1.23456776f, std::nextafter(0.9f, 1.0f), 0.0412345678f, std::nextafter(2.5f, 3.0f), 14},
-        {2, 2, 5, 5, 123456.789f, 1.23456789e-5f, 0.0123456789f, std::nextafter(6.0f, 0.0f), 1},
-        {7, 9, 1, 400, 3.40282347e38f, 1.0e-40f, 1.17549435e-38f, 0.1f, 19},
+        {2, 2, 5, 5, 98.7654321f, 1.23456789e-5f, 0.0123456789f, std::nextafter(6.0f, 0.0f), 1},
+        {7, 9, 1, 400, std::nextafter(100.0f, 0.0f), 1.0e-40f, std::nextafter(1.0f, 0.0f), 0.1f, 19},
     };
     for (const auto& row : rows) {
         Model m;
@@ -320,7 +320,9 @@ TEST(BondEditor, StoreRaisesTheCountOnceRefillsTheListAndRepaints) {
 // names the field; the row, the count, the list and the drawings stay.
 TEST(BondEditor, StoreRefusesWhatNoInstructionCanHold) {
     const std::string origin = "The origin run's \"From atom\" takes an atom number from 0 to 400.";
-    const std::string radius = "The \"Bond radius\" takes a number of \xC3\x85ngstroms, 0 or more.";
+    const std::string radius = "The \"Bond radius\" takes a number of \xC3\x85ngstroms from 0 to 1.";
+    const std::string longest = "The \"Maximum distance\" takes a number of \xC3\x85ngstroms from 0 to 100.";
+    const std::string shortest = "The \"Minimum distance\" takes a number of \xC3\x85ngstroms from 0 to 100.";
     struct Case {
         std::size_t field;
         const char* typed;
@@ -339,11 +341,16 @@ TEST(BondEditor, StoreRefusesWhatNoInstructionCanHold) {
         {2, "-1", "The origin run's \"to atom\" takes an atom number from 0 to 400."},
         {3, "x", "The target run's \"From atom\" takes an atom number from 0 to 400."},
         {4, "1e30", "The target run's \"to atom\" takes an atom number from 0 to 400."},
-        {5, "-2", "The \"Maximum distance\" takes a number of \xC3\x85ngstroms, 0 or more."},
-        {5, "2.0(1)", "The \"Maximum distance\" takes a number of \xC3\x85ngstroms, 0 or more."},
-        {6, "-0.1", "The \"Minimum distance\" takes a number of \xC3\x85ngstroms, 0 or more."},
+        {5, "-2", longest},
+        {5, "2.0(1)", longest},
+        {5, "100.001", longest},
+        {5, "1e30", longest},
+        {6, "-0.1", shortest},
+        {6, "1e30", shortest},
         {7, "-0.01", radius},
         {7, "", radius},
+        {7, "1.001", radius},
+        {7, "1e30", radius},  // a cylinder that covers the whole drawing
         {8, "x", "The \"Number of lines\" takes a number."},
         {8, "", "The \"Number of lines\" takes a number."},
     };
@@ -370,6 +377,19 @@ TEST(BondEditor, StoreRefusesWhatNoInstructionCanHold) {
         EXPECT_EQ(list.rows, std::vector<std::string>{"kept"});
         EXPECT_EQ(repaint.requests, 0);
     }
+}
+
+TEST(BondEditor, LengthsAndRadiusAreTakenUpToTheirEdges) {
+    Model m;
+    WriteDefaultBondInstruction(m, 1);
+    BondInstructionForm form = BondFormFromRow(m, 1);
+    form.field[5] = "100";
+    form.field[6] = "100";
+    form.field[7] = "1";
+    ASSERT_TRUE(StoreBondInstruction(m, 1, form, nullptr));
+    EXPECT_EQ(m.BondInstr(1, 5), 100.0f);
+    EXPECT_EQ(m.BondInstr(1, 6), 100.0f);
+    EXPECT_EQ(m.BondInstr(1, 7), 1.0f);
 }
 
 TEST(BondEditor, StoreOutsideTheTableChangesNothing) {

@@ -55,6 +55,33 @@ std::vector<std::string> fieldTexts(WindowBondEdit* e) {
         texts.push_back(f->text().toStdString());
     return texts;
 }
+
+// Instruction 1 of a three-atom structure opened in the editor through the
+// list window's Modify, with one field's text replaced by keyboard.
+struct RetypedEditor {
+    WindowBond* list = nullptr;
+    WindowBondEdit* editor = nullptr;
+    QLineEdit* field = nullptr;
+};
+RetypedEditor retypeFirstInstruction(TestApp& t, const char* fieldName, const char* typed) {
+    RetypedEditor r;
+    test::SetUpAtoms(t.m(), 3);
+    withInstructions(t, 1);
+    t.main().PushButtonBond->click();
+    r.list = bondWindow(t);
+    if (!r.list) return r;
+    selectRow(r.list, 1);
+    r.list->PushButton4->click();  // Modify
+    r.editor = editor(t);
+    if (!r.editor) return r;
+    r.editor->activateWindow();
+    r.field = r.editor->findChild<QLineEdit*>(QString::fromLatin1(fieldName));
+    if (!r.field) return r;
+    r.field->setFocus();
+    r.field->selectAll();
+    QTest::keyClicks(r.field, QString::fromUtf8(typed));
+    return r;
+}
 }  // namespace
 
 // ---- Atom Styles ---------------------------------------------------------------
@@ -133,13 +160,15 @@ TEST(WindowKindGui, ChangeStylesTheRunListsTheAtomsAndRepaintsTheOpenDrawings) {
     EXPECT_TRUE(t.m().WindowKindOpen);
     EXPECT_EQ(w->TextField2->text(), "99");
 
-    // A first number of 0 touches nothing.
+    // A first number of 0 touches nothing; the message names the field.
     journal().clear();
     t.main().report().clear();
     w->TextField1->setText("0");
     w->PushButton1->click();
     EXPECT_EQ(t.main().report().rowCount(), 0u);
     EXPECT_TRUE(journal().empty());
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message, "The \"From atom\" takes an atom number of 1 or more.");
 
     // Close, then a fresh window from the design state.
     w->findChild<QPushButton*>("PushButton2")->click();
@@ -153,6 +182,68 @@ TEST(WindowKindGui, ChangeStylesTheRunListsTheAtomsAndRepaintsTheOpenDrawings) {
     EXPECT_FALSE(w->CheckBox1->isChecked());
     EXPECT_EQ(w->TextField1->text(), "1");
     EXPECT_EQ(w->TextField2->text(), "5");
+}
+
+// The two run fields as typed, then Enter ("Change" is the default button):
+// text that is not one number, and a first number that names no atom, are
+// refused with a message naming the field; the typed text stays and no atom,
+// list row or drawing changes.
+TEST(WindowKindGui, ChangeReadsTheRunFieldsStrictly) {
+    const std::string from = "The \"From atom\" takes an atom number of 1 or more.";
+    const std::string to = "The \"to atom\" takes an atom number, or nothing for the first atom alone.";
+    struct Case {
+        const char *first, *last;
+        std::string message;  // empty: the change is made
+        std::vector<float> kinds;
+    };
+    const std::vector<float> untouched(5, 12.0f);
+    const Case cases[] = {
+        {"abc", "5", from, untouched},
+        {"", "5", from, untouched},
+        {"0.5", "5", from, untouched},
+        {"-3", "2", from, untouched},
+        {"2 3", "5", from, untouched},
+        {"3", "4x", to, untouched},
+        {"3", "3,5", to, untouched},
+        {"3", "", "", {12, 12, 144, 12, 12}},  // an empty "to atom": the first atom alone
+        {"2.9", "1e1", "", {12, 144, 144, 144, 144}},
+        {"155501", " ", "", {144, 12, 12, 12, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " to " + c.last);
+        TestApp t;
+        test::SetUpAtoms(t.m(), 5);
+        t.main().PushButtonKind->click();
+        WindowKind* w = kindWindow(t);
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        w->RadioButtonType[0]->click();      // "Hollow"
+        w->Colours.RadioButton[4]->click();  // colour 4
+        w->CheckBox1->click();
+        t.main().report().clear();
+        for (const auto& [field, text] : {std::pair{w->TextField1, c.first}, std::pair{w->TextField2, c.last}}) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, QString::fromUtf8(text));
+        }
+        QTest::keyClick(w->TextField2, Qt::Key_Return);
+
+        std::vector<float> kinds;
+        for (int n = 1; n <= 5; ++n) kinds.push_back(t.m().AtomKind(n));
+        EXPECT_EQ(kinds, c.kinds);
+        if (c.message.empty()) {
+            EXPECT_TRUE(t.messages.shown.empty());
+            EXPECT_EQ(t.main().report().rowCount(), 7u);
+        } else {
+            ASSERT_EQ(t.messages.shown.size(), 1u);
+            EXPECT_EQ(t.messages.shown[0].message, c.message);
+            EXPECT_EQ(t.messages.shown[0].explanation, "No atom style was changed.");
+            EXPECT_EQ(t.main().report().rowCount(), 0u);
+            EXPECT_EQ(w->TextField1->text(), QString::fromUtf8(c.first));
+            EXPECT_EQ(w->TextField2->text(), QString::fromUtf8(c.last));
+        }
+    }
 }
 
 TEST(WindowKindGui, DocksBesideTheMainWindowWithinTheFirstScreen) {
@@ -236,29 +327,21 @@ TEST(WindowBondGui, EditorRefusesValuesNoInstructionCanHave) {
         {"TextField1", "-1", "The origin run's \"From atom\" takes an atom number from 0 to 400."},
         {"TextField2", "1e30", "The origin run's \"to atom\" takes an atom number from 0 to 400."},
         {"TextField3", "abc", "The target run's \"From atom\" takes an atom number from 0 to 400."},
-        {"TextField5", "-2", "The \"Maximum distance\" takes a number of \xC3\x85ngstroms, 0 or more."},
-        {"TextField7", "-0.04", "The \"Bond radius\" takes a number of \xC3\x85ngstroms, 0 or more."},
+        {"TextField5", "-2", "The \"Maximum distance\" takes a number of \xC3\x85ngstroms from 0 to 100."},
+        {"TextField6", "1e30", "The \"Minimum distance\" takes a number of \xC3\x85ngstroms from 0 to 100."},
+        {"TextField7", "-0.04", "The \"Bond radius\" takes a number of \xC3\x85ngstroms from 0 to 1."},
+        {"TextField7", "1e30", "The \"Bond radius\" takes a number of \xC3\x85ngstroms from 0 to 1."},
         {"TextField8", "five", "The \"Number of lines\" takes a number."},
     };
     for (const Case& c : cases) {
         TestApp t;
-        test::SetUpAtoms(t.m(), 3);
-        withInstructions(t, 1);
-        t.main().PushButtonBond->click();
-        WindowBond* list = bondWindow(t);
-        ASSERT_NE(list, nullptr);
+        const RetypedEditor r = retypeFirstInstruction(t, c.fieldName, c.typed);
+        ASSERT_NE(r.field, nullptr);
+        WindowBond* list = r.list;
+        WindowBondEdit* e = r.editor;
+        QLineEdit* field = r.field;
         const std::vector<std::string> rowsBefore = listRows(list);
         const std::vector<float> rowBefore = test::InstructionRow(t.m(), 1);
-        selectRow(list, 1);
-        list->PushButton4->click();  // Modify
-        WindowBondEdit* e = editor(t);
-        ASSERT_NE(e, nullptr);
-        e->activateWindow();
-        auto* field = e->findChild<QLineEdit*>(QString::fromLatin1(c.fieldName));
-        ASSERT_NE(field, nullptr);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromUtf8(c.typed));
         QTest::mouseClick(e->findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
 
         ASSERT_EQ(t.messages.shown.size(), 1u) << c.typed;
@@ -268,6 +351,37 @@ TEST(WindowBondGui, EditorRefusesValuesNoInstructionCanHave) {
         EXPECT_EQ(test::InstructionRow(t.m(), 1), rowBefore) << c.typed;
         EXPECT_EQ(t.m().BondInstrCount, 1);
         EXPECT_EQ(listRows(list), rowsBefore) << c.typed;
+    }
+}
+
+// What the store bounds or converts is shown as stored: the fields hold the
+// row's values after the store, as the next opening would show them.
+TEST(WindowBondGui, EditorShowsBoundedValuesAsStored) {
+    struct Case {
+        const char* fieldName;
+        const char* typed;
+        int column;
+        float stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"TextField8", "99", 8, 6.0f, "6"},         {"TextField8", "-2", 8, 1.0f, "1"},
+        {"TextField8", "2.5", 8, 2.5f, "2.5"},      {"TextField1", "1256504", 1, 12.0f, "      12"},
+        {"TextField4", "2.9", 4, 2.0f, "      2"},  {"TextField5", " 1.80 ", 5, 1.8f, "1.8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fieldName) + " " + c.typed);
+        TestApp t;
+        const RetypedEditor r = retypeFirstInstruction(t, c.fieldName, c.typed);
+        ASSERT_NE(r.field, nullptr);
+        WindowBondEdit* e = r.editor;
+        QLineEdit* field = r.field;
+        QTest::keyClick(field, Qt::Key_Return);  // the store button is the default button
+
+        EXPECT_TRUE(t.messages.shown.empty());
+        EXPECT_EQ(t.m().BondInstr(1, c.column), c.stored);
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(editor(t), e);
     }
 }
 

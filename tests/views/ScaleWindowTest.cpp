@@ -155,15 +155,16 @@ TEST(ScaleWindow, AdjustDefaultAndCloseStoreTheFieldsAndRepaintTheDrawings) {
     WindowAdjust* w = t.open<WindowAdjust>(ToolWindow::Adjust);
     w->TextField1->setText("2.1544");
     w->TextField2->setText("0.9");
-    w->TextField4->setText("");
+    w->TextField4->setText("0");
     w->TextField5->setText("0");
     w->PushButton1->click();  // Adjust
     EXPECT_EQ(m.ProbabilityScale, 2.1544f);
     EXPECT_EQ(m.ScaleFill, 0.9f);
     EXPECT_EQ(m.HydrogenScale, 1.0f);
     EXPECT_EQ(m.StereoAngle, 1.0f);
-    EXPECT_EQ(w->TextField4->text(), "");  // the field keeps its text
-    EXPECT_EQ(w->TextField5->text(), "0");
+    EXPECT_EQ(w->TextField4->text(), "1");  // the fields show what was stored
+    EXPECT_EQ(w->TextField5->text(), "1");
+    EXPECT_EQ(w->TextField1->text(), "2.1544");
     EXPECT_EQ(t.repaint.requests, 1);
 
     w->RadioButton1[4]->click();
@@ -199,25 +200,33 @@ TEST(ScaleWindow, AdjustDefaultAndCloseStoreTheFieldsAndRepaintTheDrawings) {
     EXPECT_EQ(t.adjust(), nullptr);
 }
 
-// A scale typed as 0, below 0 or as no number is refused by "Adjust" and by
-// Enter ("Close") with a message that names the field; the text stays, the
-// window stays open, no setting changes and nothing is repainted.
-TEST(ScaleWindow, ScaleThatDrawsNothingIsRefusedWithAMessage) {
+// A value a field cannot use (no number, text after the number, a scale at
+// which nothing can be drawn) is refused by "Adjust" and by Enter ("Close")
+// with a message that names the field and its range; the text stays, the
+// window stays open, no setting changes and nothing is repainted. "Close"
+// does not read the stereo field, so Enter there closes the window.
+TEST(ScaleWindow, ValueAFieldCannotUseIsRefusedWithAMessage) {
+    const char* ellipsoid = "The \"Ellipsoid scale factor\" takes a number from 0.1 to 10.";
+    const char* overall = "The \"Overall scale factor\" takes a number from 0.1 to 1.";
+    const char* hydrogen = "The \"Hydrogen scale factor\" takes a number from -10 to 10.";
+    const char* stereo = "The \"Stereo rotation (\xC2\xB1" "degrees)\" takes a number from -360 to 360.";
     struct Case {
         const char* fieldName;
         const char* typed;
         const char* message;
     };
     const Case cases[] = {
-        {"TextField1", "0", "The \"Ellipsoid scale factor\" takes a number greater than 0."},
-        {"TextField1", "-1.5", "The \"Ellipsoid scale factor\" takes a number greater than 0."},
-        {"TextField2", "abc", "The \"Overall scale factor\" takes a number greater than 0."},
-        {"TextField2", "-0.85", "The \"Overall scale factor\" takes a number greater than 0."},
+        {"TextField1", "0", ellipsoid},   {"TextField1", "-1.5", ellipsoid}, {"TextField1", "1e30", ellipsoid},
+        {"TextField2", "abc", overall},   {"TextField2", "-0.85", overall},  {"TextField2", "1e30", overall},
+        {"TextField4", "abc", hydrogen},  {"TextField4", "", hydrogen},      {"TextField4", "0.5 0.5", hydrogen},
+        {"TextField5", "abc", stereo},    {"TextField5", "1e30", stereo},
     };
     for (const Case& c : cases) {
         for (const bool byEnter : {false, true}) {
+            SCOPED_TRACE(std::string(c.fieldName) + " [" + c.typed + "]" + (byEnter ? " Enter" : " Adjust"));
             ViewWindowsApp t;
             Model& m = t.m();
+            m.StereoAngle = 2.5f;
             WindowAdjust* w = t.open<WindowAdjust>(ToolWindow::Adjust);
             ASSERT_NE(w, nullptr);
             w->activateWindow();
@@ -225,23 +234,26 @@ TEST(ScaleWindow, ScaleThatDrawsNothingIsRefusedWithAMessage) {
             ASSERT_NE(field, nullptr);
             field->setFocus();
             field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
             QTest::keyClicks(field, QString::fromLatin1(c.typed));
-            auto* hydrogen = w->findChild<QLineEdit*>(QStringLiteral("TextField4"));
-            hydrogen->setFocus();
-            hydrogen->selectAll();
-            QTest::keyClicks(hydrogen, QStringLiteral("0.5"));
             if (byEnter)
-                QTest::keyClick(hydrogen, Qt::Key_Return);
+                QTest::keyClick(field, Qt::Key_Return);
             else
                 QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
 
-            EXPECT_EQ(t.shown(), std::vector<std::string>{c.message}) << c.typed << (byEnter ? " Enter" : " Adjust");
-            EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
-            EXPECT_EQ(t.adjust(), w);
-            EXPECT_TRUE(m.WindowAdjustOpen);
             EXPECT_EQ(m.ProbabilityScale, 1.5382f);
             EXPECT_EQ(m.ScaleFill, 0.85f);
             EXPECT_EQ(m.HydrogenScale, 1.0f);
+            EXPECT_EQ(m.StereoAngle, 2.5f);
+            if (byEnter && c.message == stereo) {
+                EXPECT_TRUE(t.shown().empty());
+                EXPECT_FALSE(m.WindowAdjustOpen);
+                continue;
+            }
+            EXPECT_EQ(t.shown(), std::vector<std::string>{c.message});
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(t.adjust(), w);
+            EXPECT_TRUE(m.WindowAdjustOpen);
             EXPECT_EQ(t.repaint.requests, 0);
         }
     }

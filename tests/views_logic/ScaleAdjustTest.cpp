@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "core/NumberText.h"
+#include "plot/StructurePlot.h"
+#include "support/FixtureStructure.h"
 #include "support/Recorders.h"
+#include "support/RecordingSurface.h"
 #include "views/logic/ScaleAdjust.h"
 
 using namespace ovalyx;
@@ -15,6 +18,19 @@ Model StartupModel() {
     m.resetToStartup();
     return m;
 }
+// The fills of a plot with a vertex strictly inside the canvas: atoms and
+// bond cylinders that can be seen. The background, and an outline that
+// covers the whole canvas (cut to its edges), do not count.
+std::size_t FillsInside(const test::RecordingSurface& g) {
+    std::size_t count = 0;
+    for (const test::SurfaceCall& call : g.callsOf(test::SurfaceOp::FillPolygon))
+        for (const SurfacePoint& p : call.points)
+            if (p.x > 0.5 && p.x < g.width() - 0.5 && p.y > 0.5 && p.y < g.height() - 0.5) {
+                ++count;
+                break;
+            }
+    return count;
+}
 }  // namespace
 
 TEST(ScaleAdjust, AdjustStoresTheFourFieldsAndReplacesZeroHydrogenAndStereo) {
@@ -24,9 +40,10 @@ TEST(ScaleAdjust, AdjustStoresTheFourFieldsAndReplacesZeroHydrogenAndStereo) {
     };
     const Case cases[] = {
         {"2.1544", "0.9", "0.5", "3", 2.1544f, 0.9f, 0.5f, 3.0f},
-        {"1.5", "0.85", "", "0", 1.5f, 0.85f, 1.0f, 1.0f},        // empty and zero become 1.0
-        {" 3e-1 ", "2", "1e-50", "-2", 0.3f, 2.0f, 1.0f, -2.0f},  // 0 as a 32-bit real counts as 0
-        {"1", "1", "-0.5", "x", 1.0f, 1.0f, -0.5f, 1.0f},
+        {"1.5", "0.85", "0", "0", 1.5f, 0.85f, 1.0f, 1.0f},         // zero becomes 1.0
+        {" 3e-1 ", "1", "1e-50", "-2", 0.3f, 1.0f, 1.0f, -2.0f},    // 0 as a 32-bit real counts as 0
+        {"0.1", "1", "-10", "360", 0.1f, 1.0f, -10.0f, 360.0f},     // the edges of each range
+        {"10", "0.1", "10", "-360", 10.0f, 0.1f, 10.0f, -360.0f},
     };
     for (const Case& c : cases) {
         Model m = StartupModel();
@@ -62,31 +79,53 @@ TEST(ScaleAdjust, CloseStoresThreeFieldsAsReadAndDefaultLeavesSizesAlone) {
     EXPECT_EQ(m.GraphSizePreset, 6);
 }
 
-// A scale that draws nothing is refused by "Adjust" and "Close" alike, with a
-// message naming the field; no setting changes.
-TEST(ScaleAdjust, EllipsoidAndOverallScalesTakeOnlyANumberAboveZero) {
-    const std::string ellipsoid = "The \"Ellipsoid scale factor\" takes a number greater than 0.";
-    const std::string overall = "The \"Overall scale factor\" takes a number greater than 0.";
+// Every field takes one number in its range and nothing else; the first
+// field that does not is named, with its range, by "Adjust" and "Close"
+// alike, and no setting changes. "Close" does not read the stereo field.
+TEST(ScaleAdjust, EachFieldTakesOneNumberInItsRange) {
+    const std::string ellipsoid = "The \"Ellipsoid scale factor\" takes a number from 0.1 to 10.";
+    const std::string overall = "The \"Overall scale factor\" takes a number from 0.1 to 1.";
+    const std::string hydrogen = "The \"Hydrogen scale factor\" takes a number from -10 to 10.";
+    const std::string stereo = "The \"Stereo rotation (\xC2\xB1" "degrees)\" takes a number from -360 to 360.";
     struct Case {
-        const char *ellipsoid, *overall;
+        const char *ellipsoid, *overall, *hydrogen, *stereo;
         const std::string* message;
     };
     const Case cases[] = {
-        {"0", "0.9", &ellipsoid},      {"-1.5", "0.9", &ellipsoid}, {"abc", "0.9", &ellipsoid},
-        {"", "0.9", &ellipsoid},       {"1.5(2)", "0.9", &ellipsoid}, {"1e-50", "0.9", &ellipsoid},
-        {"inf", "0.9", &ellipsoid},    {"2", "0", &overall},        {"2", "-0.85", &overall},
-        {"2", "x0.85", &overall},      {"2", " ", &overall},        {"0", "0", &ellipsoid},
+        {"0", "0.9", "1", "1", &ellipsoid},       {"-1.5", "0.9", "1", "1", &ellipsoid},
+        {"abc", "0.9", "1", "1", &ellipsoid},     {"", "0.9", "1", "1", &ellipsoid},
+        {"1.5(2)", "0.9", "1", "1", &ellipsoid},  {"1e-50", "0.9", "1", "1", &ellipsoid},
+        {"inf", "0.9", "1", "1", &ellipsoid},     {"1e30", "0.9", "1", "1", &ellipsoid},
+        {"10.001", "0.9", "1", "1", &ellipsoid},  {"0.0999", "0.9", "1", "1", &ellipsoid},
+        {"2", "0", "1", "1", &overall},           {"2", "-0.85", "1", "1", &overall},
+        {"2", "x0.85", "1", "1", &overall},       {"2", " ", "1", "1", &overall},
+        {"2", "1e30", "1", "1", &overall},        {"2", "1.001", "1", "1", &overall},
+        {"2", "0.09", "1", "1", &overall},        {"0", "0", "1", "1", &ellipsoid},
+        {"2", "0.9", "abc", "1", &hydrogen},      {"2", "0.9", "", "1", &hydrogen},
+        {"2", "0.9", "0.5x", "1", &hydrogen},     {"2", "0.9", "1e30", "1", &hydrogen},
+        {"2", "0.9", "-10.01", "1", &hydrogen},   {"2", "0.9", "10.01", "1", &hydrogen},
+        {"2", "0.9", "0.5", "abc", &stereo},      {"2", "0.9", "0.5", "", &stereo},
+        {"2", "0.9", "0.5", "1e30", &stereo},     {"2", "0.9", "0.5", "-360.5", &stereo},
+        {"2", "0.9", "0.5", "3 deg", &stereo},
     };
     for (const Case& c : cases) {
         for (const bool close : {false, true}) {
+            SCOPED_TRACE(std::string(c.ellipsoid) + " / " + c.overall + " / " + c.hydrogen + " / " + c.stereo +
+                         (close ? " Close" : " Adjust"));
             Model m = StartupModel();
             test::RecordingMessages messages;
             m.Messages = &messages;
             m.StereoAngle = 2.5f;
-            const bool stored = close ? StoreScalesOnClose(m, c.ellipsoid, c.overall, "0.5")
-                                      : AdjustScales(m, c.ellipsoid, c.overall, "0.5", "4");
-            EXPECT_FALSE(stored) << c.ellipsoid << " / " << c.overall;
-            ASSERT_EQ(messages.shown.size(), 1u) << c.ellipsoid << " / " << c.overall;
+            const bool stored = close ? StoreScalesOnClose(m, c.ellipsoid, c.overall, c.hydrogen)
+                                      : AdjustScales(m, c.ellipsoid, c.overall, c.hydrogen, c.stereo);
+            if (close && c.message == &stereo) {
+                EXPECT_TRUE(stored);
+                EXPECT_TRUE(messages.shown.empty());
+                EXPECT_EQ(m.StereoAngle, 2.5f);
+                continue;
+            }
+            EXPECT_FALSE(stored);
+            ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_EQ(messages.shown[0].message, *c.message);
             EXPECT_EQ(messages.shown[0].explanation, "No scale was changed.");
             EXPECT_EQ(m.ProbabilityScale, 1.5382f);
@@ -95,7 +134,8 @@ TEST(ScaleAdjust, EllipsoidAndOverallScalesTakeOnlyANumberAboveZero) {
             EXPECT_EQ(m.StereoAngle, 2.5f);
         }
     }
-    EXPECT_EQ(ScaleFieldProblem(" 1e-3\t", "+1"), "");
+    EXPECT_EQ(ScaleFieldProblem(ScaleField::Ellipsoid, " 1e-1\t"), "");
+    EXPECT_EQ(ScaleFieldProblem(ScaleField::Overall, "+1"), "");
 }
 
 TEST(ScaleAdjust, ChoicesMatchSettingsExactlyOrNotAtAll) {
@@ -117,4 +157,35 @@ TEST(ScaleAdjust, ProbabilityTable) {
     EXPECT_EQ(lines[1], "            10%                         0.7644");
     EXPECT_EQ(lines[5], "            50%                         1.5382");
     EXPECT_EQ(lines[8], "            80%                         2.1544");
+}
+
+// The ranges hold what the plot can show: at each edge the ring fixture is
+// still drawn (at the small edges as small as it gets), far beyond them the
+// canvas shows nothing but one atom's fill, or nothing at all.
+TEST(ScaleAdjust, RangeEdgesStillDrawTheStructure) {
+    struct Case {
+        float probability, fill;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1.5382f, 0.85f, true}, {0.1f, 0.85f, true}, {10.0f, 0.85f, true}, {1.5382f, 0.1f, true},
+        {1.5382f, 1.0f, true},  {1e30f, 0.85f, false}, {1000.0f, 0.85f, false}, {1.5382f, 1e30f, false},
+        {1.5382f, 20.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(PlainNumberText(c.probability) + " / " + PlainNumberText(c.fill));
+        EXPECT_EQ(ScaleFieldProblem(ScaleField::Ellipsoid, PlainNumberText(c.probability)).empty() &&
+                      ScaleFieldProblem(ScaleField::Overall, PlainNumberText(c.fill)).empty(),
+                  c.accepted);
+        auto m = test::MakeFixtureModel();
+        m->ProbabilityScale = c.probability;
+        m->ScaleFill = c.fill;
+        test::RecordingSurface g(800, 600);
+        DrawStructurePlot(*m, g, {});
+        const std::size_t inside = FillsInside(g);
+        if (c.accepted)
+            EXPECT_GE(inside, test::FixtureAtoms) << "every atom is drawn";
+        else
+            EXPECT_EQ(inside, 0u);
+    }
 }

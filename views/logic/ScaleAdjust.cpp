@@ -1,5 +1,6 @@
 #include "views/logic/ScaleAdjust.h"
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -29,30 +30,44 @@ std::string ProbabilityTableText() {
     return text;
 }
 
-std::string ScaleFieldProblem(std::string_view ellipsoid, std::string_view overall) {
-    const std::pair<std::string_view, const char*> fields[] = {{ellipsoid, "Ellipsoid scale factor"},
-                                                               {overall, "Overall scale factor"}};
-    for (const auto& [text, name] : fields) {
-        const std::optional<double> value = ParseStrictNumber(text);
-        // Judged as stored: a value that rounds to 0 as a 32-bit real is 0.
-        if (!value || !(ReadFloat(text) > 0.0f))
-            return std::string("The \"") + name + "\" takes a number greater than 0.";
-    }
-    return {};
+std::string ScaleFieldProblem(ScaleField field, std::string_view text) {
+    struct Rule {
+        const char* name;
+        double low, high;
+    };
+    static constexpr Rule rules[] = {
+        {"Ellipsoid scale factor", MinEllipsoidScale, MaxEllipsoidScale},
+        {"Overall scale factor", MinOverallScale, MaxOverallScale},
+        {"Hydrogen scale factor", -MaxHydrogenScale, MaxHydrogenScale},
+        {"Stereo rotation (\xC2\xB1" "degrees)", -MaxStereoAngle, MaxStereoAngle},
+    };
+    const Rule& rule = rules[static_cast<int>(field)];
+    const std::optional<double> value = ParseStrictNumber(text);
+    if (value && *value >= rule.low && *value <= rule.high) return {};
+    return std::string("The \"") + rule.name + "\" takes a number from " +
+           PlainNumberText(static_cast<float>(rule.low)) + " to " + PlainNumberText(static_cast<float>(rule.high)) + ".";
 }
 
 namespace {
-bool refuseScales(Model& m, std::string_view ellipsoid, std::string_view overall) {
-    const std::string problem = ScaleFieldProblem(ellipsoid, overall);
-    if (problem.empty()) return false;
-    m.messages().showMessage(problem, "No scale was changed.");
-    return true;
+// Shows the first field's problem and gives true when there is one.
+bool refuseScales(Model& m, std::initializer_list<std::pair<ScaleField, std::string_view>> fields) {
+    for (const auto& [field, text] : fields) {
+        const std::string problem = ScaleFieldProblem(field, text);
+        if (problem.empty()) continue;
+        m.messages().showMessage(problem, "No scale was changed.");
+        return true;
+    }
+    return false;
 }
 }  // namespace
 
 bool AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen,
                   std::string_view stereo) {
-    if (refuseScales(m, ellipsoid, overall)) return false;
+    if (refuseScales(m, {{ScaleField::Ellipsoid, ellipsoid},
+                         {ScaleField::Overall, overall},
+                         {ScaleField::Hydrogen, hydrogen},
+                         {ScaleField::Stereo, stereo}}))
+        return false;
     m.ProbabilityScale = ReadFloat(ellipsoid);
     m.ScaleFill = ReadFloat(overall);
     m.HydrogenScale = ReadFloat(hydrogen);
@@ -63,7 +78,10 @@ bool AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall
 }
 
 bool StoreScalesOnClose(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen) {
-    if (refuseScales(m, ellipsoid, overall)) return false;
+    if (refuseScales(m, {{ScaleField::Ellipsoid, ellipsoid},
+                         {ScaleField::Overall, overall},
+                         {ScaleField::Hydrogen, hydrogen}}))
+        return false;
     m.ProbabilityScale = ReadFloat(ellipsoid);
     m.ScaleFill = ReadFloat(overall);
     m.HydrogenScale = ReadFloat(hydrogen);

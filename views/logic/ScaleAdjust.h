@@ -32,18 +32,37 @@ int PrintScaleChoiceIndex(float printScale);
 // nine lines joined by CR LF, no line end after the last.
 std::string ProbabilityTableText();
 
-// The message for the first of the ellipsoid and overall fields that does
-// not hold a single number greater than 0, or empty when both do: a scale
-// of 0, below 0 or of no number draws nothing.
-std::string ScaleFieldProblem(std::string_view ellipsoid, std::string_view overall);
+// What the four typed fields take, bounded by what the plot can show. At an
+// ellipsoid scale of 0.1 the atoms are dots and the usual bond cylinders no
+// longer fit inside them; below it the atoms vanish too. At 10 the
+// ellipsoids of neighbours swallow each other, and soon above it one atom
+// covers the whole canvas. An overall scale of 1 puts the
+// outermost atom centres on the canvas edges: above it atoms leave the
+// canvas, for a small structure every one of them; below 0.1 the structure
+// shrinks to a dot. The hydrogen factor multiplies the ellipsoid scale and
+// has its bound either side of 0; a stereo turn beyond a full circle turns
+// nothing more.
+inline constexpr double MinEllipsoidScale = 0.1;
+inline constexpr double MaxEllipsoidScale = 10.0;
+inline constexpr double MinOverallScale = 0.1;
+inline constexpr double MaxOverallScale = 1.0;
+inline constexpr double MaxHydrogenScale = 10.0;
+inline constexpr double MaxStereoAngle = 360.0;
 
-// "Adjust": stores the four fields (read leniently); a hydrogen or stereo
-// value that is 0 as a 32-bit real becomes 1.0. With a ScaleFieldProblem
-// it shows that message, stores nothing and gives false.
+enum class ScaleField { Ellipsoid, Overall, Hydrogen, Stereo };
+
+// The message for a field whose text is not one number in its range, or
+// empty when the field is fit to store.
+std::string ScaleFieldProblem(ScaleField field, std::string_view text);
+
+// "Adjust": stores the four fields; a hydrogen or stereo value that is 0 as
+// a 32-bit real becomes 1.0. A field that is not fit to store shows its
+// message (the first one, in the form's order), stores nothing and gives
+// false.
 bool AdjustScales(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen,
                   std::string_view stereo);
 // "Close": stores the first three fields as read (0 stays 0); the stereo
-// field is not read. A ScaleFieldProblem as for "Adjust".
+// field is not read. Refuses as "Adjust" does.
 bool StoreScalesOnClose(Model& m, std::string_view ellipsoid, std::string_view overall, std::string_view hydrogen);
 // "Default": ellipsoid 1.5382, overall 0.85, hydrogen 1.0, line width 1.0,
 // stereo 1.0; PrintScale and GraphSizePreset stay.
