@@ -1,6 +1,7 @@
 #include "core/AtomLines.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,14 +22,11 @@ std::string between(std::string_view line, std::int64_t start, std::int64_t end)
     return Mid(line, start + 1, end - start - 1);
 }
 
-struct Fields {
-    std::string name, x, y, z;
-};
-
 // A line of fewer than three commas ("C1 0.1 0.2 0.3", "C1,0.1 0.2 0.3")
 // means x, y and z as its values after the name, separated by any runs of
-// commas, tabs and blanks. No comment is read from it.
-void readSeparatedValues(std::string_view line, std::int64_t t, Fields& f) {
+// commas, tabs and blanks. No comment is read from it; what follows the
+// third value is kept in `rest`.
+void readSeparatedValues(std::string_view line, std::int64_t t, AtomLineFields& f) {
     f.name = Mid(line, 0, t);
     std::string* values[3] = {&f.x, &f.y, &f.z};
     std::size_t k = 0;
@@ -41,9 +39,11 @@ void readSeparatedValues(std::string_view line, std::int64_t t, Fields& f) {
         *values[k++] = std::string(line.substr(start, end - start));
         at = end;
     }
+    const std::size_t restStart = at < line.size() ? line.find_first_not_of(Separators, at) : std::string_view::npos;
+    if (restStart != std::string_view::npos) f.rest = std::string(line.substr(restStart));
 }
 
-void readCommaStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t t, std::int64_t u, Fields& f) {
+void readCommaStyle(std::string_view line, std::int64_t t, std::int64_t u, AtomLineFields& f) {
     if (std::count(line.begin(), line.end(), ',') < 3) {
         readSeparatedValues(line, t, f);
         return;
@@ -64,13 +64,14 @@ void readCommaStyle(Model& m, std::int64_t n, std::string_view line, std::int64_
     if (c5 < 0) {
         // A lone fifth field is a comment only when it looks like words.
         std::string comment = Mid(line, c4 + 1);
-        if (FindCharFromSet(comment, "ac", 0) >= 0) m.AtomComment(n) = std::move(comment);
+        if (FindCharFromSet(comment, "ac", 0) >= 0) f.comment = std::move(comment);
     } else {
-        m.AtomComment(n) = Mid(line, c5 + 1);  // the fifth field is skipped
+        f.comment = Mid(line, c5 + 1);  // the fifth field is skipped
     }
 }
 
-void readCifStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t t, std::int64_t u, Fields& f) {
+void readCifStyle(std::string_view line, std::int64_t t, std::int64_t u, AtomLineFields& f) {
+    f.cifStyle = true;
     f.name = Mid(line, 0, t);
     const std::string rest = u < 0 ? std::string() : Mid(line, u + 1);
     // Split at single blanks; r[k] is field k+1, and after[k] the text that
@@ -99,36 +100,48 @@ void readCifStyle(Model& m, std::int64_t n, std::string_view line, std::int64_t 
     f.z = field(3);
     // The isotropic value is read from R4 on to the end of the row, so an
     // empty R4 (two blanks in a row) takes the number that follows.
-    m.AtomThermal(1, n) = ReadFloat(r.size() >= 4 ? std::string(r[3]) + std::string(after[3]) : std::string());
-    m.AtomThermal(7, n) = 6.0f;
+    if (r.size() >= 4) {
+        f.isotropicField = std::string(r[3]);
+        f.isotropic = f.isotropicField + std::string(after[3]);
+    }
     // A row that ends before its occupancy gets no comment; an occupancy
     // field left empty by two blanks in a row is still a field.
     if (r.size() < 6) return;
     std::string comment = std::string(r[5]) + " atom ";
     if (ReadNumber(comment) == 1.0) comment.clear();
     if (FindNoCase(after[5], "calc") >= 0) comment += "calc";
-    m.AtomComment(n) = std::move(comment);
+    f.comment = std::move(comment);
 }
 
 }  // namespace
 
-AtomLineResult ParseAtomLine(Model& m, std::string_view line) {
+std::optional<AtomLineFields> SplitAtomLine(std::string_view line) {
     const std::int64_t t = FindCharFromSet(line, Separators, 0);
-    if (t < 0 || m.AtomCount >= MaxAtoms) return {false, " "};
-    const std::int64_t n = ++m.AtomCount;
+    if (t < 0) return std::nullopt;
     const std::int64_t u = FindCharFromSet(line, Separators, t + 1);
-    m.AtomComment(n).clear();
-
-    Fields f;
+    AtomLineFields f;
     if (FindCharFromSet(between(line, t, u), "0123456789", 0) >= 0)
-        readCommaStyle(m, n, line, t, u, f);
+        readCommaStyle(line, t, u, f);
     else
-        readCifStyle(m, n, line, t, u, f);
+        readCifStyle(line, t, u, f);
+    f.name = Trim(f.name);
+    return f;
+}
 
-    m.AtomName(n) = Trim(f.name);
-    m.AtomXYZ(1, n) = ReadFloat(f.x);
-    m.AtomXYZ(2, n) = ReadFloat(f.y);
-    m.AtomXYZ(3, n) = ReadFloat(f.z);
+AtomLineResult ParseAtomLine(Model& m, std::string_view line) {
+    if (m.AtomCount >= MaxAtoms) return {false, " "};
+    std::optional<AtomLineFields> f = SplitAtomLine(line);
+    if (!f) return {false, " "};
+    const std::int64_t n = ++m.AtomCount;
+    m.AtomComment(n) = std::move(f->comment);
+    if (f->cifStyle) {
+        m.AtomThermal(1, n) = ReadFloat(f->isotropic);
+        m.AtomThermal(7, n) = 6.0f;
+    }
+    m.AtomName(n) = f->name;
+    m.AtomXYZ(1, n) = ReadFloat(f->x);
+    m.AtomXYZ(2, n) = ReadFloat(f->y);
+    m.AtomXYZ(3, n) = ReadFloat(f->z);
     if (m.AtomKind(n) == 0.0f) m.AtomKind(n) = 12.0f;
 
     std::string echo = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);

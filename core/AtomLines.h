@@ -6,6 +6,7 @@
 // digit it is an x coordinate (comma style), without one a type symbol.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,20 @@ struct AtomLineResult {
     bool stored = false;  // an atom was added (AtomCount went up by one)
     std::string echo;     // the echo row; " " when nothing was stored
 };
+
+// The texts of an atom line's fields, as ParseAtomLine reads them.
+struct AtomLineFields {
+    bool cifStyle = false;
+    std::string name;  // trimmed
+    std::string x, y, z;
+    std::string comment;         // as stored
+    std::string isotropicField;  // CIF style: the isotropic value's own field
+    std::string isotropic;       // CIF style: that field to the end of the row, as read
+    std::string rest;            // comma style without three commas: what follows z
+};
+
+// The fields of `line`; nothing for a line without separator.
+std::optional<AtomLineFields> SplitAtomLine(std::string_view line);
 
 // Appends atom AtomCount + 1 from `line`: name, coordinates, comment (and for
 // the CIF style the isotropic value with ThermalType 6), AtomKind 12 when it

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextOption>
 
 #include "app/App.h"
 #include "app/QtSeams.h"
@@ -140,9 +141,33 @@ std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerm
     return ToUtf8(text);
 }
 
+namespace {
+// Longer runs without a blank are not words: wrapping them at word
+// boundaries first costs Qt time that grows with the square of the run.
+constexpr qsizetype LongestWrappedWord = 1000;
+
+bool holdsLongRun(const QString& text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongestWrappedWord) return true;
+    }
+    return false;
+}
+}  // namespace
+
 void SetTextAreaText(QPlainTextEdit* area, const std::string& text) {
     const QString shown = DisplayText(text);
-    if (area->toPlainText() != shown) area->setPlainText(shown);
+    if (area->toPlainText() == shown) return;
+    // Changed on an empty area, before the new text: neither text is ever
+    // laid out the costly way.
+    const QTextOption::WrapMode wrap =
+        holdsLongRun(shown) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (area->wordWrapMode() != wrap) {
+        area->clear();
+        area->setWordWrapMode(wrap);
+    }
+    area->setPlainText(shown);
 }
 
 void SetLineText(QLineEdit* field, const std::string& text) {

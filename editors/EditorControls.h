@@ -46,7 +46,9 @@ void SetCommonFittedFont(std::initializer_list<QWidget*> controls, int pointSize
 // A text area's text with every line ending as `lineTerminator`.
 std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerminator);
 // Writes only when the shown text differs, so an unchanged field keeps its
-// cursor and scrolling.
+// cursor and scrolling. A text holding a run of more than 1000 characters
+// without a blank wraps anywhere, not at word boundaries: Qt would take
+// minutes to lay out a megabyte of digits that way.
 void SetTextAreaText(QPlainTextEdit* area, const std::string& text);
 void SetLineText(QLineEdit* field, const std::string& text);
 

@@ -194,7 +194,9 @@ private:
             begin();
             std::int64_t element = k < 3 ? static_cast<std::int64_t>(k) + 1 : static_cast<std::int64_t>(k) + 4;
             m_.CellParams(element) = ReadFloat(itemValue(rest));
-            *cellFields()[k] = PlainNumberText(m_.CellParams(element));
+            // A value given as unknown ("?") reads 0: the field is left
+            // empty, which takes the default, as for a missing tag.
+            *cellFields()[k] = m_.CellParams(element) == 0.0f ? std::string() : PlainNumberText(m_.CellParams(element));
             cellRead_[k] = true;
         }
         if (beginsNoCase(tag, "_atom_site_label")) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/Text.h"
 #include "editors/logic/ParamInterpret.h"
+#include "editors/logic/TypedNumbers.h"
 
 namespace ovalyx {
 
@@ -118,7 +120,13 @@ std::string MoveHydrogenLinesToEnd(std::string_view atomText, std::string_view l
     return joinHydrogenLast(readAtomText(atomText), lineTerminator);
 }
 
-void MoveHydrogenToEnd(Model& m, ParamForm& form) {
+bool MoveHydrogenToEnd(Model& m, ParamForm& form) {
+    // A form the interpretation would refuse is refused before any record
+    // moves, so records and lines never part.
+    if (const std::optional<ParamFormProblem> problem = FindParamFormProblem(form)) {
+        ShowTypedRefusal(m, problem->message, problem->decimalComma);
+        return false;
+    }
     // The interpretation keeps by position whatever a line does not set
     // itself (thermal values and type, style, axes): each atom's record
     // moves with its line, so every atom keeps its own ellipsoid.
@@ -137,7 +145,7 @@ void MoveHydrogenToEnd(Model& m, ParamForm& form) {
 
     form.TextField10 = joinHydrogenLast(text, m.LineTerminator);
     m.ParamFillMode = 0;
-    InterpretParamForm(m, form);
+    return InterpretParamForm(m, form);
 }
 
 ParamBoxLayout ParamLayoutForSize(int w, int h) {

@@ -30,7 +30,9 @@ std::string MoveHydrogenLinesToEnd(std::string_view atomText, std::string_view l
 // "Move H to end": reorders TextField10 as above, moving the stored record
 // of each atom (thermal values and type, style, axes, comment) with its
 // line, then interprets the whole form into the model (ParamFillMode 0).
-void MoveHydrogenToEnd(Model& m, ParamForm& form);
+// A form the interpretation refuses is refused first, with its message,
+// and nothing moves (false).
+bool MoveHydrogenToEnd(Model& m, ParamForm& form);
 
 // The sizes the resize rules give the Parameters window's boxes for a window
 // of width w and height h (products truncated toward zero). StaticText13 and

@@ -8,6 +8,7 @@
 #include "core/EquivalentPositions.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "editors/logic/TypedNumbers.h"
 #include "plot/ThermalEllipsoids.h"
 
 namespace ovalyx {
@@ -20,6 +21,146 @@ constexpr std::string_view IsotropicPattern = "\\ 0.0000;-0.0000;\\ 0.0000";
 constexpr std::string_view CoefficientPattern = "\\ 0;-0;\\ 0";
 
 bool isIsotropicType(float type) { return type == 6.0f || type == 7.0f; }
+
+// Limits of what a typed value may be: beyond them it is a slip, not a
+// structure (1e30 Å squared overflows the metric).
+constexpr double LongestCellEdge = 10000.0;
+constexpr double FarthestCoordinate = 1000.0;
+constexpr double LargestDisplacement = 10000.0;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A cell length: empty (the default 10 Å) or one number above 0.
+bool cellLengthUsable(std::string_view text) {
+    if (Trim(text).empty()) return true;
+    const std::optional<double> v = ReadTypedNumber(text);
+    return v && *v <= LongestCellEdge && static_cast<float>(*v) > 0.0f;
+}
+
+// A cell angle: empty (the default 90°) or one number of degrees between 0
+// and 180. Whether three angles form a cell is judged afterwards.
+bool cellAngleUsable(std::string_view text) {
+    if (Trim(text).empty()) return true;
+    const std::optional<double> v = ReadTypedNumber(text);
+    return v && *v > 0.0 && *v < 180.0;
+}
+
+// One field of an equivalent position: signed terms, each a letter x, y or z
+// or a translation (a decimal or a fraction n/d), every letter at most once,
+// one translation at most, at least one letter. Blanks may stand between
+// terms but never inside one.
+bool symmetryFieldReadable(std::string_view field) {
+    bool letters[3] = {false, false, false};
+    bool translation = false;
+    bool anyLetter = false;
+    bool first = true;
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
+    };
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < field.size() && isDigit(field[i])) ++i;
+        return i - start;
+    };
+    skipBlanks();
+    if (i == field.size()) return false;
+    while (i < field.size()) {
+        bool signed_ = false;
+        if (field[i] == '+' || field[i] == '-') {
+            signed_ = true;
+            ++i;
+            skipBlanks();
+        }
+        if (!signed_ && !first) return false;
+        if (i == field.size()) return false;
+        const char c = static_cast<char>(field[i] | 0x20);  // letters in either case
+        if (c == 'x' || c == 'y' || c == 'z') {
+            bool& seen = letters[c - 'x'];
+            if (seen) return false;
+            seen = anyLetter = true;
+            ++i;
+        } else {
+            if (translation) return false;
+            translation = true;
+            const std::size_t whole = digits();
+            std::size_t fraction = 0;
+            bool point = false;
+            if (i < field.size() && field[i] == '.') {
+                point = true;
+                ++i;
+                fraction = digits();
+            }
+            if (whole + fraction == 0) return false;
+            if (!point && i < field.size() && field[i] == '/') {
+                // A fraction n/d, which the reader turns into a decimal.
+                ++i;
+                const std::size_t denominatorStart = i;
+                const std::size_t denominator = digits();
+                if (whole > 6 || denominator == 0 || denominator > 6) return false;
+                if (field.substr(denominatorStart, denominator).find_first_not_of('0') == std::string_view::npos)
+                    return false;  // n/0
+            }
+        }
+        first = false;
+        skipBlanks();
+    }
+    return anyLetter;
+}
+
+// A card as ParseEquivalentPosition splits it: three fields at the first two
+// separators, each readable.
+bool equivalentPositionReadable(std::string_view card) {
+    const std::int64_t p1 = FindCharFromSet(card, Separators, 0);
+    if (p1 < 0) return false;
+    const std::int64_t p2 = FindCharFromSet(card, Separators, p1 + 1);
+    if (p2 < 0) return false;
+    return symmetryFieldReadable(Mid(card, 0, p1)) && symmetryFieldReadable(Mid(card, p1 + 1, p2 - p1 - 1)) &&
+           symmetryFieldReadable(Mid(card, p2 + 1));
+}
+
+// The centering text: empty (no centering) or three numbers from -1 to 1
+// at the separators the centering reads.
+bool centeringUsable(std::string_view typed) {
+    const std::string text = CollapseSpaces(typed);
+    if (text.empty()) return true;
+    const std::int64_t p1 = FindCharFromSet(text, Separators, 0);
+    if (p1 < 0) return false;
+    const std::int64_t p2 = FindCharFromSet(text, Separators, p1 + 1);
+    if (p2 < 0) return false;
+    for (const std::string& piece : {Left(text, p1), Mid(text, p1 + 1, p2 - p1 - 1), Mid(text, p2 + 1)}) {
+        const std::optional<double> v = ReadTypedNumber(piece);
+        if (!v || *v < -1.0 || *v > 1.0) return false;
+    }
+    return true;
+}
+
+bool coordinateUsable(std::string_view text) {
+    const std::optional<double> v = ReadTypedNumber(text);
+    return v && *v >= -FarthestCoordinate && *v <= FarthestCoordinate;
+}
+
+// An atom line (collapsed) as ParseAtomLine reads it: a name and three
+// coordinates, nothing after them on a line without its commas, and in a CIF
+// atom row a displacement value that is a number or CIF's "?" or ".".
+bool atomLineUsable(std::string_view line) {
+    const std::optional<AtomLineFields> f = SplitAtomLine(line);
+    if (!f) return false;
+    if (!coordinateUsable(f->x) || !coordinateUsable(f->y) || !coordinateUsable(f->z)) return false;
+    if (!f->cifStyle) return f->rest.empty();
+    const std::string& u = f->isotropicField;
+    if (u.empty() || u == "?" || u == ".") return true;
+    const std::optional<double> v = ReadTypedNumber(u);
+    return v && *v >= -LargestDisplacement && *v <= LargestDisplacement;
+}
+
+// The refusal of `typed` that `usable` does not take: the message, with the
+// decimal point hint when the text is usable with points for its commas.
+template <typename Usable>
+std::optional<ParamFormProblem> refusal(std::string_view typed, Usable usable, std::string message) {
+    if (usable(typed)) return std::nullopt;
+    return ParamFormProblem{std::move(message), usable(DecimalCommasAsPoints(typed))};
+}
 
 // Operations typed or imported, up to the first blank line.
 void readEquivalentPositions(Model& m, const ParamForm& form) {
@@ -82,9 +223,8 @@ void keepCommentAsTyped(Model& m, std::int64_t n, std::string_view collapsed, st
         }
 }
 
-// The atom lines up to the first blank one, each with its echo row. A line
-// that adds no atom (a single word) is passed over, so the reading always
-// moves on; at MaxAtoms atoms the rest stays unread.
+// The atom lines up to the first blank one, each with its echo row; at
+// MaxAtoms atoms the rest stays unread.
 void readAtoms(Model& m, ParamForm& form) {
     form.ListBox2.clear();
     m.AtomCount = 0;
@@ -159,7 +299,58 @@ std::string ParamAtomLine(const Model& m, std::int64_t n) {
     return line;
 }
 
-void ParseParamForm(Model& m, ParamForm& form) {
+std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
+    static constexpr const char* CellNames[6] = {"Cell length a",         "Cell length b",
+                                                 "Cell length c",         "Cell angle \xCE\xB1",
+                                                 "Cell angle \xCE\xB2", "Cell angle \xCE\xB3"};
+    const std::string* cellFields[6] = {&form.TextField3, &form.TextField4, &form.TextField5,
+                                        &form.TextField6, &form.TextField7, &form.TextField8};
+    for (int k = 0; k < 6; ++k) {
+        const std::string name = CellNames[k];
+        std::optional<ParamFormProblem> problem =
+            k < 3 ? refusal(*cellFields[k], cellLengthUsable,
+                            name + " takes a number of \xC3\x85ngstr\xC3\xB6ms greater than 0 and at most 10000, "
+                                   "such as 5.43, or nothing for 10.")
+                  : refusal(*cellFields[k], cellAngleUsable,
+                            name + " takes a number of degrees greater than 0 and less than 180, such as 90, or "
+                                   "nothing for 90.");
+        if (problem) return problem;
+    }
+
+    std::int64_t cards = 0;
+    for (const std::string& line : SplitLines(form.TextField9)) {
+        const std::string card = CollapseSpaces(line);
+        if (card.empty() || cards++ == MaxSymOps) break;
+        if (auto problem = refusal(card, equivalentPositionReadable,
+                                   "The equivalent position " + QuotedForMessage(card) +
+                                       " takes three terms of x, y and z separated by commas, each with at most "
+                                       "one translation, such as -x, y+1/2, -z+1/2."))
+            return problem;
+    }
+
+    if (auto problem = refusal(form.TextField11, centeringUsable,
+                               "The centering position takes three numbers from -1 to 1 separated by commas, such "
+                               "as .5,.5,0, or nothing for no centering."))
+        return problem;
+
+    std::int64_t atoms = 0;
+    for (const std::string& line : SplitLines(form.TextField10)) {
+        const std::string text = CollapseSpaces(line);
+        if (text.empty() || atoms++ == MaxAtoms) break;
+        if (auto problem = refusal(text, atomLineUsable,
+                                   "The atom line " + QuotedForMessage(text) +
+                                       " takes a name and three fractional coordinates from -1000 to 1000, such as "
+                                       "C1, 0.25, 0.5, 0.125, or is a CIF atom row."))
+            return problem;
+    }
+    return std::nullopt;
+}
+
+bool ParseParamForm(Model& m, ParamForm& form) {
+    if (const std::optional<ParamFormProblem> problem = FindParamFormProblem(form)) {
+        ShowTypedRefusal(m, problem->message, problem->decimalComma);
+        return false;
+    }
     m.StructureTitle = Trim(form.TextField1);
     m.SpaceGroupName = Trim(form.TextField2);
 
@@ -179,17 +370,24 @@ void ParseParamForm(Model& m, ParamForm& form) {
     readAtoms(m, form);
     if (m.AtomCount < atomsBefore) dropListedAtomsBeyond(m, m.AtomCount);
     CheckCellAngles(m);
+    return true;
 }
 
 void FillParamForm(const Model& m, ParamForm& form) {
     form.TextField1 = m.StructureTitle;
     form.TextField2 = Trim(m.SpaceGroupName);
-    form.TextField3 = PlainNumberText(m.CellParams(1));
-    form.TextField4 = PlainNumberText(m.CellParams(2));
-    form.TextField5 = PlainNumberText(m.CellParams(3));
-    form.TextField6 = FormatPattern(m.CellParams(7), "###.0000");
-    form.TextField7 = FormatPattern(m.CellParams(8), "###.0000");
-    form.TextField8 = FormatPattern(m.CellParams(9), "###.0000");
+    // A cell value never set (0) shows as an empty field, which reads back
+    // as the default; a typed 0 is refused.
+    auto length = [&](std::int64_t k) { return m.CellParams(k) == 0.0f ? std::string() : PlainNumberText(m.CellParams(k)); };
+    auto angle = [&](std::int64_t k) {
+        return m.CellParams(k) == 0.0f ? std::string() : FormatPattern(m.CellParams(k), "###.0000");
+    };
+    form.TextField3 = length(1);
+    form.TextField4 = length(2);
+    form.TextField5 = length(3);
+    form.TextField6 = angle(7);
+    form.TextField7 = angle(8);
+    form.TextField8 = angle(9);
 
     if (m.SymCount >= 1) {
         form.ListBox1.clear();
@@ -207,13 +405,14 @@ void FillParamForm(const Model& m, ParamForm& form) {
     }
 }
 
-void InterpretParamForm(Model& m, ParamForm& form) {
+bool InterpretParamForm(Model& m, ParamForm& form) {
     if (m.ParamFillMode != 0)
         FillParamForm(m, form);
-    else
-        ParseParamForm(m, form);
+    else if (!ParseParamForm(m, form))
+        return false;
     m.ParamFillMode = 0;
     ComputeThermalEllipsoids(m);
+    return true;
 }
 
 }  // namespace ovalyx

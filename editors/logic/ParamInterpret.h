@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/Model.h"
@@ -13,19 +14,34 @@ namespace ovalyx {
 // The press of "Interpret": ParamFillMode 0 parses the form into the model
 // (ParseParamForm), any other value fills the form from the model
 // (FillParamForm); then ParamFillMode becomes 0 and the thermal ellipsoids
-// are recomputed for every atom.
-void InterpretParamForm(Model& m, ParamForm& form);
+// are recomputed for every atom. False when the parse refused the form.
+bool InterpretParamForm(Model& m, ParamForm& form);
+
+// A field or line of the form that cannot be used: the message naming it
+// and what it takes, and whether it was written with decimal commas.
+struct ParamFormProblem {
+    std::string message;
+    bool decimalComma = false;
+};
+
+// The first such field or line, in the order of the form: the cell fields
+// (empty ones take the defaults), the equivalent positions and the atom
+// lines that will be read, and the centering text.
+std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form);
 
 // Form to model: title, space group, cell (completed values written back
 // into the fields), equivalent positions with the centering expansion,
 // atom lines, and both echo lists. Lines are read up to the first blank
 // one; at most MaxSymOps operations and MaxAtoms atoms are taken, and a
-// further line is left in the text unread. An atom line that adds no atom
-// (a single word) is passed over without an echo row. When fewer atoms are
+// further line is left in the text unread. When fewer atoms are
 // read than the structure held, the selected-atom list drops the images of
 // atoms beyond the new count. Angles that cannot form a cell are kept and
 // reported (CheckCellAngles).
-void ParseParamForm(Model& m, ParamForm& form);
+//
+// Every value is read strictly first: a form with a field or line that
+// cannot be used (FindParamFormProblem) is refused with a message, and
+// neither the model nor the form changes (false).
+bool ParseParamForm(Model& m, ParamForm& form);
 
 // Model to form. The symmetry text and list are written only when there are
 // operations, the atom text and list only when there are atoms. Every atom

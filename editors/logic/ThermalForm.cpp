@@ -1,9 +1,12 @@
 #include "editors/logic/ThermalForm.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "editors/logic/TypedNumbers.h"
 #include "plot/ThermalEllipsoids.h"
 
 namespace ovalyx {
@@ -28,52 +31,110 @@ std::string AxisLengthRow(const Model& m, std::int64_t n) {
     return row;
 }
 
-bool InterpretThermalForm(Model& m, ThermalForm& form) {
-    const float defaultType = static_cast<float>(ReadInteger(form.TextField2));
-    m.AnisoOrder = form.RadioButton1 ? "11 22 33 12 13 23 " : "11 22 33 23 13 12 ";
+namespace {
 
+constexpr double LargestCoefficient = 10000.0;
+
+// A thermal type code as stored: a number from 0 up to, not including, 10
+// (read cut to a whole number).
+bool typeUsable(std::string_view text) {
+    const std::optional<double> v = ReadTypedNumber(text);
+    return v && *v >= 0.0 && *v < 10.0;
+}
+
+bool coefficientUsable(std::string_view text) {
+    const std::optional<double> v = ReadTypedNumber(text);
+    return v && *v >= -LargestCoefficient && *v <= LargestCoefficient;
+}
+
+// A thermal line split as the interpretation reads it: the name and the
+// texts of up to seven values after it.
+struct ThermalLineFields {
+    std::string name;
+    std::vector<std::string> values;
+};
+
+ThermalLineFields splitThermalLine(const std::string& line) {
+    // Up to eight separators; a search that finds none ends the list, so a
+    // short line never takes values from earlier places again. A blank
+    // right after a separator belongs to it (the ", " form), not to a field
+    // of its own. The eighth only ends the seventh value.
+    std::array<std::int64_t, 9> p{};
+    std::int64_t found = 0;
+    for (std::int64_t k = 1; k <= 8; ++k) {
+        std::int64_t pos = FindCharFromSet(line, Separators, k == 1 ? 0 : p[k - 1] + 1);
+        while (k > 1 && pos == p[k - 1] + 1 && Mid(line, pos, 1) == " ")
+            pos = FindCharFromSet(line, Separators, pos + 1);
+        if (pos < 0) break;
+        p[k] = pos;
+        found = k;
+    }
+    ThermalLineFields f;
+    f.name = Trim(found >= 1 ? Left(line, p[1]) : line);
+    for (std::int64_t k = 1; k <= std::min<std::int64_t>(found, 7); ++k)
+        f.values.push_back(Trim(k < found ? Mid(line, p[k] + 1, p[k + 1] - p[k] - 1) : Mid(line, p[k] + 1)));
+    return f;
+}
+
+// The seventh value is the type only when it begins with a number ("Uani"
+// after six values is not a type).
+bool holdsType(const ThermalLineFields& f) { return f.values.size() == 7 && beginsWithNumber(f.values[6]); }
+
+// Six coefficients, and a type where the line gives one, all usable.
+bool thermalValuesUsable(const ThermalLineFields& f) {
+    if (f.values.size() < 6) return false;
+    for (std::size_t k = 0; k < 6; ++k)
+        if (!coefficientUsable(f.values[k])) return false;
+    return !holdsType(f) || typeUsable(f.values[6]);
+}
+
+}  // namespace
+
+bool InterpretThermalForm(Model& m, ThermalForm& form) {
+    if (!typeUsable(form.TextField2)) {
+        ShowTypedRefusal(m, "Default type takes a thermal type code from 0 to 9, such as 9.",
+                         typeUsable(DecimalCommasAsPoints(form.TextField2)));
+        return false;
+    }
+    // Every line is read before any is applied: a line that cannot be used
+    // is refused with nothing stored. Lines are matched by name as they are
+    // applied, so a name no atom has ends the press there.
+    std::vector<ThermalLineFields> lines;
     std::int64_t i = 0;
     for (const std::string& raw : SplitLines(form.TextField1)) {
         std::string line = CollapseSpaces(raw);
         ++i;
         if (line.empty() || i > m.AtomCount) break;
-
-        // Up to seven separators; a search that finds none ends the list, so
-        // a short line never takes values from earlier places again. A blank
-        // right after a separator belongs to it (the ", " form), not to a
-        // field of its own.
-        std::array<std::int64_t, 8> p{};
-        std::int64_t found = 0;
-        for (std::int64_t k = 1; k <= 7; ++k) {
-            std::int64_t pos = FindCharFromSet(line, Separators, k == 1 ? 0 : p[k - 1] + 1);
-            while (k > 1 && pos == p[k - 1] + 1 && Mid(line, pos, 1) == " ")
-                pos = FindCharFromSet(line, Separators, pos + 1);
-            if (pos < 0) break;
-            p[k] = pos;
-            found = k;
+        ThermalLineFields f = splitThermalLine(line);
+        if (!thermalValuesUsable(f)) {
+            ShowTypedRefusal(m,
+                             "The thermal line " + QuotedForMessage(line) +
+                                 " takes an atom name, six coefficients from -10000 to 10000 and, if it is not the "
+                                 "default, a type code from 0 to 9, such as C1, 0.02, 0.03, 0.025, 0.001, 0.002, "
+                                 "-0.001, 9.",
+                             thermalValuesUsable(splitThermalLine(DecimalCommasAsPoints(line))));
+            return false;
         }
+        lines.push_back(std::move(f));
+    }
 
-        const std::string name = Trim(found >= 1 ? Left(line, p[1]) : line);
+    const float defaultType = static_cast<float>(ReadInteger(form.TextField2));
+    m.AnisoOrder = form.RadioButton1 ? "11 22 33 12 13 23 " : "11 22 33 23 13 12 ";
+
+    for (const ThermalLineFields& f : lines) {
         std::int64_t n = 0;
         for (std::int64_t a = 1; a <= m.AtomCount; ++a) {
-            if (EqualsNoCase(m.AtomName(a), name)) {
+            if (EqualsNoCase(m.AtomName(a), f.name)) {
                 n = a;
                 break;
             }
         }
         if (n == 0) {
-            m.messages().showMessage("Atom name " + name + " does not match previous names. Please check values.");
+            m.messages().showMessage("Atom name " + f.name + " does not match previous names. Please check values.");
             return false;
         }
-
-        for (std::int64_t k = 1; k <= 6; ++k) m.AtomThermal(k, n) = k <= found ? ReadFloat(Mid(line, p[k] + 1)) : 0.0f;
-        // The seventh field is the type only when it begins with a number
-        // ("Uani" after six values is not a type). The blank after the last
-        // comma of "C1, 1, 2, 3, 4, 5, 6" was never taken for a separator
-        // above, so the sixth value cannot be read as the type too.
-        float type = defaultType;
-        if (found == 7 && beginsWithNumber(Mid(line, p[7] + 1))) type = ReadFloat(Mid(line, p[7] + 1));
-        m.AtomThermal(7, n) = type;
+        for (std::int64_t k = 1; k <= 6; ++k) m.AtomThermal(k, n) = ReadFloat(f.values[static_cast<std::size_t>(k - 1)]);
+        m.AtomThermal(7, n) = holdsType(f) ? ReadFloat(f.values[6]) : defaultType;
     }
 
     ComputeThermalEllipsoids(m);

@@ -26,9 +26,12 @@ struct ThermalForm {
 // atom shows a message and ends the press (false): earlier lines stay
 // applied, the ellipsoids and the list are left as they were.
 //
-// Values a line lacks read as 0. The type is the seventh field when the line
-// holds one of its own that begins with a number, else the default type
-// (TextField2 read as a number, cut to a whole number).
+// Every value is read strictly before anything is stored: the default type
+// (TextField2) is a type code from 0 to 9; a line takes six coefficients and
+// a seventh field that is its type when it begins with a number (a type
+// code from 0 to 9), and is passed over otherwise ("Uani"). A value that
+// cannot be used refuses the press with a message naming the field or
+// quoting the line, and nothing is stored (false).
 bool InterpretThermalForm(Model& m, ThermalForm& form);
 
 // The ListBox2 row of atom n: name right-justified to six columns and the

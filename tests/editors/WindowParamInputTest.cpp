@@ -1,10 +1,13 @@
 // What the Parameters window's Interpret makes of typed input that used to
 // be taken silently: blank-separated atom lines, fewer atoms under a
-// selected list, and cell angles that cannot form a cell.
+// selected list, cell angles that cannot form a cell, values that cannot be
+// read; and how fast it shows a file's very long row.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
@@ -20,6 +23,7 @@ namespace {
 void TypeInto(QWidget* control, const std::vector<QString>& lines) {
     control->setFocus();
     QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_Delete);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) QTest::keyClick(control, Qt::Key_Return);
         QTest::keyClicks(control, lines[i]);
@@ -87,4 +91,122 @@ TEST(WindowParamInput, AnglesThatFormNoCellAreKeptAndReported) {
     PressInterpret(w);
     EXPECT_EQ(t.messages.shown.size(), 1u);
     EXPECT_EQ(m.CellParams(9), 100.0f);
+}
+
+// Each field or line that cannot be read is refused with a message naming it
+// and what it takes; the structure and every typed text stay as they were.
+TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
+    EditorApp t;
+    Model& m = t.m();
+    WindowParam* w = t.openParam();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    const std::vector<std::pair<const char*, QString>> good = {
+        {"TextField3", QStringLiteral("5.5")},
+        {"TextField6", QStringLiteral("90")},
+        {"TextField9", QStringLiteral("x, y, z")},
+        {"TextField11", QString()},
+        {"TextField10", QStringLiteral("C1, 0.1, 0.2, 0.3")},
+    };
+    auto control = [w](const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto shown = [&](const char* name) {
+        QWidget* c = control(name);
+        if (auto* field = qobject_cast<QLineEdit*>(c)) return field->text();
+        return qobject_cast<QPlainTextEdit*>(c)->toPlainText();
+    };
+    for (const auto& [name, text] : good) TypeInto(control(name), {text});
+    PressInterpret(w);
+    ASSERT_TRUE(t.messages.shown.empty());
+    ASSERT_EQ(m.AtomCount, 1);
+
+    struct Case {
+        const char* field;
+        std::vector<QString> typed;
+        std::string message;  // its beginning
+        bool decimalComma;
+    };
+    const std::string length = "Cell length a takes a number of \xC3\x85ngstr\xC3\xB6ms greater than 0";
+    const std::string atomLine = "The atom line \"";
+    const std::vector<Case> cases = {
+        {"TextField3", {"5,5"}, length, true},
+        {"TextField3", {"abc"}, length, false},
+        {"TextField3", {"-5"}, length, false},
+        {"TextField3", {"0"}, length, false},
+        {"TextField3", {"1e30"}, length, false},
+        {"TextField6", {"0"}, "Cell angle \xCE\xB1 takes a number of degrees greater than 0 and less than 180", false},
+        {"TextField6", {"180"}, "Cell angle \xCE\xB1 takes", false},
+        {"TextField9", {"x, y, z", "x, y, z+0,5"}, "The equivalent position \"x, y, z+0,5\" takes", true},
+        {"TextField9", {"x, y"}, "The equivalent position \"x, y\" takes", false},
+        {"TextField11", {".5"}, "The centering position takes three numbers", false},
+        {"TextField11", {"0,5 0,5 0"}, "The centering position takes three numbers", true},
+        {"TextField10", {"X1 0,25 0,25 0,25"}, atomLine + "X1 0,25 0,25 0,25\" takes a name", true},
+        {"TextField10", {"X3 abc 0.5 0.5"}, atomLine + "X3 abc 0.5 0.5\" takes", false},
+        {"TextField10", {"X2, 0.1, 0.2, 1e30"}, atomLine + "X2, 0.1, 0.2, 1e30\" takes", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed.back().toStdString());
+        t.messages.shown.clear();
+        TypeInto(control(c.field), c.typed);
+        const QString typed = shown(c.field);
+        PressInterpret(w);
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message.rfind(c.message, 0), 0u) << t.messages.shown[0].message;
+        EXPECT_EQ(t.messages.shown[0].explanation.find("Use a point as the decimal separator") != std::string::npos,
+                  c.decimalComma);
+        EXPECT_EQ(shown(c.field), typed);
+        EXPECT_EQ(Text(w->TextField3), c.field == std::string("TextField3") ? typed.toStdString() : "5.5");
+        EXPECT_EQ(m.CellParams(1), 5.5f);
+        EXPECT_EQ(m.CellParams(7), 90.0f);
+        EXPECT_EQ(m.SymCount, 1);
+        ASSERT_EQ(m.AtomCount, 1);
+        EXPECT_EQ(m.AtomName(1), "C1");
+        EXPECT_EQ(m.AtomXYZ(3, 1), 0.3f);
+        for (const auto& [name, text] : good)
+            if (name == std::string(c.field)) TypeInto(control(name), {text});
+    }
+    t.messages.shown.clear();
+    PressInterpret(w);
+    EXPECT_TRUE(t.messages.shown.empty());
+}
+
+// Qt lays out an unbroken run of digits wrapped at word boundaries in time
+// that grows with the square of its length (a megabyte took half a minute);
+// the import must show such a row as fast as a row of words of the same
+// length, and keep it exactly.
+TEST(WindowParamInput, AMegabyteRowFillsTheWindowAsFastAsWordsAndWhole) {
+    auto importRow = [](const std::string& tail, double& seconds) {
+        const std::string row = "C1 C 0.1 0.2 0.3 0.02 Uiso 1 " + tail;
+        QTemporaryDir dir;
+        const QString cif = test::WriteTestFile(dir, "long.cif",
+                                                "data_long\n_cell_length_a 5\n_cell_length_b 6\n_cell_length_c 7\n"
+                                                "loop_\n_symmetry_equiv_pos_as_xyz\n'x, y, z'\n\n"
+                                                "loop_\n_atom_site_label\n_atom_site_type_symbol\n"
+                                                "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                                                "_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n"
+                                                "_atom_site_occupancy\n_atom_site_calc_flag\n" +
+                                                    row + "\nO1 O 0.4 0.5 0.6 0.03 Uiso 1 d\n");
+        EditorApp t;
+        WindowParam* w = t.openParam();
+        ASSERT_NE(w, nullptr);
+        w->activateWindow();
+        t.openAnswers = {cif};
+        // Processor time of this process: other work on the machine counts
+        // little, the layout counts.
+        const std::clock_t start = std::clock();
+        QTest::mouseClick(w->PushButton4, Qt::LeftButton);
+        w->TextField10->setFocus();
+        w->repaint();
+        QCoreApplication::processEvents();
+        seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        EXPECT_EQ(t.m().AtomCount, 2);
+        // Byte for byte, compared without printing a megabyte.
+        EXPECT_TRUE(Text(w->TextField10) == row + "\nO1 O 0.4 0.5 0.6 0.03 Uiso 1 d\n");
+    };
+    std::string words = "7777777";
+    while (words.size() < (1u << 20)) words += " 7777777";
+    double wordSeconds = 0.0, digitSeconds = 0.0;
+    importRow(words, wordSeconds);
+    importRow(std::string(words.size(), '7'), digitSeconds);
+    // A second on an idle machine is well above both.
+    EXPECT_LT(digitSeconds, 2.0 * wordSeconds + 0.2) << digitSeconds << " s against " << wordSeconds << " s";
 }

@@ -25,10 +25,10 @@ void TypeStructure(WindowParam* w) {
     w->TextField2->setText("C 2/c");
     w->TextField3->setText("8.5");
     w->TextField4->setText("");
-    w->TextField5->setText("-5");
+    w->TextField5->setText("");
     w->TextField6->setText("90");
     w->TextField7->setText("105.5");
-    w->TextField8->setText("0");
+    w->TextField8->setText("");
     w->TextField9->setPlainText("x, y, z\n-x, -y, -z");
     w->TextField11->setText(".5,.5,0");
     w->TextField10->setPlainText("H1, .1, .1, .1, .05\nC1, .2, .2, .2, .02\nO1, .3, .3, .3, .03");
@@ -48,8 +48,8 @@ TEST(WindowParam, OpensOnAnEmptyModelWithTheDesignTexts) {
     EXPECT_EQ(w->PopupArrow1->facing(), 0);
 
     EXPECT_EQ(Text(w->TextField1), "");
-    EXPECT_EQ(Text(w->TextField3), "0");
-    EXPECT_EQ(Text(w->TextField6), ".0000");
+    EXPECT_EQ(Text(w->TextField3), "");  // a cell never set: empty, read back as the default
+    EXPECT_EQ(Text(w->TextField6), "");
     EXPECT_EQ(Text(w->TextField9), "x, y, z");
     EXPECT_EQ(Rows(w->ListBox1), ParamSymmetryListDesignRows());
     EXPECT_EQ(Text(w->TextField10), "");

@@ -216,3 +216,49 @@ TEST(WindowThermal, AMismatchWhileOpeningLeavesTheWindowOpenWithItsText) {
     EXPECT_EQ(peek.openWhenShown, (std::vector<bool>{false, false}));
     t.m().Messages = &t.messages;
 }
+
+// A value typed that cannot be used is refused with a message naming the
+// field or quoting the line; the texts stay as typed and nothing is stored.
+TEST(WindowThermal, TypedValuesThatCannotBeReadAreRefusedAndKept) {
+    EditorApp t;
+    Model& m = t.m();
+    TwoAtoms(m);
+    WindowThermal* w = t.openThermal();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(t.messages.shown.empty());
+    const std::vector<std::string> rowsBefore = Rows(w->ListBox2);
+
+    struct Case {
+        QPlainTextEdit* text;  // or else the default type
+        QString typed;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, QStringLiteral("abc"), "Default type takes a thermal type code from 0 to 9, such as 9."},
+        {nullptr, QStringLiteral("12"), "Default type takes a thermal type code from 0 to 9, such as 9."},
+        {w->TextField1, QStringLiteral("C1 0,02 0,02 0,02 0 0 0"), "The thermal line \"C1 0,02 0,02 0,02 0 0 0\" takes"},
+        {w->TextField1, QStringLiteral("C1 0.02 0.02"), "The thermal line \"C1 0.02 0.02\" takes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        t.messages.shown.clear();
+        QWidget* control = c.text ? static_cast<QWidget*>(c.text) : w->TextField2;
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(control, Qt::Key_Delete);
+        QTest::keyClicks(control, c.typed);
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message.rfind(c.message, 0), 0u) << t.messages.shown[0].message;
+        EXPECT_EQ(c.text ? Text(c.text) : Text(w->TextField2), c.typed.toStdString());
+        EXPECT_EQ(m.AtomThermal(1, 1), 0.01f);
+        EXPECT_EQ(m.AtomThermal(7, 1), 9.0f);
+        EXPECT_EQ(Rows(w->ListBox2), rowsBefore);
+        // Put right again for the next case.
+        if (!c.text) {
+            QTest::keyClick(w->TextField2, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w->TextField2, QStringLiteral("9"));
+        }
+    }
+}

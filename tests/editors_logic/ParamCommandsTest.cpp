@@ -73,8 +73,7 @@ TEST(MoveHydrogenToEnd, MovedAtomsKeepTheirOwnThermalValuesAndStyles) {
     f.TextField6 = "90";
     f.TextField7 = "100";
     f.TextField8 = "90";
-    // "note" holds no separator and makes no atom, so lines and atoms differ in number.
-    f.TextField10 = "H1, .1, .1, .1\nC1, .2, .2, .2, aniso,ring carbon\nnote\nh2, .3, .3, .3\nO1, .4, .4, .4\n";
+    f.TextField10 = "H1, .1, .1, .1\nC1, .2, .2, .2, aniso,ring carbon\nh2, .3, .3, .3\nO1, .4, .4, .4\n";
     InterpretParamForm(m, f);
     ASSERT_EQ(m.AtomCount, 4);
     for (std::int64_t n = 1; n <= 4; ++n) {
@@ -97,7 +96,7 @@ TEST(MoveHydrogenToEnd, MovedAtomsKeepTheirOwnThermalValuesAndStyles) {
     MoveHydrogenToEnd(m, f);
 
     EXPECT_EQ(f.TextField10,
-              "C1, .2, .2, .2, aniso,ring carbon\r\nnote\r\nO1, .4, .4, .4\r\nH1, .1, .1, .1\r\nh2, .3, .3, .3\r\n");
+              "C1, .2, .2, .2, aniso,ring carbon\r\nO1, .4, .4, .4\r\nH1, .1, .1, .1\r\nh2, .3, .3, .3\r\n");
     EXPECT_EQ(m.ParamFillMode, 0);
     ASSERT_EQ(m.AtomCount, 4);
     const char* order[] = {"C1", "O1", "H1", "h2"};
@@ -120,6 +119,31 @@ TEST(MoveHydrogenToEnd, MovedAtomsKeepTheirOwnThermalValuesAndStyles) {
     ASSERT_EQ(f.ListBox2.size(), 4u);
     EXPECT_NE(f.ListBox2[2].find("H1"), std::string::npos);
     EXPECT_NE(f.ListBox2[2].find("0.0310"), std::string::npos);  // its own isotropic U in the echo
+}
+
+// A form the interpretation would refuse moves nothing: the records stay
+// with their atoms and the text stays as typed.
+TEST(MoveHydrogenToEnd, AFormThatCannotBeReadMovesNothing) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    test::RecordingMessages messages;
+    m.Messages = &messages;
+    ParamForm f;
+    f.TextField10 = "H1, .1, .1, .1\r\nC1, .2, .2, .2\r\n";
+    ASSERT_TRUE(InterpretParamForm(m, f));
+    m.AtomThermal(1, 1) = 0.25f;
+    for (const char* typed : {"H1, .1, .1, .1\r\nC1, 0,2 0,2 0,2\r\n", "H1, .1, .1, .1\r\nC1\r\n"}) {
+        SCOPED_TRACE(typed);
+        messages.shown.clear();
+        f.TextField10 = typed;
+        EXPECT_FALSE(MoveHydrogenToEnd(m, f));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].message.rfind("The atom line \"C1", 0), 0u);
+        EXPECT_EQ(f.TextField10, typed);
+        EXPECT_EQ(m.AtomName(1), "H1");
+        EXPECT_EQ(m.AtomThermal(1, 1), 0.25f);
+        EXPECT_EQ(m.AtomXYZ(1, 2), 0.2f);
+    }
 }
 
 TEST(MoveHydrogenToEnd, ALineBeyondTheModelsCapacityComesInAsANewAtom) {

@@ -29,7 +29,7 @@ ParamForm typedForm() {
     f.TextField5 = "";
     f.TextField6 = "90";
     f.TextField7 = "105.5";
-    f.TextField8 = "0";
+    f.TextField8 = "";
     f.TextField9 = "x, y, z\r\n-x,  y, 1/2-z\n";
     f.TextField11 = ".5,.5,0";
     f.TextField10 =
@@ -206,13 +206,13 @@ TEST(ParamInterpret, EmptyAndDesignForms) {
     EXPECT_EQ(design.ListBox1[0], " 1) .0000  1x  0y  0z   .0000  0x  1y  0z   .0000  0x  0y  1z   ");
 }
 
-TEST(ParamInterpret, CenteringTextNeedsTwoSeparators) {
+TEST(ParamInterpret, CenteringTextTakesThreeNumbersOrNothing) {
     struct Case {
         std::string centering;
         std::int64_t operations;
     };
     const std::vector<Case> cases = {
-        {"", 2}, {".5", 2}, {".5,.5", 2}, {".5 .5 0", 4}, {"0.5\t0.5\t0", 4}, {"0,0,0", 2},
+        {"", 2}, {".5 .5 0", 4}, {"0.5\t0.5\t0", 4}, {"0,0,0", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.centering);
@@ -267,7 +267,7 @@ TEST(ParamInterpret, CenteredTranslationsAreAdjustedOnce) {
     }
 }
 
-TEST(ParamInterpret, CapacitiesAndLinesThatAddNothing) {
+TEST(ParamInterpret, Capacities) {
     auto mp = freshModel();
     Model& m = *mp;
     ParamForm f;
@@ -279,8 +279,7 @@ TEST(ParamInterpret, CapacitiesAndLinesThatAddNothing) {
     centred.TextField9.clear();
     for (int k = 0; k < 60; ++k) centred.TextField9 += "x, y, z+0." + std::to_string(k / 10) + std::to_string(k % 10) + "\r\n";
     centred.TextField11 = "0.5 0.5 0.5";
-    // A single word adds no atom and no echo row; the reading goes on.
-    f.TextField10 = "C1\r\nN1, 0.1, 0.2, 0.3\r\n";
+    f.TextField10 = "N1, 0.1, 0.2, 0.3\r\n";
     for (int k = 0; k < 405; ++k) f.TextField10 += "C" + std::to_string(k) + ", 0.1, 0.2, 0.3\r\n";
 
     InterpretParamForm(m, f);
@@ -345,7 +344,7 @@ TEST(ParamInterpret, AnglesThatFormNoCellAreKeptWithAMessage) {
         bool reported;
     };
     const Case cases[] = {
-        {"120", "120", "120", true}, {"90", "90", "180", true}, {"-90", "90", "90", true},
+        {"120", "120", "120", true}, {"100", "100", "170", true}, {"10", "10", "90", true},
         {"20", "30", "60", true},    {"90", "", "120", false},  {"101", "96", "112", false},
     };
     for (const Case& c : cases) {
@@ -371,17 +370,144 @@ TEST(ParamInterpret, AnglesThatFormNoCellAreKeptWithAMessage) {
     }
 }
 
+// A form that holds a value the interpretation cannot use is refused whole:
+// one message naming the field or quoting the line, the model as it was and
+// the form as typed. Only the named field differs from a good form.
+TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
+    struct Case {
+        std::string ParamForm::*field;
+        std::string typed;
+        std::string message;  // its beginning
+        bool decimalComma;
+    };
+    using F = ParamForm;
+    const std::string a = "Cell length a takes a number of \xC3\x85ngstr\xC3\xB6ms greater than 0 and at most 10000";
+    const std::string gamma = "Cell angle \xCE\xB3 takes a number of degrees greater than 0 and less than 180";
+    const std::string centering = "The centering position takes three numbers from -1 to 1";
+    auto card = [](const std::string& c) { return "The equivalent position \"" + c + "\" takes"; };
+    auto atom = [](const std::string& l) { return "The atom line \"" + l + "\" takes"; };
+    const std::vector<Case> cases = {
+        {&F::TextField3, "5,5", a, true},
+        {&F::TextField3, "abc", a, false},
+        {&F::TextField3, "-5", a, false},
+        {&F::TextField3, "0", a, false},
+        {&F::TextField3, "1e30", a, false},
+        {&F::TextField3, "5.5 A", a, false},
+        {&F::TextField3, "5.5(3", a, false},
+        {&F::TextField3, "1e-60", a, false},  // 0 as a 32-bit real
+        {&F::TextField4, "0.0", "Cell length b takes", false},
+        {&F::TextField5, "x", "Cell length c takes", false},
+        {&F::TextField8, "0", gamma, false},
+        {&F::TextField8, "-90", gamma, false},
+        {&F::TextField8, "180", gamma, false},
+        {&F::TextField8, "9O", gamma, false},
+        {&F::TextField8, "90,5", gamma, true},
+        {&F::TextField9, "x, y, z+0,5", card("x, y, z+0,5"), true},
+        {&F::TextField9, "x, y", card("x, y"), false},
+        {&F::TextField9, "x, y, z, 0", card("x, y, z, 0"), false},
+        {&F::TextField9, "x+0.5+0.25, y, z", card("x+0.5+0.25, y, z"), false},
+        {&F::TextField9, "2x, y, z", card("2x, y, z"), false},
+        {&F::TextField9, "x, y, q", card("x, y, q"), false},
+        {&F::TextField9, "x, x+y+x, z", card("x, x+y+x, z"), false},
+        {&F::TextField9, "x, y+1/0, z", card("x, y+1/0, z"), false},
+        {&F::TextField9, "0.5, y, z", card("0.5, y, z"), false},
+        {&F::TextField9, "x y z 0.5", card("x y z 0.5"), false},
+        {&F::TextField11, ".5", centering, false},
+        {&F::TextField11, ".5,.5", centering, false},
+        {&F::TextField11, "a,b,c", centering, false},
+        {&F::TextField11, "2,0,0", centering, false},
+        {&F::TextField11, "1/2,1/2,0", centering, false},
+        {&F::TextField11, ".5,.5,0,0", centering, false},
+        {&F::TextField10, "X1 0,25 0,25 0,25", atom("X1 0,25 0,25 0,25"), true},
+        {&F::TextField10, "X3 abc 0.5 0.5", atom("X3 abc 0.5 0.5"), false},
+        {&F::TextField10, "X2, 0.1, 0.2, 1e30", atom("X2, 0.1, 0.2, 1e30"), false},
+        {&F::TextField10, "C1", atom("C1"), false},
+        {&F::TextField10, "C1, 0.1, 0.2,, x", atom("C1, 0.1, 0.2,, x"), false},
+        {&F::TextField10, "C1 0.1 0.2 0.3 0.05", atom("C1 0.1 0.2 0.3 0.05"), false},
+        {&F::TextField10, "C1 C 0.1 0.2 0.3 abc Uiso 1", atom("C1 C 0.1 0.2 0.3 abc Uiso 1"), false},
+        {&F::TextField10, "C1 C 0.1 0.2 ?", atom("C1 C 0.1 0.2 ?"), false},
+    };
+    auto goodForm = [] {
+        ParamForm f;
+        f.TextField3 = "5.5";
+        f.TextField9 = "x, y, z\r\n-x, -y, -z";
+        f.TextField10 = "N1, 0.5, 0.5, 0.5\r\n";
+        return f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto mp = freshModel();
+        Model& m = *mp;
+        test::RecordingMessages messages;
+        m.Messages = &messages;
+        ParamForm first = goodForm();
+        ASSERT_TRUE(InterpretParamForm(m, first));
+        ParamForm f = first;
+        std::string& field = f.*c.field;
+        // Lines go in front of the good ones, so that they are read.
+        field = c.field == &F::TextField9 || c.field == &F::TextField10 ? c.typed + "\r\n" + field : c.typed;
+        const ParamForm typed = f;
+        EXPECT_FALSE(InterpretParamForm(m, f));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].message.rfind(c.message, 0), 0u) << messages.shown[0].message;
+        EXPECT_EQ(messages.shown[0].explanation.find("Use a point as the decimal separator") != std::string::npos,
+                  c.decimalComma);
+        EXPECT_EQ(f.*c.field, typed.*c.field);
+        EXPECT_EQ(f.TextField9, typed.TextField9);
+        EXPECT_EQ(f.ListBox1, first.ListBox1);
+        EXPECT_EQ(f.ListBox2, first.ListBox2);
+        EXPECT_EQ(m.CellParams(1), 5.5f);
+        EXPECT_EQ(m.SymCount, 2);
+        ASSERT_EQ(m.AtomCount, 1);
+        EXPECT_EQ(m.AtomName(1), "N1");
+    }
+}
+
+// What a crystallographer writes, and what a CIF brings, is taken.
+TEST(ParamInterpret, UsualWritingsAreTaken) {
+    struct Case {
+        std::string ParamForm::*field;
+        std::string typed;
+    };
+    using F = ParamForm;
+    const std::vector<Case> cases = {
+        {&F::TextField3, "5.4321(3)"}, {&F::TextField3, " .5 "},     {&F::TextField3, "10000"},
+        {&F::TextField8, "119.99"},    {&F::TextField8, "1e2"},      {&F::TextField11, "-1 1 0"},
+        {&F::TextField9, "-x+1/2, y+1/2, -z+1/2"}, {&F::TextField9, "X,Y,Z"},
+        {&F::TextField9, "x-y, x, z+5/6"},         {&F::TextField9, "1/2+x,1/2-y,z"},
+        {&F::TextField9, "+x,.500+y,-z"},          {&F::TextField9, "x y z"},
+        {&F::TextField9, "-x+1, -y+1, -z+1"},      {&F::TextField9, "x, y, z + 1/2"},
+        {&F::TextField9, "x\ty\tz"},               {&F::TextField10, "C1 0.1 0.2 0.3"},
+        {&F::TextField10, "C1, 0.25(3), -0.5, 1.125"},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0.05, ring carbon"},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, H"},
+        {&F::TextField10, "H1 H 0.1 0.2 0.3 ? Uiso 1 1 calc R"},
+        {&F::TextField10, "O1 O -0.125(2) 0.5 0.25 0.02(1) Uiso 0.5 1 d . . ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto mp = freshModel();
+        test::RecordingMessages messages;
+        mp->Messages = &messages;
+        ParamForm f;
+        f.*c.field = c.typed;
+        EXPECT_TRUE(InterpretParamForm(*mp, f));
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
 TEST(ParamInterpret, FillFromModel) {
     auto mp = freshModel();
     Model& m = *mp;
     ParamForm f;
     f.TextField10 = "typed";
 
-    // An empty model: fields show the stored zeros, the lists and texts stay.
+    // An empty model: the cell fields are empty (a zero was never set, and
+    // the empty field reads back as the default), the lists and texts stay.
     m.ParamFillMode = 1;
     InterpretParamForm(m, f);
-    EXPECT_EQ(f.TextField3, "0");
-    EXPECT_EQ(f.TextField6, ".0000");
+    EXPECT_EQ(f.TextField3, "");
+    EXPECT_EQ(f.TextField6, "");
     EXPECT_EQ(f.TextField9, "x, y, z");
     EXPECT_EQ(f.ListBox1, ParamSymmetryListDesignRows());
     EXPECT_EQ(f.TextField10, "typed");

@@ -104,18 +104,14 @@ TEST(ThermalForm, ShortAndLongLinesReadFromTheirOwnFields) {
         std::array<float, 7> stored;
     };
     const std::vector<Case> cases = {
-        {"C1 0.1 0.2 0.3", "9", {0.1f, 0.2f, 0.3f, 0, 0, 0, 9}},
-        {"C1, 0.1, 0.2, 0.3, 0.4, 0.5", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0, 9}},
         {"C1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9}},
         {"C1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 9.5", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9.5f}},
         {"C1\t0.1\t0.2\t0.3\t0.4\t0.5\t0.6\t4", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 4}},
         {"C1 0.1(1) 0.2 0.3 0.4 0.5 0.6(2) Uani", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9}},
         {"C1 0.1 0.2 0.3 0.4 0.5 0.6 7 99", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 7}},
-        {"C1,,0.2,0.3,0.4,0.5,0.6", "9", {0, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9}},
-        {"C1, 0.1, 0.2, 0.3, 0.4, 0.5,, 8", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0, 8}},
         {"C1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6,", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9}},
-        {"C1", "8.7", {0, 0, 0, 0, 0, 0, 8}},
-        {"C1 0.1 0.2 0.3 0.4 0.5 0.6", "", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0}},
+        {"C1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6", "8.7", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 8}},
+        {"C1 0.1 0.2 0.3 0.4 0.5 0.6 C", "0", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -126,6 +122,58 @@ TEST(ThermalForm, ShortAndLongLinesReadFromTheirOwnFields) {
         form.TextField2 = c.defaultType;
         ASSERT_TRUE(InterpretThermalForm(f.m, form));
         EXPECT_EQ(f.thermal(1), c.stored);
+    }
+}
+
+// A value that cannot be used refuses the whole press: nothing is stored,
+// not even from the lines before it, and the order stays.
+TEST(ThermalForm, UnusableValuesAreRefusedWithNothingStored) {
+    struct Case {
+        std::string line, defaultType, message;
+        bool decimalComma;
+    };
+    const std::string defaultTypeMessage = "Default type takes a thermal type code from 0 to 9, such as 9.";
+    auto lineMessage = [](const std::string& line) {
+        return "The thermal line \"" + line +
+               "\" takes an atom name, six coefficients from -10000 to 10000 and, if it is not the default, a "
+               "type code from 0 to 9, such as C1, 0.02, 0.03, 0.025, 0.001, 0.002, -0.001, 9.";
+    };
+    const std::string good = "C1 0.1 0.2 0.3 0.4 0.5 0.6";
+    const std::vector<Case> cases = {
+        {good, "", defaultTypeMessage, false},
+        {good, "abc", defaultTypeMessage, false},
+        {good, "10", defaultTypeMessage, false},
+        {good, "-1", defaultTypeMessage, false},
+        {good, "9,5", defaultTypeMessage, true},
+        {"O1 0,01 0,02 0,03 0 0 0", "9", lineMessage("O1 0,01 0,02 0,03 0 0 0"), true},
+        {"O1 0.1 0.2 0.3", "9", lineMessage("O1 0.1 0.2 0.3"), false},
+        {"O1", "9", lineMessage("O1"), false},
+        {"O1,,0.2,0.3,0.4,0.5,0.6", "9", lineMessage("O1,,0.2,0.3,0.4,0.5,0.6"), false},
+        {"O1, 0.1, 0.2, 0.3, 0.4, 0.5,, 8", "9", lineMessage("O1, 0.1, 0.2, 0.3, 0.4, 0.5,, 8"), false},
+        {"O1 0.1 0.2 0.3 0.4 0.5 abc", "9", lineMessage("O1 0.1 0.2 0.3 0.4 0.5 abc"), false},
+        {"O1 0.1 0.2 0.3 0.4 0.5 1e30", "9", lineMessage("O1 0.1 0.2 0.3 0.4 0.5 1e30"), false},
+        {"O1 0.1 0.2 0.3 0.4 0.5 0.6 12", "9", lineMessage("O1 0.1 0.2 0.3 0.4 0.5 0.6 12"), false},
+        {"O1 0.1 0.2 0.3 0.4 0.5 0.6 9x", "9", lineMessage("O1 0.1 0.2 0.3 0.4 0.5 0.6 9x"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line + " | " + c.defaultType);
+        Fixture f;
+        for (std::int64_t n = 1; n <= 3; ++n)
+            for (std::int64_t r = 1; r <= 7; ++r) f.m.AtomThermal(r, n) = -1.0f;
+        f.m.AnisoOrder = "11 22 33 23 13 12 ";
+        ThermalForm form;
+        form.TextField1 = "C1 0.01 0.01 0.01 0 0 0\r\n" + c.line + "\r\n";
+        form.TextField2 = c.defaultType;
+        form.ListBox2 = {"kept"};
+        const ThermalForm typed = form;
+        EXPECT_FALSE(InterpretThermalForm(f.m, form));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, c.message);
+        EXPECT_EQ(f.messages.shown[0].explanation.find("Use a point") != std::string::npos, c.decimalComma);
+        for (std::int64_t n = 1; n <= 3; ++n) EXPECT_EQ(f.thermal(n), (std::array<float, 7>{-1, -1, -1, -1, -1, -1, -1}));
+        EXPECT_EQ(f.m.AnisoOrder, "11 22 33 23 13 12 ");
+        EXPECT_EQ(form.TextField1, typed.TextField1);
+        EXPECT_EQ(form.ListBox2, typed.ListBox2);
     }
 }
 
