@@ -28,6 +28,7 @@
 #include "app/UpdateWindowOpener.h"
 #include "app/WindowRegistry.h"
 #include "core/AtomRuns.h"
+#include "core/Cell.h"
 #include "core/Listings.h"
 
 namespace ovalyx {
@@ -322,6 +323,8 @@ void Window1::PushButtonQuick_Pressed() {
     WindowRegistry& windows = app_.registry();
     ReportSink& list = report_;
     CloseSecondaryWindows();  // whatever the answer
+    // The best plane and the drawing need a cell; the question would be moot.
+    if (!CheckCellForMeasuring(m)) return;
     if (m.messages().askThreeButtons(QuickStartQuestion, QuickStartExplanation, "Cancel", "", "OK") != 3) return;
 
     const std::int64_t n = m.AtomCount;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ADC.h"
+#include "core/Cell.h"
 #include "core/NumberText.h"
 #include "core/SelectedList.h"
 #include "core/Text.h"
@@ -33,20 +34,46 @@ StructureRun RunWithinStructure(const Model& m, std::int64_t first, std::int64_t
     return run;
 }
 
+std::string RunTooLongMessage(std::string_view first, std::string_view last, std::int64_t count) {
+    return "The run from " + std::string(first) + " to " + std::string(last) + " holds " + PlainIntegerText(count) +
+           " atom codes; at most " + PlainIntegerText(MaxRunCodes) + " can be used at once.";
+}
+
 std::string RunTooLongMessage(std::int64_t first, std::int64_t last, std::int64_t count) {
-    return "The run from " + PlainIntegerText(first) + " to " + PlainIntegerText(last) + " holds " +
-           PlainIntegerText(count) + " atom codes; at most " + PlainIntegerText(MaxRunCodes) +
-           " can be used at once.";
+    return RunTooLongMessage(PlainIntegerText(first), PlainIntegerText(last), count);
+}
+
+std::string RunHoldsNoAtomMessage(std::string_view first, std::string_view last) {
+    return "The run from " + std::string(first) + " to " + std::string(last) + " holds no atom of the structure.";
 }
 
 std::string RunHoldsNoAtomMessage(std::int64_t first, std::int64_t last) {
-    return "The run from " + PlainIntegerText(first) + " to " + PlainIntegerText(last) +
-           " holds no atom of the structure.";
+    return RunHoldsNoAtomMessage(PlainIntegerText(first), PlainIntegerText(last));
+}
+
+std::string CodeNamesNoAtomMessage(const Model& m, std::string_view code) {
+    return "The code " + std::string(code) + " names no atom: there are " + PlainIntegerText(m.AtomCount) +
+           " atoms and " + PlainIntegerText(m.SymCount) + " symmetry operations.";
 }
 
 std::string CodeNamesNoAtomMessage(const Model& m, std::int64_t code) {
-    return "The code " + PlainIntegerText(code) + " names no atom: there are " + PlainIntegerText(m.AtomCount) +
-           " atoms and " + PlainIntegerText(m.SymCount) + " symmetry operations.";
+    return CodeNamesNoAtomMessage(m, PlainIntegerText(code));
+}
+
+std::optional<std::int64_t> ReadTypedCode(Model& m, std::string_view text, std::string_view notANumber,
+                                          bool zeroAllowed) {
+    const std::optional<double> value = ParseStrictNumber(text);
+    if (!value) {
+        m.messages().showMessage(std::string(notANumber));
+        return std::nullopt;
+    }
+    const std::int64_t code = TruncToInt64(*value);
+    if (code == 0 && zeroAllowed) return code;
+    if (!ADCNamesAtom(m, code)) {
+        m.messages().showMessage(CodeNamesNoAtomMessage(m, Trim(text)));
+        return std::nullopt;
+    }
+    return code;
 }
 
 bool RunFits(const Model& m, std::int64_t first, std::int64_t last) {
@@ -54,6 +81,12 @@ bool RunFits(const Model& m, std::int64_t first, std::int64_t last) {
 }
 
 bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last) {
+    // No run can name an atom then, and the run's numbers are the
+    // program's own (1 to 0), not the user's.
+    if (m.AtomCount <= 0) {
+        m.messages().showMessage(StructureHasNoAtomsMessage);
+        return false;
+    }
     const StructureRun run = RunWithinStructure(m, first, last);
     if (run.count > MaxRunCodes) {
         m.messages().showMessage(RunTooLongMessage(first, last, run.count));
@@ -73,6 +106,8 @@ bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last) {
 void ApplyAtomRun(Model& m, std::string_view command) {
     const bool plane = EqualsNoCase(command, "Plane");
     const bool remove = EqualsNoCase(command, "Remove");
+    // Distances from the drawing plane need a cell.
+    if (plane && !CheckCellForMeasuring(m)) return;
     const std::int64_t atomHigh = std::min(m.AtomCount, MaxAtoms);
     bool refused = false;  // a code of this run found the list full
     const StructureRun run = RunWithinStructure(m, m.SearchRange(1), m.SearchRange(2));

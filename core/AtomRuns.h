@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,17 +26,33 @@ StructureRun RunWithinStructure(const Model& m, std::int64_t first, std::int64_t
 // The most codes one run may hold: what the selected-atom list can take.
 inline constexpr std::int64_t MaxRunCodes = MaxListAtoms;
 
-// The messages of the run check.
+// The messages of the run check. The text forms quote what the user typed,
+// which a dialog's normalised run no longer shows.
+std::string RunTooLongMessage(std::string_view first, std::string_view last, std::int64_t count);
 std::string RunTooLongMessage(std::int64_t first, std::int64_t last, std::int64_t count);
+std::string RunHoldsNoAtomMessage(std::string_view first, std::string_view last);
 std::string RunHoldsNoAtomMessage(std::int64_t first, std::int64_t last);
+std::string CodeNamesNoAtomMessage(const Model& m, std::string_view code);
 std::string CodeNamesNoAtomMessage(const Model& m, std::int64_t code);
+inline constexpr char StructureHasNoAtomsMessage[] = "The structure has no atoms.";
+
+// One atom designator code typed into a field that takes one: one number
+// and nothing else (ParseStrictNumber), cut toward zero, so "1.9" is the
+// code 1. Text that is no number shows `notANumber`; a code that names no
+// atom of the structure (ADCNamesAtom) shows CodeNamesNoAtomMessage with
+// the typed text, except 0 where `zeroAllowed` (a field whose 0 means "no
+// atom"). Both give nothing, and the caller changes nothing.
+std::optional<std::int64_t> ReadTypedCode(Model& m, std::string_view text, std::string_view notANumber,
+                                          bool zeroAllowed = false);
 
 // Whether the run fits: false when it holds more than MaxRunCodes codes
 // that name atoms, so that a command must change nothing.
 bool RunFits(const Model& m, std::int64_t first, std::int64_t last);
 
 // The check a command makes before it works through a typed run. Refuses
-// (false) a run that holds more than MaxRunCodes codes, with
+// (false) every run of a structure without atoms, with
+// StructureHasNoAtomsMessage, and a run that holds more than MaxRunCodes
+// codes, with
 // RunTooLongMessage. Otherwise says once through m.messages() what of the
 // typed run names no atom: the whole run (RunHoldsNoAtomMessage, false:
 // nothing to do) or one of its two ends (CodeNamesNoAtomMessage; true, the
@@ -47,6 +64,8 @@ bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last);
 // treats every other code by `command` (compared ignoring case):
 //   "Plane":  appends to m.report() a row giving the image's distance from
 //             the drawing plane (through ViewOrigin, along DrawMatrix column 3);
+//             while the cell angles cannot form a cell it says so
+//             (CheckCellForMeasuring) and does nothing;
 //   "Remove": removes the image's position from the selected-atom list;
 //   anything else ("Choose", "Choose Unit Cell", ...): adds it.
 // When the full list refused a code of the run, shows "Maximum number of

@@ -119,7 +119,8 @@ bool CellAnglesFormACell(double alpha, double beta, double gamma) {
     return alpha + beta + gamma < 360.0 && alpha < beta + gamma && beta < alpha + gamma && gamma < alpha + beta;
 }
 
-bool CheckCellAngles(Model& m) {
+namespace {
+bool CheckCellAnglesSaying(Model& m, const char* consequence) {
     const float alpha = m.CellParams(7), beta = m.CellParams(8), gamma = m.CellParams(9);
     if (CellAnglesFormACell(alpha, beta, gamma)) return true;
     m.messages().showMessage(
@@ -127,9 +128,23 @@ bool CheckCellAngles(Model& m) {
         "\xCE\xB1 = " + PlainNumberText(alpha) + ", \xCE\xB2 = " + PlainNumberText(beta) + ", \xCE\xB3 = " +
             PlainNumberText(gamma) +
             ". Each angle takes a value between 0 and 180 degrees below the sum of the other two, and the three "
-            "together stay below 360 degrees. The values are kept so that they can be corrected; distances and "
-            "angles are wrong until then.");
+            "together stay below 360 degrees. " + consequence);
     return false;
+}
+}  // namespace
+
+bool CheckCellAngles(Model& m) {
+    return CheckCellAnglesSaying(
+        m, "The values are kept so that they can be corrected; distances and angles are wrong until then.");
+}
+
+bool CheckCellForMeasuring(Model& m) {
+    // An angle of 0 is one not given (no cell set up yet), which the set-up
+    // reads as 90.
+    auto given = [&](int k) { return m.CellParams(k) == 0.0f ? 90.0f : m.CellParams(k); };
+    if (CellAnglesFormACell(given(7), given(8), given(9))) return true;
+    return CheckCellAnglesSaying(
+        m, "Nothing was measured or changed: correct the angles in the Parameters window first.");
 }
 
 }  // namespace ovalyx

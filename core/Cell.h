@@ -28,6 +28,12 @@ bool CellAnglesFormACell(double alpha, double beta, double gamma);
 // false. The values stay, so that the user can correct them.
 bool CheckCellAngles(Model& m);
 
+// The check of every command that measures distances or angles: when
+// CellParams(7..9) do not form a cell, says so once through m.messages()
+// (the same words as CheckCellAngles, with what the command did) and gives
+// false; the command then changes nothing.
+bool CheckCellForMeasuring(Model& m);
+
 // ReciprocalMetric = inverse of MetricTensor by Gauss elimination with partial
 // pivoting; a zero left on the reduced diagonal is replaced by a tiny positive
 // value, so a singular metric gives a finite, very large inverse.

@@ -8,6 +8,7 @@
 
 #include "core/ADC.h"
 #include "core/AtomRuns.h"
+#include "core/Cell.h"
 #include "core/NumberText.h"
 #include "core/SelectedList.h"
 #include "core/Text.h"
@@ -1006,6 +1007,8 @@ void RunOrigins(Model& m, SearchMode mode, const TargetBox& box) {
 
 bool RunNeighborSearch(Model& m) {
     const SearchMode mode = ModeOf(m);
+    // Distances need a cell; the unit-cell commands work in fractions alone.
+    if (!IsUnitCellMode(mode) && !CheckCellForMeasuring(m)) return false;
     NeighborSearchCommand command(m, mode);
     TargetBox box = ComputeTargetBox(m);
     box.Command = &command;

@@ -38,7 +38,9 @@ struct TargetBox {
 };
 
 // Runs the search that CommandMode names over SearchRange (origin run 1-2,
-// target atoms 3-4) and SearchMaxDistance. Grow first rewrites SearchRange(1)
+// target atoms 3-4) and SearchMaxDistance. While the cell angles cannot
+// form a cell (CheckCellForMeasuring), every command but the unit-cell ones
+// says so and does nothing. Grow first rewrites SearchRange(1)
 // and (2) into full codes and then grows from every listed code between them,
 // including codes listed on the way. Every other command first checks its
 // origin run (CheckAtomRun: refused past MaxRunCodes codes, a word when it

@@ -132,11 +132,11 @@ void WindowDihedral::RadioButton3_ValueChanged() {
 
 void WindowDihedral::PushButton1_Pressed() {
     const QLineEdit* fields[] = {TextField2, TextField3, TextField4, TextField5, TextField6, TextField7, TextField8};
-    AngleCodes codes{};
-    for (std::size_t k = 0; k < std::size(fields); ++k) codes[k + 2] = ReadInteger(ToUtf8(fields[k]->text()));
-    // A code that names no atom has no angle: an empty field rather than
-    // the angle of the codes typed before.
-    const std::optional<std::string> text = ComputeAngleText(model(), mode(), codes);
+    std::array<std::string, 9> texts{};
+    for (std::size_t k = 0; k < std::size(fields); ++k) texts[k + 2] = ToUtf8(fields[k]->text());
+    // No angle: an empty result rather than the angle of the codes typed
+    // before; the message has said why.
+    const std::optional<std::string> text = RunAngleCommand(model(), mode(), texts);
     TextField1->setText(text ? ToQString(*text) : QString());
 }
 

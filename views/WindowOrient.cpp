@@ -168,11 +168,17 @@ void WindowOrient::resizeEvent(QResizeEvent* event) {
 
 void WindowOrient::repaintDrawing() { Canvas1->update(); }
 
-std::int64_t WindowOrient::originCode() const { return ReadInteger(viewform::FieldText(TextField2)); }
+std::optional<std::int64_t> WindowOrient::originCode() {
+    return ReadOriginAtomField(model(), viewform::FieldText(TextField2));
+}
 
 void WindowOrient::PushButton1_Pressed() {
     Model& m = model();
-    SetViewOrigin(m, originCode());
+    const std::optional<std::int64_t> origin = originCode();
+    if (!origin) return;
+    const std::optional<float> radians = ReadDegreesField(m, viewform::FieldText(TextField1));
+    if (!radians) return;
+    SetViewOrigin(m, *origin);
     std::int64_t axis = 0;
     if (RadioButton3->isChecked())
         axis = 1;
@@ -181,21 +187,26 @@ void WindowOrient::PushButton1_Pressed() {
     else if (RadioButton5->isChecked())
         axis = 3;
     if (axis == 0) return;
-    RotateOrientation(m, axis, TypedDegreesToRadians(viewform::FieldText(TextField1)));
+    RotateOrientation(m, axis, *radians);
     Canvas1->update();
 }
 
 void WindowOrient::PushButton3_Pressed() {
-    if (BestPlane(model(), originCode())) Canvas1->update();
+    const std::optional<std::int64_t> origin = originCode();
+    if (origin && BestPlane(model(), *origin)) Canvas1->update();
 }
 
 void WindowOrient::PushButton4_Pressed() {
-    SetViewOrigin(model(), originCode());
+    const std::optional<std::int64_t> origin = originCode();
+    if (!origin) return;
+    SetViewOrigin(model(), *origin);
     app().registry().show(ToolWindow::Vector);
 }
 
 void WindowOrient::CheckBox_ValueChanged() {
-    SetViewOrigin(model(), originCode());
+    // The option changes the picture either way; an unusable origin field
+    // has said so and keeps the origin.
+    if (const std::optional<std::int64_t> origin = originCode()) SetViewOrigin(model(), *origin);
     Canvas1->update();
 }
 

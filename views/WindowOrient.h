@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "app/ToolWindowBase.h"
 
@@ -94,7 +95,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::int64_t originCode() const;
+    // The origin-atom field's code, or nothing after a message.
+    std::optional<std::int64_t> originCode();
 };
 
 }  // namespace ovalyx

@@ -104,10 +104,11 @@ void WindowVector::Event_Opening() {
 
 void WindowVector::PushButton1_Pressed() {
     const std::int64_t kind = RadioButton1->isChecked() ? FrameParallel : FramePerpendicular;
-    const std::array<std::int64_t, 4> codes = {
-        ReadInteger(viewform::FieldText(TextField1)), ReadInteger(viewform::FieldText(TextField2)),
-        ReadInteger(viewform::FieldText(TextField3)), ReadInteger(viewform::FieldText(TextField4))};
-    if (!OrientByVectors(model(), codes, kind)) return;
+    const std::string texts[4] = {viewform::FieldText(TextField1), viewform::FieldText(TextField2),
+                                  viewform::FieldText(TextField3), viewform::FieldText(TextField4)};
+    const std::optional<std::array<std::int64_t, 4>> codes =
+        ReadVectorFields(model(), {texts[0], texts[1], texts[2], texts[3]});
+    if (!codes || !OrientByVectors(model(), *codes, kind)) return;
     if (ToolWindowBase* orient = app().registry().instance(ToolWindow::Orient)) orient->repaintDrawing();
     closeWindow();
 }

@@ -42,11 +42,28 @@ std::optional<double> CosineToDegrees(float cosine);
 // "###.0" with "." as the decimal point: 90 reads "90.0", 0 reads ".0".
 std::string AngleText(double degrees);
 
-// The text the dialog shows for its codes. Empty (no result) when a code
-// the mode uses names no atom of the structure (ADCNamesAtom: an atom
-// number outside 1..AtomCount, an operation outside 1..SymCount, or an
-// empty or unreadable field, which reads 0), or when the angle is not a
-// number.
+// The caption of the row that field k (2..8) stands in, in the mode's
+// layout: "Atoms in plane 1", "Atoms in chain", "Vector 2", ...
+std::string AngleFieldCaption(AngleMode mode, int field);
+
+// Why the codes give no angle, or empty when they give one: a code the mode
+// uses that names no atom of the structure (ADCNamesAtom: an atom number
+// outside 1..AtomCount, an operation outside 1..SymCount), or atoms that
+// define no angle: three atoms of a plane on one line, two neighbours of
+// the chain at one place or three on one line, a vector of length 0.
+std::string AngleRefusal(const Model& m, AngleMode mode, const AngleCodes& codes);
+
+// The text the dialog shows for its codes. Empty (no result) when
+// AngleRefusal gives a reason, or when the angle is not a number.
 std::optional<std::string> ComputeAngleText(const Model& m, AngleMode mode, const AngleCodes& codes);
+
+inline constexpr char AngleCodeFieldTakes[] = " takes atom designator codes, such as 155501 or 3.";
+
+// The Angle button for the texts of fields 2..8 (slots 0 and 1 unused):
+// while the cell cannot form says so (CheckCellForMeasuring); a field the
+// mode uses must hold one number (ParseStrictNumber; "12.7" is the code 12),
+// or its row's caption is named with what it takes; then ComputeAngleText.
+// Every refusal shows one message through m.messages() and gives nothing.
+std::optional<std::string> RunAngleCommand(Model& m, AngleMode mode, const std::array<std::string, 9>& fields);
 
 }  // namespace ovalyx

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/AtomRuns.h"
+#include "core/Cell.h"
 #include "core/Listings.h"
 #include "core/NeighborSearch.h"
 #include "core/NumberText.h"
@@ -33,6 +34,30 @@ bool RefuseRunFields(Model& m, std::initializer_list<std::pair<std::string_view,
     }
     return false;
 }
+
+// A typed end of a run as the messages quote it: the user's text, or for a
+// field left empty what the dialog took for it.
+std::string RunEndText(std::string_view typed, std::string_view notGiven) {
+    return ParseStrictNumber(typed) ? Trim(typed) : std::string(notGiven);
+}
+
+// The origin run's check, made on the normalised run but worded with the
+// typed text: the normalisation may have swapped, cut or filled in the
+// ends, and a message about codes the user never typed misleads.
+// Without atoms the dialog still stores its runs (1 to 1), and the command
+// says plainly that there are none.
+bool CheckTypedOriginRun(Model& m, const AtomRun& run, std::string_view firstText, std::string_view lastText) {
+    if (m.AtomCount <= 0) return true;
+    const StructureRun within = RunWithinStructure(m, run.first, run.last);
+    if (within.count > 0 && within.count <= MaxRunCodes) return true;
+    const std::string first = RunEndText(firstText, "1");
+    const std::string last = RunEndText(lastText, first);
+    if (within.count > MaxRunCodes)
+        m.messages().showMessage(RunTooLongMessage(first, last, within.count));
+    else
+        m.messages().showMessage(first == last ? CodeNamesNoAtomMessage(m, first) : RunHoldsNoAtomMessage(first, last));
+    return false;
+}
 }  // namespace
 
 RunDialogResult RunOriginTargetCommand(Model& m, const OriginTargetTexts& texts) {
@@ -44,13 +69,11 @@ RunDialogResult RunOriginTargetCommand(Model& m, const OriginTargetTexts& texts)
         return result;
     result.origin = ReadOriginRun(texts.originFirst, texts.originLast, m.AtomCount);
     result.target = ReadTargetRun(texts.targetFirst, texts.targetLast, m.AtomCount);
+    // Every command of this dialog measures distances.
+    if (!CheckCellForMeasuring(m)) return result;
     const bool grow = EqualsNoCase(m.CommandMode, "Grow");
     // Grow does not expand its origin run: it only picks listed origins.
-    if (!grow && !RunFits(m, result.origin.first, result.origin.last)) {
-        const StructureRun run = RunWithinStructure(m, result.origin.first, result.origin.last);
-        m.messages().showMessage(RunTooLongMessage(result.origin.first, result.origin.last, run.count));
-        return result;
-    }
+    if (!grow && !CheckTypedOriginRun(m, result.origin, texts.originFirst, texts.originLast)) return result;
     float distance = 0.0f;
     if (!ReadMaxDistance(texts.maxDistance, distance)) {
         m.messages().showMessage(MaxDistanceMessage);
@@ -82,11 +105,9 @@ RunDialogResult RunAtomRunCommand(Model& m, std::string_view command, std::strin
     if (RefuseRunFields(m, {{firstText, "The \"From atom\""}, {lastText, "The \"to atom\""}})) return result;
     m.CommandMode = std::string(command);
     result.origin = ReadOriginRun(firstText, lastText, m.AtomCount);
-    if (!RunFits(m, result.origin.first, result.origin.last)) {
-        const StructureRun run = RunWithinStructure(m, result.origin.first, result.origin.last);
-        m.messages().showMessage(RunTooLongMessage(result.origin.first, result.origin.last, run.count));
-        return result;
-    }
+    // Distances from the drawing plane need a cell.
+    if (EqualsNoCase(m.CommandMode, "Plane") && !CheckCellForMeasuring(m)) return result;
+    if (!CheckTypedOriginRun(m, result.origin, firstText, lastText)) return result;
     result.done = true;
     m.SearchRange(1) = result.origin.first;
     m.SearchRange(2) = result.origin.last;

@@ -1,5 +1,6 @@
 #include "selection/logic/UnitCellCommand.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <optional>
 #include <string>
@@ -57,6 +58,37 @@ void KeepOriginAtom(Model& m, std::int64_t n, bool listFullShown) {
         for (int c = 1; c <= 9; ++c) m.BondInstr(row, c) = values[c];
     }
 }
+// Whether atom codes can name every image of the cell around `centre`: the
+// codes shift an atom by at most MaxCodeShift cells along each axis, so the
+// centre must lie less than MaxCodeShift + 0.5 cells from every atom's
+// untranslated image (faces count, as the search takes them). Otherwise
+// `low` and `high` get, per axis, the centres the codes can serve.
+constexpr double MaxCodeShift = 4.0;
+
+bool CodesNameWholeCell(const Model& m, const Vec3& centre, double low[4], double high[4]) {
+    const std::int64_t atoms = std::min(m.AtomCount, MaxAtoms);
+    const std::int64_t operations = std::min<std::int64_t>(m.SymCount, 99);
+    for (int k = 1; k <= 3; ++k) {
+        low[k] = -DBL_MAX;
+        high[k] = DBL_MAX;
+    }
+    for (std::int64_t n = 1; n <= atoms; ++n)
+        for (std::int64_t s = 1; s <= operations; ++s) {
+            Vec3 p{};
+            ADCToFractional(m, MakeADC(n, 5, 5, 5, s), p);
+            for (int k = 1; k <= 3; ++k) {
+                low[k] = std::max(low[k], static_cast<double>(p[k]) - (MaxCodeShift + 0.5));
+                high[k] = std::min(high[k], static_cast<double>(p[k]) + (MaxCodeShift + 0.5));
+            }
+        }
+    for (int k = 1; k <= 3; ++k)
+        if (!(low[k] < centre[k] && centre[k] < high[k])) return false;
+    return true;
+}
+
+std::string CentreRangeText(double low, double high) {
+    return "from " + FormatPattern(low, "0.00;-0.00") + " to " + FormatPattern(high, "0.00;-0.00");
+}
 }  // namespace
 
 bool ReadCellCentre(std::string_view text, Vec3& centre) {
@@ -81,6 +113,14 @@ UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::stri
     if (!ReadCellCentre(centreText, centre)) {
         m.messages().showMessage(CentreMessage);
         return UnitCellOutcome::NoCentre;
+    }
+    double low[4], high[4];
+    if (!CodesNameWholeCell(m, centre, low, high)) {
+        m.messages().showMessage(CentreOutOfReachMessage,
+                                 "For the atoms of this structure the centre takes x " +
+                                     CentreRangeText(low[1], high[1]) + ", y " + CentreRangeText(low[2], high[2]) +
+                                     " and z " + CentreRangeText(low[3], high[3]) + ", bounds excluded.");
+        return UnitCellOutcome::CentreOutOfReach;
     }
     if (m.AtomCount >= MaxAtoms) {
         m.messages().showMessage(AtomTableFullMessage);

@@ -16,6 +16,9 @@ inline constexpr char BondTableFullMessage[] = "There is no room for three more 
 inline constexpr char CentreMessage[] =
     "Fractional coordinates for center of cell take three numbers separated by commas or blanks, such as "
     "0.5,0.5,0.5.";
+inline constexpr char CentreOutOfReachMessage[] =
+    "Fractional coordinates for center of cell: atom codes name images at most four cells from each atom, "
+    "so they cannot name every atom of the cell around this centre.";
 
 // The centre as typed: the text with its blanks collapsed, split at two
 // separators, each the first comma, else the first tab, else the first blank
@@ -27,12 +30,14 @@ bool ReadCellCentre(std::string_view text, Vec3& centre);
 enum class UnitCellOutcome {
     Done,           // searched; the selection is listed in the report list
     NoCentre,       // refused: the centre is not three numbers
+    CentreOutOfReach,  // refused: codes cannot name every image of that cell
     AtomTableFull,  // refused: no slot for the temporary centre atom
     BondTableFull,  // refused: the option needs three free bond-instruction rows
 };
 
 // Runs the command `command` ("Choose Unit Cell" or "Remove Unit Cell") for
-// the typed centre. A refusal shows its message through m.messages() and
+// the typed centre. A centre whose cell holds images that no atom code can
+// name (more than four cells from an atom) is refused. A refusal shows its message through m.messages() and
 // changes nothing. Otherwise CommandMode becomes `command` (the dialog runs
 // the command it was opened for), a temporary atom after the last one is the
 // origin of the unit-cell search over every real atom, and then it is

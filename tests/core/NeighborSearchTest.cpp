@@ -573,7 +573,8 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
             Search(mode, 1, 2, 1, 2, c.maxDistance);
             EXPECT_TRUE(report.rows.empty()) << mode;
             EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{155501}) << mode;
-            if (std::string(mode) == "Grow") {
+            // A cell that cannot form refuses before the run is touched.
+            if (std::string(mode) == "Grow" && (!c.setUp || CellAnglesFormACell(c.alpha, c.beta, c.gamma))) {
                 EXPECT_EQ(m.SearchRange(2), 255501);  // still in full form
             }
             m.ListCount = 0;

@@ -162,10 +162,17 @@ TEST(WindowCellGui, RemoveUnitCellTakesTheCellOutAndListsTheRest) {
     EXPECT_FALSE(m.WindowCellOpen);
 }
 
-// A centre that is not three numbers: a message naming the field, the
-// dialog stays open with the typed text, and nothing else changes.
+// A centre that is not three numbers, or whose cell reaches further than
+// atom codes can name: a message naming the field, the dialog stays open
+// with the typed text, and nothing else changes.
 TEST(WindowCellGui, ACentreThatIsNotThreeNumbersIsRefusedAndTheDialogStaysOpen) {
-    for (const char* typed : {"0.5,0.5", "abc", "0.5", "0.5,x,0.5", "3,5,0.5,0.5"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.5,0.5", CentreMessage},          {"abc", CentreMessage},
+        {"0.5", CentreMessage},              {"0.5,x,0.5", CentreMessage},
+        {"3,5,0.5,0.5", CentreMessage},      {"4.5,0.5,0.5", CentreOutOfReachMessage},
+        {"1e30,0,0", CentreOutOfReachMessage}, {"0.5 -4 0.5", CentreOutOfReachMessage},
+    };
+    for (const auto& [typed, message] : cases) {
         SCOPED_TRACE(typed);
         CellDialog d;
         d.setReport("earlier row");
@@ -179,7 +186,7 @@ TEST(WindowCellGui, ACentreThatIsNotThreeNumbersIsRefusedAndTheDialogStaysOpen) 
         QTest::keyClicks(w->TextField1, QString::fromLatin1(typed));
         QTest::keyClick(w->TextField1, Qt::Key_Return);
         ASSERT_EQ(d.t.messages.shown.size(), 1u);
-        EXPECT_EQ(d.t.messages.shown[0].message, CentreMessage);
+        EXPECT_EQ(d.t.messages.shown[0].message, message);
         EXPECT_TRUE(d.m().WindowCellOpen);
         EXPECT_EQ(d.cell(), w);
         EXPECT_EQ(w->TextField1->text(), typed);

@@ -241,11 +241,27 @@ TEST(WindowDihedralGui, CodesThatNameNoAtomGiveAnEmptyResult) {
     TypeAndPressEnter(w->TextField6, "1");
     TypeAndPressEnter(w->TextField7, "3");
     ASSERT_EQ(w->TextField1->text(), "90.0");
-    for (const char* typed : {"400", "5", "155599", "155502", "155500", "", "abc", "0"}) {
+    // Each gets one message that names the code, or the row and what it takes.
+    const std::string takes = "Vector 2 takes atom designator codes, such as 155501 or 3.";
+    auto noAtom = [](const char* code) {
+        return std::string("The code ") + code + " names no atom: there are 4 atoms and 1 symmetry operations.";
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"400", noAtom("400")},       {"5", noAtom("5")},       {"155599", noAtom("155599")},
+        {"155502", noAtom("155502")}, {"155500", noAtom("155500")}, {"", takes},
+        {"abc", takes},               {"0", noAtom("0")},
+        // Both ends of the vector at one atom: no direction, no angle.
+        {"1", "Vector 2 has length 0: its two atoms are at one place, so the angle is not defined."},
+    };
+    for (const auto& [typed, message] : cases) {
         TypeAndPressEnter(w->TextField7, "3");
         ASSERT_EQ(w->TextField1->text(), "90.0");
+        t.messages.shown.clear();
         TypeAndPressEnter(w->TextField7, typed);
         EXPECT_EQ(w->TextField1->text(), "") << typed;
+        ASSERT_EQ(t.messages.shown.size(), 1u) << typed;
+        EXPECT_EQ(t.messages.shown[0].message, message);
+        EXPECT_EQ(w->TextField7->text(), typed);
     }
 }
 

@@ -137,13 +137,14 @@ TEST(WindowORGTARGui, OkStoresTheNormalisedRunsAndWritesThemBack) {
     }
 
     // The same atom in both codes: no exchange, and the b digit runs from 6
-    // down to 5, so there is no origin image and no row at all, only the
-    // message that says so.
+    // down to 5, so there is no origin image: the message says so and
+    // nothing changes, the report included.
     t.messages.shown.clear();
+    const std::vector<std::string> before = t.reportRows();
     typeRuns(w, "156501", "155501", "1", "12", "1.5");
     w->PushButton1->click();
     EXPECT_EQ(runFields(w), (std::vector<std::string>{"156501", "155501", "1", "12"}));
-    EXPECT_TRUE(t.reportRows().empty());
+    EXPECT_EQ(t.reportRows(), before);
     ASSERT_EQ(t.messages.shown.size(), 1u);
     EXPECT_EQ(t.messages.shown[0].message, "The run from 156501 to 155501 holds no atom of the structure.");
 }
@@ -448,7 +449,8 @@ TEST(WindowORGTARGui, OriginCodesThatNameNoAtomAreSkippedWithAWord) {
     } cases[] = {
         {"155599", "155599", "The code 155599 names no atom: there are 12 atoms and 1 symmetry operations.", 0},
         {"155500", "155500", "The code 155500 names no atom: there are 12 atoms and 1 symmetry operations.", 0},
-        {"155500", "", "The run from 1 to 155500 holds no atom of the structure.", 0},  // exchanged to 1 .. 155500
+        // Exchanged to 1 .. 155500 by the dialog, but quoted as typed.
+        {"155500", "", "The code 155500 names no atom: there are 12 atoms and 1 symmetry operations.", 0},
         {"155502", "255599", "The run from 155502 to 255599 holds no atom of the structure.", 0},
         {"155501", "255599", "The code 255599 names no atom: there are 12 atoms and 1 symmetry operations.", 2},
         {"155501", "355501", nullptr, 3},

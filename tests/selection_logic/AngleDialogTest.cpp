@@ -14,6 +14,7 @@
 #include "core/Vector.h"
 #include "selection/logic/AngleDialog.h"
 #include "support/CoreFixtures.h"
+#include "support/Recorders.h"
 
 using namespace ovalyx;
 
@@ -197,12 +198,88 @@ TEST(AngleDialog, VectorsInLineReadZeroAndOneEightyEvenWhenTheCosineOvershoots) 
     EXPECT_EQ(ComputeAngleText(f.m, AngleMode::TwoVectors, antiparallel), "180.0");
 }
 
-TEST(AngleDialog, DegenerateGeometryReadsZero) {
+// Atoms that define no plane, no torsion or no vector give no angle and
+// say why, rather than a silent .0.
+TEST(AngleDialog, UndefinedAnglesGiveNoResultAndSayWhy) {
     AngleFixture f(Shapes[1]);
-    // An atom twice in a plane, twice in a row of a chain, or at both ends of a vector.
-    EXPECT_EQ(ComputeAngleText(f.m, AngleMode::Dihedral, Codes(1, 1, 2, 0, 4, 5, 6)), ".0");
-    EXPECT_EQ(ComputeAngleText(f.m, AngleMode::Torsion, Codes(0, 0, 0, 4, 5, 5, 6)), ".0");
-    EXPECT_EQ(ComputeAngleText(f.m, AngleMode::TwoVectors, Codes(3, 3, 0, 0, 1, 2, 0)), ".0");
+    const std::string noPlane1 =
+        "Atoms in plane 1 lie on one line or at one place: they define no plane, so the dihedral angle is not defined.";
+    const std::string noPlane2 =
+        "Atoms in plane 2 lie on one line or at one place: they define no plane, so the dihedral angle is not defined.";
+    const std::string chainPlace =
+        "Atoms in chain: two neighbours in the chain are at one place, so the torsion angle is not defined.";
+    const std::string chainLine =
+        "Atoms in chain: three neighbours in the chain lie on one line, so the torsion angle is not defined.";
+    const struct {
+        AngleMode mode;
+        AngleCodes codes;
+        std::string refusal;
+    } cases[] = {
+        // An atom twice in a plane, twice in a row of a chain, or at both ends of a vector.
+        {AngleMode::Dihedral, Codes(1, 1, 2, 0, 4, 5, 6), noPlane1},
+        {AngleMode::Dihedral, Codes(1, 2, 3, 0, 4, 5, 455501), noPlane2},  // 4 and 455501 are one place
+        // Three images of one atom a cell apart lie on one line.
+        {AngleMode::Dihedral, Codes(155501, 165501, 175501, 0, 4, 5, 6), noPlane1},
+        {AngleMode::Dihedral, Codes(1, 2, 3, 0, 255501, 245501, 265501), noPlane2},
+        {AngleMode::Torsion, Codes(0, 0, 0, 4, 5, 5, 6), chainPlace},
+        {AngleMode::Torsion, Codes(0, 0, 0, 155501, 165501, 175501, 2), chainLine},
+        {AngleMode::Torsion, Codes(0, 0, 0, 2, 155501, 156501, 157501), chainLine},
+        {AngleMode::TwoVectors, Codes(3, 3, 0, 0, 1, 2, 0),
+         "Vector 1 has length 0: its two atoms are at one place, so the angle is not defined."},
+        {AngleMode::TwoVectors, Codes(1, 2, 0, 0, 5, 555501, 0),
+         "Vector 2 has length 0: its two atoms are at one place, so the angle is not defined."},
+        // Nearly but not quite degenerate shapes still measure.
+        {AngleMode::Dihedral, Codes(155501, 165501, 2, 0, 4, 5, 6), ""},
+        {AngleMode::Torsion, Codes(0, 0, 0, 155501, 165501, 2, 3), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AngleRefusal(f.m, c.mode, c.codes), c.refusal) << c.codes[2] << " " << c.codes[5];
+        EXPECT_EQ(ComputeAngleText(f.m, c.mode, c.codes).has_value(), c.refusal.empty()) << c.codes[2];
+    }
+}
+
+// The Angle button: used fields read strictly, every refusal one message.
+TEST(AngleDialog, AngleButtonReadsTheUsedFieldsStrictly) {
+    const std::string noCode = "The code 999 names no atom: there are 6 atoms and 2 symmetry operations.";
+    const struct {
+        AngleMode mode;
+        std::array<std::string, 9> fields;
+        std::string message;  // empty: an angle
+    } cases[] = {
+        {AngleMode::TwoVectors, {"", "", "1", "2", "abc", "", "3", "4", ""}, ""},  // unused fields unread
+        {AngleMode::TwoVectors, {"", "", " 1 ", "2.9", "", "", "3", "4", ""}, ""},  // 2.9 is the code 2
+        {AngleMode::TwoVectors, {"", "", "1", "", "", "", "3", "4", ""},
+         "Vector 1 takes atom designator codes, such as 155501 or 3."},
+        {AngleMode::TwoVectors, {"", "", "1", "2", "", "", "3", "4 5", ""},
+         "Vector 2 takes atom designator codes, such as 155501 or 3."},
+        {AngleMode::Dihedral, {"", "", "1", "2", "3", "", "4", "5", "six"},
+         "Atoms in plane 2 takes atom designator codes, such as 155501 or 3."},
+        {AngleMode::Torsion, {"", "", "", "", "", "1,2", "3", "4", "5"},
+         "Atoms in chain takes atom designator codes, such as 155501 or 3."},
+        {AngleMode::Torsion, {"", "", "", "", "", "1", "2", "999", "5"}, noCode},
+    };
+    for (const auto& c : cases) {
+        AngleFixture f(Shapes[0]);
+        test::RecordingMessages messages;
+        f.m.Messages = &messages;
+        const std::optional<std::string> text = RunAngleCommand(f.m, c.mode, c.fields);
+        EXPECT_EQ(text.has_value(), c.message.empty()) << c.fields[3] << c.fields[7];
+        if (c.message.empty()) {
+            EXPECT_TRUE(messages.shown.empty());
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u) << c.message;
+            EXPECT_EQ(messages.shown[0].message, c.message);
+        }
+    }
+
+    // A cell that cannot form has no angles at all.
+    AngleFixture f(Shapes[0]);
+    test::RecordingMessages messages;
+    f.m.Messages = &messages;
+    test::StoreCell(f.m, 10, 10, 10, 120, 120, 120);
+    EXPECT_FALSE(RunAngleCommand(f.m, AngleMode::TwoVectors, {"", "", "1", "2", "", "", "3", "4", ""}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].message, "The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell.");
 }
 
 // A code that names no atom of the structure has no position: the dialog

@@ -90,7 +90,7 @@ TEST_F(RunCommandsTest, OriginTargetInputsRefusedOrRun) {
         {"Grow", {"100001", "2499999", "1", "24", ""}, false, d},
         // Grow does not expand its run: any run is taken.
         {"Grow", {"100001", "2499999", "1", "24", "1"}, true, ""},
-        {"Distances", {"155519", "2455599", "1", "24", "1"}, true, "The run from 155519 to 2455599 holds no atom of the structure."},
+        {"Distances", {"155519", "2455599", "1", "24", "1"}, false, "The run from 155519 to 2455599 holds no atom of the structure."},
         {"Distances", {"155501", "155518", "1", "24", "1e30"}, true, "Neighbour lists were cut to the 100 nearest atoms."},
     };
     for (const Case& c : cases) {
@@ -153,4 +153,78 @@ TEST_F(RunCommandsTest, AtomRunInputsRefusedOrRun) {
             EXPECT_EQ(m.SearchRange(2), 1);
         }
     }
+}
+
+// A refused run is quoted as typed: the dialog's normalisation swaps, cuts
+// and fills in the ends, and a message about codes the user never typed
+// misleads.
+TEST_F(RunCommandsTest, RefusedRunsAreQuotedAsTyped) {
+    struct Case {
+        const char* first;
+        const char* last;
+        std::string message;
+    };
+    const std::string counts = ": there are 24 atoms and 18 symmetry operations.";
+    const Case cases[] = {
+        // Exchanged to 199900 .. 100000, then cut to 199900 .. 24.
+        {"100000", "199900", "The run from 100000 to 199900 holds no atom of the structure."},
+        {" 155500 ", "", "The code 155500 names no atom" + counts},
+        {"2455599", "2455599", "The code 2455599 names no atom" + counts},
+        {"abc", "199900", "The run from 1 to 199900 holds no atom of the structure."},
+        {"100001", "2499999", TooLong("100001", "2499999", "432000")},
+    };
+    for (const char* command : {"Choose", "Plane"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(command) + " [" + c.first + "] [" + c.last + "]");
+            SetUp();
+            messages.shown.clear();
+            const RunDialogResult r = RunAtomRunCommand(m, command, c.first, c.last);
+            EXPECT_FALSE(r.done);
+            EXPECT_EQ(shown(), std::vector<std::string>{c.message});
+            EXPECT_EQ(report.rows, std::vector<std::string>{"earlier"});
+            EXPECT_EQ(m.SearchRange(1), 1);
+        }
+    SetUp();
+    messages.shown.clear();
+    m.CommandMode = "Distances";
+    EXPECT_FALSE(RunOriginTargetCommand(m, {"100000", "199900", "1", "24", "2"}).done);
+    EXPECT_EQ(shown(), std::vector<std::string>{"The run from 100000 to 199900 holds no atom of the structure."});
+}
+
+// The runs become 1 to 1, which the user never typed: the message says
+// plainly that there are no atoms.
+TEST_F(RunCommandsTest, StructureWithoutAtomsIsSaidPlainly) {
+    m.AtomCount = 0;
+    m.CommandMode = "Distances";
+    RunOriginTargetCommand(m, {"3", "7", "", "", "2"});
+    RunAtomRunCommand(m, "Choose", "1", "5");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"The structure has no atoms.", "The structure has no atoms."}));
+    EXPECT_EQ(m.ListCount, 0);
+}
+
+// While the cell angles cannot form a cell, the commands that measure say
+// so once and change nothing; choosing by a run of codes needs no cell.
+TEST_F(RunCommandsTest, MeasuringCommandsRefuseACellThatCannotForm) {
+    const std::string noCell = "The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell.";
+    for (const char* command : {"Distances", "Angles", "Choose", "Remove", "Grow"}) {
+        SetUp();
+        messages.shown.clear();
+        test::SetUpCell(m, 10, 10, 10, 120, 120, 120);
+        m.CommandMode = command;
+        EXPECT_FALSE(RunOriginTargetCommand(m, {"1", "24", "1", "24", "2"}).done) << command;
+        EXPECT_EQ(shown(), std::vector<std::string>{noCell}) << command;
+        EXPECT_EQ(report.rows, std::vector<std::string>{"earlier"}) << command;
+        EXPECT_EQ(m.SearchRange(2), 1) << command;
+    }
+    SetUp();
+    messages.shown.clear();
+    test::SetUpCell(m, 10, 10, 10, 120, 120, 120);
+    EXPECT_FALSE(RunAtomRunCommand(m, "Plane", "1", "24").done);
+    EXPECT_EQ(shown(), std::vector<std::string>{noCell});
+    EXPECT_EQ(report.rows, std::vector<std::string>{"earlier"});
+    messages.shown.clear();
+    m.ListCount = 0;
+    EXPECT_TRUE(RunAtomRunCommand(m, "Choose", "1", "24").done);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(m.ListCount, 24);
 }

@@ -151,16 +151,17 @@ TEST_F(UnitCellCommandTest, CornersThatFindTheListFull) {
         for (int j = 1; j <= 3; ++j) m.ListXYZ(j, i) = 7.0f + 0.01f * float(i);
     }
     m.ListCount = MaxListAtoms - 3;
+    m.AtomCount = 0;  // no atom in the cell: only the corners are added
     EXPECT_EQ(RunUnitCellCommand(m, "Choose Unit Cell", "20.5,20.5,20.5", true), UnitCellOutcome::Done);
     EXPECT_EQ(m.ListCount, MaxListAtoms);
-    EXPECT_EQ(m.ListADC(MaxListAtoms), 456501);  // the third corner took the last place
+    EXPECT_EQ(m.ListADC(MaxListAtoms), 156501);  // the third corner took the last place
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].message, "Maximum number of atoms in list exceeded.");
 
     // The cell's own atoms fill the list first: the search and the corners
     // are both refused, and the one command says so once.
+    SetUp();
     messages.shown.clear();
-    m.AtomCount = 3;
     m.ListCount = MaxListAtoms - 1;
     EXPECT_EQ(RunUnitCellCommand(m, "Choose Unit Cell", "0.5,0.5,0.5", true), UnitCellOutcome::Done);
     EXPECT_EQ(m.ListCount, MaxListAtoms);
@@ -265,6 +266,43 @@ TEST_F(UnitCellCommandTest, RefusedWithoutRoomAndNothingChanges) {
             EXPECT_EQ(m.AtomCount, c.atoms + (c.keep ? 1 : 0)) << c.name;
             EXPECT_EQ(m.BondInstrCount, c.bonds + (c.keep ? 3 : 0)) << c.name;
             EXPECT_EQ(repaint.requests, 1) << c.name;
+        }
+    }
+}
+
+// Atom codes shift an atom by at most four cells, so a cell reaching
+// further from an atom would come back with some of its images missing.
+// The fixture's atoms lie from x = 0 to 1.3: centres from 1.3 - 4.5 to
+// 0 + 4.5 along a are served whole.
+TEST_F(UnitCellCommandTest, CentreWhoseCellCodesCannotNameWholeIsRefused) {
+    const struct {
+        const char* text;
+        bool served;
+        std::size_t images;
+    } cases[] = {
+        {"-3.0,0.5,0.5", true, 3},  {"4.4,0.5,0.5", true, 3},   {"4.5,0.5,0.5", false, 0},
+        {"-3.3,0.5,0.5", false, 0}, {"0.5,0.5,4.9", false, 0},  {"1e30,0,0", false, 0},
+        {"0.5,-1e30,0.5", false, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        m.ListCount = 0;
+        report.rows = {"earlier report"};
+        messages.shown.clear();
+        repaint.requests = 0;
+        const UnitCellOutcome outcome = RunUnitCellCommand(m, "Choose Unit Cell", c.text, false);
+        EXPECT_EQ(outcome, c.served ? UnitCellOutcome::Done : UnitCellOutcome::CentreOutOfReach) << c.text;
+        EXPECT_EQ(test::ListedCodes(m).size(), c.images) << c.text;
+        EXPECT_EQ(m.AtomCount, 3) << c.text;
+        if (!c.served) {
+            ASSERT_EQ(messages.shown.size(), 1u) << c.text;
+            EXPECT_EQ(messages.shown[0].message, CentreOutOfReachMessage) << c.text;
+            EXPECT_EQ(messages.shown[0].explanation,
+                      "For the atoms of this structure the centre takes x from -3.20 to 4.50, y from -4.00 to 4.70 "
+                      "and z from -4.00 to 4.70, bounds excluded.")
+                << c.text;
+            EXPECT_EQ(report.rows, std::vector<std::string>{"earlier report"}) << c.text;
+            EXPECT_EQ(repaint.requests, 0) << c.text;
         }
     }
 }

@@ -118,7 +118,6 @@ TEST(OrientWindow, RotateTurnsAboutTheChosenAxisAndRepaintsOnlyThePreview) {
         {"y by 10", 4, "10", false, 2, 10},
         {"z by -7.5", 5, "-7.5", false, 3, -7.5},
         {"arrow turns x the other way", 3, "90", true, 1, -90},
-        {"not a number turns nothing", 4, "ten", false, 2, 0},
     };
     for (const Case& c : cases) {
         ViewWindowsApp t;

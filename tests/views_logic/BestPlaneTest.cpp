@@ -197,8 +197,6 @@ TEST(BestPlane, OriginFollowsTheOriginCode) {
         {-3, centroid},
         {2, {0.8, 0.5, 0.5}},
         {256501, {0.8, 1.5, 0.5}},  // atom 2 one cell along b
-        {99, {0, 0, 0}},            // beyond the atoms: the empty entries
-        {100000, {0, 0, 0}},        // beyond the atom table: nothing read past it
     };
     for (const Case& c : cases) {
         BestPlaneModel t(10, 10, 10, 90, 90, 90);
@@ -208,4 +206,36 @@ TEST(BestPlane, OriginFollowsTheOriginCode) {
         EXPECT_FLOAT_EQ(t.m.ViewOrigin(2), static_cast<float>(c.expected.y)) << c.code;
         EXPECT_FLOAT_EQ(t.m.ViewOrigin(3), static_cast<float>(c.expected.z)) << c.code;
     }
+}
+
+// An origin code where no atom is, or a cell that cannot form, leaves the
+// view as it was: the origin would otherwise land on an empty table row or
+// the bare cell translation, and the plane be measured in no metric.
+TEST(BestPlane, OriginCodesThatNameNoAtomAndImpossibleCellsAreRefused) {
+    const std::vector<Point> atoms = {{0.2, 0.5, 0.5}, {0.8, 0.5, 0.5}, {0.5, 0.45, 0.5}};
+    const std::string counts = " names no atom: there are 3 atoms and 1 symmetry operations.";
+    const std::pair<std::int64_t, std::string> cases[] = {
+        {999, "The code 999" + counts},
+        {4, "The code 4" + counts},
+        {155502, "The code 155502" + counts},
+        {100000, "The code 100000" + counts},
+    };
+    for (const auto& [code, message] : cases) {
+        BestPlaneModel t(10, 10, 10, 90, 90, 90);
+        t.select(atoms);
+        for (int j = 1; j <= 3; ++j) t.m.AtomXYZ(j, 4) = 0.9f;  // left by an earlier structure
+        const Matrix3 before = t.m.Orientation;
+        const float origin = t.m.ViewOrigin(1);
+        EXPECT_FALSE(BestPlane(t.m, code)) << code;
+        EXPECT_EQ(t.shown(), std::vector<std::string>{message});
+        EXPECT_EQ(t.m.Orientation.data, before.data);
+        EXPECT_EQ(t.m.ViewOrigin(1), origin);
+    }
+    BestPlaneModel t(10, 10, 10, 90, 90, 90);
+    t.select(atoms);
+    test::StoreCell(t.m, 10, 10, 10, 120, 120, 120);
+    const Matrix3 before = t.m.Orientation;
+    EXPECT_FALSE(BestPlane(t.m, 0));
+    EXPECT_EQ(t.shown(), std::vector<std::string>{"The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell."});
+    EXPECT_EQ(t.m.Orientation.data, before.data);
 }

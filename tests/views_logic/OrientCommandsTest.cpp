@@ -115,8 +115,45 @@ TEST(OrientWindowText, SignArrowNegatesTheDegreeTextAndItReadsBack) {
     EXPECT_EQ(NegatedNumberText("-30"), "30");
 }
 
-TEST(OrientWindowText, TypedDegreesBecomeRadians) {
-    EXPECT_EQ(TypedDegreesToRadians("90"), static_cast<float>(90.0 * 0.017453293));
-    EXPECT_EQ(TypedDegreesToRadians("-7.5"), static_cast<float>(-7.5 * 0.017453293));
-    EXPECT_EQ(TypedDegreesToRadians("ninety"), 0.0f);
+TEST(OrientWindowText, TypedDegreesBecomeRadiansOrAreRefused) {
+    VectorModel t(10, 10, 10, 90, 90, 90);
+    EXPECT_EQ(ReadDegreesField(t.m, "90"), static_cast<float>(90.0 * 0.017453293));
+    EXPECT_EQ(ReadDegreesField(t.m, " -7.5 "), static_cast<float>(-7.5 * 0.017453293));
+    EXPECT_TRUE(t.messages.shown.empty());
+    // Read leniently, "ninety" turned by 0 and 1e300 filled the frame with NaN.
+    for (const char* text : {"ninety", "", "9O", "1e300", "-1e41"}) {
+        t.messages.shown.clear();
+        EXPECT_FALSE(ReadDegreesField(t.m, text).has_value()) << text;
+        ASSERT_EQ(t.messages.shown.size(), 1u) << text;
+        EXPECT_EQ(t.messages.shown[0].message, DegreesFieldMessage);
+    }
+}
+
+// Codes are checked against the structure before any position is read: a
+// code where no atom is would give a vector to an empty table row.
+TEST(OrientByVectors, CodesThatNameNoAtomAndImpossibleCellsAreRefused) {
+    const struct {
+        std::array<std::int64_t, 4> codes;
+        const char* message;
+    } cases[] = {
+        {{155501, 999, 155501, 156501}, "The code 999 names no atom: there are 3 atoms and 1 symmetry operations."},
+        {{155501, 165501, 155502, 156501},
+         "The code 155502 names no atom: there are 3 atoms and 1 symmetry operations."},
+        {{0, 165501, 155501, 156501}, "The code 0 names no atom: there are 3 atoms and 1 symmetry operations."},
+    };
+    for (const auto& c : cases) {
+        VectorModel t(10, 12, 14, 90, 90, 90);
+        const Matrix3 before = t.m.Orientation;
+        EXPECT_FALSE(OrientByVectors(t.m, c.codes, FrameParallel)) << c.message;
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message, c.message);
+        EXPECT_EQ(t.m.Orientation.data, before.data);
+    }
+    VectorModel t(10, 12, 14, 90, 90, 90);
+    test::StoreCell(t.m, 10, 12, 14, 120, 120, 120);
+    const Matrix3 before = t.m.Orientation;
+    EXPECT_FALSE(OrientByVectors(t.m, {155501, 165501, 155501, 156501}, FrameParallel));
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message, "The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell.");
+    EXPECT_EQ(t.m.Orientation.data, before.data);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/ADC.h"
+#include "core/AtomRuns.h"
+#include "core/Cell.h"
 #include "core/Vector.h"
 #include "plot/Eigen.h"
 #include "plot/ViewRotation.h"
@@ -70,6 +72,12 @@ void OrientTwoFold(Model& m, int status) {
 bool BestPlane(Model& m, std::int64_t originCode) {
     if (m.ListCount <= 2) {
         m.messages().showMessage(BestPlaneTooFewAtomsMessage);
+        return false;
+    }
+    if (!CheckCellForMeasuring(m)) return false;
+    // An origin where no atom is would be a place that means nothing.
+    if (originCode >= 1 && !ADCNamesAtom(m, originCode)) {
+        m.messages().showMessage(CodeNamesNoAtomMessage(m, originCode));
         return false;
     }
     SetViewOrigin(m, 0);

@@ -15,7 +15,9 @@ inline constexpr char BestPlaneTooFewAtomsMessage[] =
 inline constexpr char BestPlaneFailedMessage[] = "Unable to determine a best plane";
 
 // With fewer than three selected atoms shows BestPlaneTooFewAtomsMessage
-// through m.messages() and changes nothing. Otherwise moves ViewOrigin to
+// through m.messages() and changes nothing; so does a cell whose angles
+// cannot form one (CheckCellForMeasuring), and an originCode of 1 or more
+// that names no atom (CodeNamesNoAtomMessage). Otherwise moves ViewOrigin to
 // the centroid of the selected atoms and analyses their scatter about it in
 // the cell's metric; when the spread does not define a plane (all atoms on
 // one line or at one point, or the analysis fails) shows

@@ -1,15 +1,29 @@
 #include "views/logic/OrientCommands.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "core/ADC.h"
+#include "core/AtomRuns.h"
+#include "core/Cell.h"
 #include "core/NumberText.h"
 #include "core/Vector.h"
 
 namespace ovalyx {
 
-float TypedDegreesToRadians(std::string_view degreesText) {
-    return static_cast<float>(ReadNumber(degreesText) * 0.017453293);
+std::optional<float> ReadDegreesField(Model& m, std::string_view degreesText) {
+    const std::optional<double> degrees = ParseStrictNumber(degreesText);
+    const float radians = degrees ? static_cast<float>(*degrees * 0.017453293) : 0.0f;
+    // An infinite angle would turn the frame into NaN.
+    if (!degrees || !std::isfinite(radians)) {
+        m.messages().showMessage(DegreesFieldMessage);
+        return std::nullopt;
+    }
+    return radians;
+}
+
+std::optional<std::int64_t> ReadOriginAtomField(Model& m, std::string_view text) {
+    return ReadTypedCode(m, text, OriginAtomFieldMessage, true);
 }
 
 std::string NegatedNumberText(std::string_view text) {
@@ -19,7 +33,19 @@ std::string NegatedNumberText(std::string_view text) {
     return std::string(buffer, result.ptr);
 }
 
+std::optional<std::array<std::int64_t, 4>> ReadVectorFields(Model& m, const std::array<std::string_view, 4>& texts) {
+    std::array<std::int64_t, 4> codes{};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const std::optional<std::int64_t> code =
+            ReadTypedCode(m, texts[k], std::string(VectorFieldCaptions[k]) + VectorFieldTakes);
+        if (!code) return std::nullopt;
+        codes[k] = *code;
+    }
+    return codes;
+}
+
 bool OrientByVectors(Model& m, const std::array<std::int64_t, 4>& codes, std::int64_t frameKind) {
+    if (!CheckCellForMeasuring(m)) return false;
     const auto [uOrigin, uTerminus, vOrigin, vTerminus] = codes;
     if (uOrigin == uTerminus || vOrigin == vTerminus) {
         m.messages().showMessage(VectorEndsEqualMessage);
@@ -30,6 +56,12 @@ bool OrientByVectors(Model& m, const std::array<std::int64_t, 4>& codes, std::in
         return false;
     }
 
+    // A code where no atom is gives a vector to nowhere.
+    for (const std::int64_t code : codes)
+        if (!ADCNamesAtom(m, code)) {
+            m.messages().showMessage(CodeNamesNoAtomMessage(m, code));
+            return false;
+        }
     Vec3 p1{}, p2{}, p3{}, p4{};
     ADCToFractional(m, uOrigin, p1);
     ADCToFractional(m, uTerminus, p2);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,21 @@
 
 namespace ovalyx {
 
-// Radians of a typed angle in degrees: the text read leniently (not a number
-// reads 0), times 0.017453293 in 64 bits, rounded to 32 bits.
-float TypedDegreesToRadians(std::string_view degreesText);
+inline constexpr char DegreesFieldMessage[] = "Degrees takes a number of degrees, such as 5 or -10.";
+inline constexpr char OriginAtomFieldMessage[] =
+    "Origin Atom takes 0 for the center of gravity or the code of an atom, such as 155501 or 3.";
+
+// Radians of a typed angle in degrees: the text read as one number
+// (ParseStrictNumber), times 0.017453293 in 64 bits, rounded to 32 bits.
+// Text that is no number, or an angle whose radians leave the 32-bit
+// range, shows DegreesFieldMessage and gives nothing.
+std::optional<float> ReadDegreesField(Model& m, std::string_view degreesText);
+
+// The orientation window's origin-atom field: 0 for the centre of the
+// selected atoms, or an atom designator code that names an atom ("1.7" is
+// the code 1). Anything else shows its message (OriginAtomFieldMessage, or
+// the code's CodeNamesNoAtomMessage) and gives nothing.
+std::optional<std::int64_t> ReadOriginAtomField(Model& m, std::string_view text);
 
 // The degree field after the sign arrow: its value read leniently, negated
 // in 64 bits, written back as the shortest text that reads back to the same
@@ -28,6 +41,17 @@ inline constexpr char VectorsEqualMessage[] = "The two vectors must be different
 inline constexpr std::int64_t FramePerpendicular = 1;
 inline constexpr std::int64_t FrameParallel = 2;
 
+// The captions of the vector window's four code fields, in field order.
+inline constexpr const char* VectorFieldCaptions[4] = {"Vector U origin", "Vector U terminus", "Vector V origin",
+                                                       "Vector V terminus"};
+inline constexpr char VectorFieldTakes[] = " takes the code of an atom, such as 155501 or 3.";
+
+// The four typed codes of the vector window, each read by ReadTypedCode
+// ("1.9" is the code 1): text that is no number names its field's caption
+// and what it takes, a code that names no atom gets CodeNamesNoAtomMessage.
+// The first refusal shows one message and gives nothing.
+std::optional<std::array<std::int64_t, 4>> ReadVectorFields(Model& m, const std::array<std::string_view, 4>& texts);
+
 // Orientation from two vectors between atom images, given by their atom
 // designator codes {U origin, U terminus, V origin, V terminus}:
 // U = P(U terminus) - P(U origin) and V = P(V origin) - P(V terminus).
@@ -35,8 +59,10 @@ inline constexpr std::int64_t FrameParallel = 2;
 // length, (U, U x V, U x (U x V)) for FramePerpendicular and
 // (U, (U x V) x U, U x V) for FrameParallel.
 // Refused with a message through m.messages(), leaving Orientation as it
-// was: equal origin and terminus codes of one vector, the same pair of codes
-// for both vectors, and (tested after the codes) codes that designate a
+// was: a cell whose angles cannot form one (CheckCellForMeasuring), equal
+// origin and terminus codes of one vector, the same pair of codes
+// for both vectors, a code that names no atom (CodeNamesNoAtomMessage),
+// and (tested after the codes) codes that designate a
 // vector of length 0 or two parallel vectors, which span no plane. Returns
 // whether Orientation was set. Overwrites MatrixA; nothing else of the view.
 bool OrientByVectors(Model& m, const std::array<std::int64_t, 4>& codes, std::int64_t frameKind);
