@@ -10,7 +10,8 @@
 // set-up and interprets the form into the model (ParamFillMode 0). Cell
 // values the file lacks read as empty fields and are named in a message; a
 // file without symmetry operations gets x, y, z alone and a message. Every
-// atom slot starts from its start-up thermal record; styles stay.
+// atom slot starts from its start-up thermal record and the view from its
+// start-up origin; atom styles stay.
 //
 // Rows are copied as they stand where the rest of the program reads them
 // that way; where a file's columns come in another order they are rewritten:

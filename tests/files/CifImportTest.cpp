@@ -260,8 +260,8 @@ TEST(CifImport, LongTextFieldValueIsJoinedInLinearTime) {
 }
 
 // Rows as refinement programs and databases write them: values parted by
-// tabs, a row that runs on over two lines, loops ended by a comment line or
-// by the next loop.
+// tabs, a row that runs on over two lines, a comment line among the rows
+// (which does not end the loop), loops ended by the next loop.
 TEST(CifImport, TabsAndRowsOverSeveralLines) {
     Fixture f;
     f.form.TextField10 = "X1, 0, 0, 0\r\n";
@@ -297,10 +297,11 @@ TEST(CifImport, TabsAndRowsOverSeveralLines) {
         "C1 C2",
     }));
     EXPECT_EQ(f.form.TextField3, "7.5");
-    EXPECT_EQ(f.form.TextField10, "C1 C 0.1 0.2(1) 0.3 0.02 Uani 1\r\nC2 C 0.4 0.5 0.6 0.03 Uani 0.5\r\n");
+    EXPECT_EQ(f.form.TextField10, "C1 C 0.1 0.2(1) 0.3 0.02 Uani 1\r\nC2 C 0.4 0.5 0.6 0.03 Uani 0.5\r\n"
+                                  "O3 O 0.7 0.8 0.9 0.04 Uani 1\r\n");
     EXPECT_EQ(f.m.CifAnisoText, "C1 0.01 0.02 0.03 0.001 0.002 0.003\r\nC2 0.04 0.05 0.06 0.004 0.005 0.006\r\n");
     EXPECT_EQ(f.m.AnisoOrder, "11 22 33 12 13 23 ");
-    ASSERT_EQ(f.m.AtomCount, 2);
+    ASSERT_EQ(f.m.AtomCount, 3);
     EXPECT_EQ(f.m.AtomXYZ(2, 1), 0.2f);
     EXPECT_EQ(f.m.AtomXYZ(3, 2), 0.6f);
     EXPECT_EQ(f.m.AtomThermal(1, 2), 0.03f);

@@ -227,11 +227,26 @@ TEST(StructureFileReader, ThermalLinesReadBetweenTheirOwnSeparators) {
     EXPECT_EQ(f.m->AtomThermal(5, 1), 12.5f);
     EXPECT_EQ(f.m->AtomThermal(6, 1), -0.001f);
     EXPECT_EQ(f.m->AtomThermal(7, 1), 9.0f);
-    // A first value of 0 makes a sphere of 0.2 Å with no other coefficients.
-    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.2f);
-    EXPECT_EQ(f.m->AtomThermal(7, 2), 7.0f);
-    for (int k = 2; k <= 6; ++k) EXPECT_EQ(f.m->AtomThermal(k, 2), 0.0f) << k;
+    // A whole line with a first value of 0 is the record as saved; it is
+    // drawn as a sphere of 0.2 Å.
+    const float saved[] = {0.0f, 0.01f, 0.01f, 0.0f, 0.0f, 0.0f, 9.0f};
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(f.m->AtomThermal(k, 2), saved[k - 1]) << k;
     EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
+}
+
+// A hand-written line that gives no thermal values, or less than the whole
+// record, makes the atom a sphere of 0.2 Å with no other coefficients.
+TEST(StructureFileReader, ThermalLinesWithoutValuesMakeSpheres) {
+    for (const char* line : {"", "0", "0, 0, 0", " 0.00000,  0.01000,  0.01000,  0.00000,  0.00000,  0.00000",
+                             "-1, 0, 0, 0, 0, 0, sphere", "0, 0, 0, 0, 0, 0, 9.5"}) {
+        SCOPED_TRACE(line);
+        Fixture f;
+        ASSERT_TRUE(f.load(WithLine(10, line)));
+        EXPECT_EQ(f.m->AtomThermal(1, 2), 0.2f);
+        EXPECT_EQ(f.m->AtomThermal(7, 2), 7.0f);
+        for (int k = 2; k <= 6; ++k) EXPECT_EQ(f.m->AtomThermal(k, 2), 0.0f) << k;
+        EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
+    }
 }
 
 // The ellipsoids are computed once the saved orientation is in, so a
@@ -258,7 +273,10 @@ TEST(StructureFileReader, EarlyViewHeaderEndsTheThermalBlock) {
     Fixture f;
     f.m->AtomThermal(1, 2) = 0.3f;
     ASSERT_TRUE(f.load(lines));
-    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.3f);  // kept as it was
+    // Not the value of the atom that held the slot before: the start-up
+    // record, drawn as the 0.2 Å sphere.
+    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.0f);
+    EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
     EXPECT_EQ(f.m->Orientation(1, 1), 0.1f);
     EXPECT_EQ(f.m->ListCount, 2);
     EXPECT_EQ(f.m->BondInstrCount, 1);
@@ -329,7 +347,7 @@ TEST(StructureFileReader, KindsAndBondLines) {
     ASSERT_EQ(f.m->BondInstrCount, 2);
     EXPECT_EQ(f.m->BondInstr(2, 1), 3.0f);
     EXPECT_EQ(f.m->BondInstr(2, 2), 4.0f);
-    EXPECT_EQ(f.m->BondInstr(2, 5), 7.5f);  // columns the line lacks keep their value
+    EXPECT_EQ(f.m->BondInstr(2, 5), 0.0f);  // columns the line lacks read as 0, not as before
     EXPECT_EQ(f.m->ProbabilityScale, 1.538f);
 
     Fixture none;

@@ -139,7 +139,8 @@ TEST(StructureFileRoundTrip, FullStructureComesBackEqual) {
 TEST(StructureFileRoundTrip, EmptyStructureReadsBackEmpty) {
     auto a = FreshModel();
     a->StructureTitle = "Nothing yet";
-    a->CellParams(1) = 5.0f;
+    for (int e : {1, 2, 3}) a->CellParams(e) = 5.0f;
+    for (int e : {7, 8, 9}) a->CellParams(e) = 90.0f;
     const std::string text = ComposeStructureFile(*a);
 
     auto b = FreshModel();
