@@ -1063,6 +1063,7 @@ TEST(CifImport, PublishedFilesSaveAndLoadWithoutAWord) {
         Fixture loaded;
         ASSERT_TRUE(LoadStructureText(loaded.m, text, "saved.zel", nullptr));
         EXPECT_TRUE(loaded.messages.shown.empty());
+        EXPECT_EQ(ComposeStructureFile(loaded.m), text);  // a second save gives the same bytes
         EXPECT_EQ(loaded.m.AtomCount, f.m.AtomCount);
         EXPECT_EQ(loaded.m.SymCount, f.m.SymCount);
         EXPECT_EQ(loaded.m.AnisoOrder, f.m.AnisoOrder.empty() ? "11 22 33 12 13 23 " : f.m.AnisoOrder);
