@@ -24,6 +24,11 @@
 // most MaxSymOps symmetry rows are kept and MaxAtoms atoms taken; a file
 // with more says so, once for each.
 //
+// A loop's rows run on past blank lines, comments and text fields, up to
+// the next tag, loop_, data_ block or "#===END"; a comment at the end of a
+// row is dropped. A symmetry row that is not an operation ("x,y") is left
+// out and named in a message.
+//
 // Tags are recognised only where a line begins with them, never inside
 // comments or multi-line text fields. A line that ends a loop is read again
 // like any other line, so a tag or a "#===END" right after a loop is not
