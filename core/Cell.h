@@ -6,6 +6,9 @@
 // so cos 90° is 2.2679490e-7 and not 0.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "core/Model.h"
 
 namespace ovalyx {
@@ -16,6 +19,11 @@ namespace ovalyx {
 // (SetDefaultOrientation, then ComputeViewMatrices). Uses MatrixA/B/Product
 // as scratch. The result is always finite for finite input.
 void ComputeCellMetric(Model& m);
+
+// The names of a, b, c, alpha, beta and gamma in messages, in the order of
+// CellParams(1..3, 7..9).
+inline constexpr std::array<std::string_view, 6> CellValueNames = {"a", "b", "c", "\xCE\xB1", "\xCE\xB2",
+                                                                   "\xCE\xB3"};
 
 // True when three angles (degrees) can be those of a cell: each above 0 and
 // below 180, their sum below 360 and each below the sum of the other two;

@@ -80,4 +80,14 @@ void Model::resetToStartup() {
     UpdateBaseURL = UpdateBaseURLDefault;
 }
 
+void Model::resetAtomThermalSlots() {
+    for (std::int64_t n = 1; n <= MaxAtoms; ++n) {
+        for (std::int64_t j = 1; j <= 7; ++j) AtomThermal(j, n) = 0.0f;
+        for (std::int64_t k = 1; k <= 3; ++k) {
+            for (std::int64_t c = 1; c <= 3; ++c) AtomAxes(c, k, n) = 0.0f;
+            AtomAxisLength(k, n) = 0.0f;
+        }
+    }
+}
+
 }  // namespace ovalyx

@@ -162,6 +162,11 @@ struct Model {
     // defaults in the order the application's opening does, and the version
     // text and update address. The seams are kept.
     void resetToStartup();
+
+    // Every atom slot, counted or not, gets its start-up thermal record and
+    // axes: an atom added later must not take over the values of one that
+    // held its slot in an earlier structure.
+    void resetAtomThermalSlots();
 };
 
 }  // namespace ovalyx

@@ -67,4 +67,7 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // not start an extra empty line; an empty text gives no lines.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The items as a message names them: "a", "a and c", "a, b and c".
+std::string JoinAsList(const std::vector<std::string>& items);
+
 }  // namespace ovalyx

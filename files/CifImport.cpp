@@ -47,6 +47,61 @@ bool endsLoop(std::string_view line) {
     return false;
 }
 
+// A row without the comment that ends it: "#" at the start of a value.
+std::string withoutComment(const std::string& row) {
+    for (const CifToken& t : SplitCifRow(row))
+        if (!t.quoted && t.text.starts_with('#')) return Trim(std::string_view(row).substr(0, t.begin));
+    return row;
+}
+
+// Whether the text is a symmetry operation: three comma-separated
+// coordinates, each a sum of x, y or z terms (at least one) and numbers or
+// fractions ("-x+1/2", "x-y", "0.25+z"), blanks aside.
+bool IsOperationText(std::string_view text) {
+    std::string t;
+    for (char c : text)
+        if (!isBlank(c)) t += c;
+    std::size_t i = 0;
+    for (int part = 0; part < 3; ++part) {
+        if (part > 0) {
+            if (i >= t.size() || t[i] != ',') return false;
+            ++i;
+        }
+        bool letter = false;
+        for (bool first = true; i < t.size() && t[i] != ','; first = false) {
+            if (t[i] == '+' || t[i] == '-') {
+                ++i;
+            } else if (!first) {
+                return false;  // terms are joined by signs
+            }
+            if (i >= t.size()) return false;
+            const char c = static_cast<char>(t[i] | 0x20);
+            if (c == 'x' || c == 'y' || c == 'z') {
+                letter = true;
+                ++i;
+                continue;
+            }
+            auto digits = [&] {
+                const std::size_t from = i;
+                while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+                return i > from;
+            };
+            bool number = digits();
+            if (i < t.size() && t[i] == '.') {
+                ++i;
+                number = digits() || number;
+            }
+            if (!number) return false;
+            if (i < t.size() && t[i] == '/') {
+                ++i;
+                if (!digits()) return false;
+            }
+        }
+        if (!letter) return false;
+    }
+    return i == t.size();
+}
+
 // The leading letters of a type symbol or label ("Fe3+" -> "Fe").
 std::string leadingLetters(std::string_view text) {
     std::string out;
@@ -87,15 +142,14 @@ public:
     }
 
     std::int64_t symmetryRowsDropped() const { return symOverflowRows_; }
+    const std::vector<std::string>& symmetryRowsNotOperations() const { return notOperations_; }
     std::int64_t atomRows() const { return atomRows_; }
     bool symmetryRead() const { return symmetryRead_; }
     // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks.
-    std::vector<std::string_view> missingCellValues() const {
-        static constexpr std::array<std::string_view, 6> names = {"a", "b", "c", "\xCE\xB1", "\xCE\xB2",
-                                                                  "\xCE\xB3"};
-        std::vector<std::string_view> missing;
-        for (std::size_t k = 0; k < names.size(); ++k)
-            if (!cellRead_[k]) missing.push_back(names[k]);
+    std::vector<std::string> missingCellValues() const {
+        std::vector<std::string> missing;
+        for (std::size_t k = 0; k < CellValueNames.size(); ++k)
+            if (!cellRead_[k]) missing.emplace_back(CellValueNames[k]);
         return missing;
     }
     // Whether any tag of a structure was found; without one nothing changed.
@@ -246,9 +300,15 @@ private:
     // Symmetry rows are short and never run on; one that lacks its id must
     // not swallow the next operation.
     std::vector<std::string> readLoopRows(std::optional<std::string>& pending, bool joinRunOn = true) {
-        while (!atEnd() && peekLine().starts_with('_')) {
-            std::string l = readLine();
-            header_.push_back(l.substr(0, std::min(l.find_first_of(" \t"), l.size())));
+        while (!atEnd()) {
+            const std::string next = peekLine();
+            const bool between = next.empty() || (next.starts_with('#') && !containsNoCase(next, "#===END"));
+            // A tag with its value on its line is an item of its own, after
+            // a loop that has no rows.
+            const std::size_t tagEnd = std::min(next.find_first_of(" \t"), next.size());
+            if (!between && (!next.starts_with('_') || tagEnd < next.size())) break;
+            readLine();
+            if (!between) header_.push_back(next.substr(0, tagEnd));
         }
         inHeader_ = false;
         const std::size_t columns = header_.size();
@@ -256,11 +316,26 @@ private:
         std::size_t valuesInLast = 0;
         while (!atEnd()) {
             std::string l = readLine();
-            if (l.empty() && rows.empty()) continue;
+            // Blank lines and comments may stand between the rows of a loop;
+            // its values run on to the next tag, loop or block. A mark
+            // between structures ends it all the same.
+            if (l.empty()) continue;
+            if (l.starts_with('#')) {
+                if (!containsNoCase(l, "#===END")) continue;
+                pending = l;
+                break;
+            }
+            if (l.starts_with(';')) {
+                // A text field is one value, whatever its lines hold.
+                skipTextField();
+                l = "?";
+            }
             if (endsLoop(l)) {
                 pending = l;
                 break;
             }
+            l = withoutComment(l);
+            if (l.empty()) continue;
             // Tabs part values like blanks; the atom and thermal lines are
             // read at blanks.
             std::replace(l.begin(), l.end(), '\t', ' ');
@@ -280,7 +355,12 @@ private:
     // in P 1); without a value there the rows below are read as a loop's.
     Step symmetryItem(const std::string& rest) {
         if (rest.empty()) return symmetryLoop();
-        form_.TextField9 = symmetryText(rest, 0, 1) + m_.LineTerminator;
+        const std::string text = symmetryText(rest, 0, 1);
+        if (!IsOperationText(text)) {
+            notOperations_.push_back(text);
+            return {};
+        }
+        form_.TextField9 = text + m_.LineTerminator;
         symOverflowRows_ = 0;
         symmetryRead_ = true;
         return {};
@@ -293,17 +373,27 @@ private:
         std::size_t columns = header_.size();
         // A loop without rows lists nothing: what an earlier structure of
         // the file gave stays, as for any other value it lacks.
-        if (rows.empty()) return step;
+        // A row that is not an operation is named and left out: read as
+        // one, it would place atoms where the structure has none.
+        std::vector<std::string> operations;
+        for (const std::string& row : rows) {
+            std::string text = symmetryText(row, column, columns);
+            if (IsOperationText(text))
+                operations.push_back(std::move(text));
+            else
+                notOperations_.push_back(std::move(text));
+        }
+        if (operations.empty()) return step;
         symmetryRead_ = true;
         form_.TextField9.clear();
         symOverflowRows_ = 0;  // only the rows that end in the form count
         std::int64_t taken = 0;
-        for (const std::string& row : rows) {
+        for (const std::string& text : operations) {
             if (taken == MaxSymOps) {
-                symOverflowRows_ = static_cast<std::int64_t>(rows.size());
+                symOverflowRows_ = static_cast<std::int64_t>(operations.size());
                 break;
             }
-            form_.TextField9 += symmetryText(row, column, columns) + m_.LineTerminator;
+            form_.TextField9 += text + m_.LineTerminator;
             ++taken;
         }
         return step;
@@ -475,6 +565,7 @@ private:
     bool inHeader_ = false;
     std::int64_t structure_ = 1;
     std::int64_t symOverflowRows_ = 0;
+    std::vector<std::string> notOperations_;  // symmetry rows left out
     std::int64_t atomRows_ = 0;  // rows of the atom loop that ends in the form
     bool begun_ = false;
     bool symmetryRead_ = false;
@@ -497,33 +588,34 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
     // earlier structure's atom lines under its cell.
     const bool noAtoms = reader.atomRows() == 0;
     if (noAtoms) form.TextField10.clear();
+    if (const std::vector<std::string>& rows = reader.symmetryRowsNotOperations(); !rows.empty()) {
+        std::vector<std::string> named;
+        for (std::size_t k = 0; k < rows.size() && k < 5; ++k) named.push_back("\"" + rows[k] + "\"");
+        if (rows.size() > 5) named.push_back(PlainIntegerText(static_cast<std::int64_t>(rows.size() - 5)) + " more");
+        m.messages().showMessage("The file " + fileName + " lists symmetry rows that are not operations: " +
+                                     JoinAsList(named) + ".",
+                                 "An operation gives the three coordinates of an image, such as -x, y+1/2, z. "
+                                 "These rows were left out.");
+    }
     if (std::int64_t rows = reader.symmetryRowsDropped(); rows > 0)
         m.messages().showMessage("Only the first " + PlainIntegerText(MaxSymOps) + " symmetry operations were taken.",
                                  "The file lists " + PlainIntegerText(rows) + "; a structure holds at most " +
                                      PlainIntegerText(MaxSymOps) + ".");
 
-    if (const std::vector<std::string_view> missing = reader.missingCellValues(); !missing.empty()) {
-        std::string names;
-        for (std::size_t k = 0; k < missing.size(); ++k)
-            names += (k == 0 ? "" : k + 1 == missing.size() ? " and " : ", ") + std::string(missing[k]);
-        m.messages().showMessage("The file " + fileName + " gives no cell " + names + ".",
+    if (const std::vector<std::string> missing = reader.missingCellValues(); !missing.empty())
+        m.messages().showMessage("The file " + fileName + " gives no cell " + JoinAsList(missing) + ".",
                                  "They read as empty fields: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle.");
-    }
     if (!reader.symmetryRead()) {
         form.TextField9 = "x, y, z" + m.LineTerminator;
         m.messages().showMessage("The file " + fileName + " lists no symmetry operations.",
                                  "x, y, z alone is used.");
     }
-    // Every atom slot starts from its start-up thermal record, as after New:
-    // an atom must not show or save the values of the one that held its
-    // slot before. Styles stay.
-    for (std::int64_t n = 1; n <= MaxAtoms; ++n) {
-        for (std::int64_t j = 1; j <= 7; ++j) m.AtomThermal(j, n) = 0.0f;
-        for (std::int64_t k = 1; k <= 3; ++k) {
-            for (std::int64_t c = 1; c <= 3; ++c) m.AtomAxes(c, k, n) = 0.0f;
-            m.AtomAxisLength(k, n) = 0.0f;
-        }
-    }
+    // Every atom slot starts from its start-up thermal record, as after New,
+    // and the view from its start-up origin: a point of the earlier
+    // structure means nothing in this one. Styles stay, so that a refined
+    // structure imported again keeps its colours.
+    m.resetAtomThermalSlots();
+    for (std::int64_t j = 1; j <= 3; ++j) m.ViewOrigin(j) = 0.0f;
 
     ComputeCellMetric(m);
     m.ParamFillMode = 0;
@@ -538,6 +630,8 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
                                  "What it holds was imported; the atom list is left empty.");
     return true;
 }
+
+constexpr const char* TooLargeForImport = "It is far larger than any structure the program can hold.";
 
 void reportUnreadable(Model& m, const std::string& name, const std::string& why = {}) {
     m.messages().showMessage("The file " + name + " could not be read.",
@@ -581,7 +675,7 @@ bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& f
         in.read(buffer, sizeof buffer);
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (text.size() > MaxCifFileBytes) {
-            reportUnreadable(m, fileName, "It is far larger than any structure the program can hold.");
+            reportUnreadable(m, fileName, TooLargeForImport);
             return false;
         }
     }
@@ -599,6 +693,12 @@ bool ImportCifFile(Model& m, ParamForm& form, const std::string& path, const For
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         reportUnreadable(m, name);
+        return false;
+    }
+    // Refused before a byte is read; the stream's own limit still holds for
+    // a file that grows while it is read.
+    if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > MaxCifFileBytes) {
+        reportUnreadable(m, name, TooLargeForImport);
         return false;
     }
     std::ifstream file(path, std::ios::binary);

@@ -10,7 +10,8 @@
 // set-up and interprets the form into the model (ParamFillMode 0). Cell
 // values the file lacks read as empty fields and are named in a message; a
 // file without symmetry operations gets x, y, z alone and a message. Every
-// atom slot starts from its start-up thermal record; styles stay.
+// atom slot starts from its start-up thermal record and the view from its
+// start-up origin; atom styles stay.
 //
 // Rows are copied as they stand where the rest of the program reads them
 // that way; where a file's columns come in another order they are rewritten:
@@ -22,6 +23,11 @@
 // anisotropic row that runs on over several lines is joined into one. At
 // most MaxSymOps symmetry rows are kept and MaxAtoms atoms taken; a file
 // with more says so, once for each.
+//
+// A loop's rows run on past blank lines, comments and text fields, up to
+// the next tag, loop_, data_ block or "#===END"; a comment at the end of a
+// row is dropped. A symmetry row that is not an operation ("x,y") is left
+// out and named in a message.
 //
 // Tags are recognised only where a line begins with them, never inside
 // comments or multi-line text fields. A line that ends a loop is read again

@@ -103,6 +103,13 @@ bool WholeCellTranslation(std::string_view field, float& value) {
     return true;
 }
 
+// "7", " 9", "-1": the thermal type as the writer puts it.
+bool IsWholeNumber(std::string_view text) {
+    const std::string t = Trim(text);
+    const std::size_t start = t.starts_with('-') ? 1 : 0;
+    return t.size() > start && t.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
 bool StartsWithNoCase(std::string_view line, std::string_view word) {
     return EqualsNoCase(Left(line, CharLength(word)), word);
 }
@@ -196,7 +203,26 @@ void Reader::readCell() {
     const auto f = SplitFixed<6>(line);
     static constexpr std::int64_t element[] = {1, 2, 3, 7, 8, 9};
     for (std::size_t k = 0; k < 6; ++k) m_.CellParams(element[k]) = ReadFloat(f.field[k]);
+    std::array<float, 6> read{};
+    for (std::size_t k = 0; k < 6; ++k) read[k] = m_.CellParams(element[k]);
     ComputeCellMetric(m_);
+
+    // The cell set-up replaces what gives no cell (an edge of 0, below 0,
+    // NaN or beyond the float range; an angle of 0 or NaN); the user is told
+    // which values, as the file gave them.
+    std::vector<std::string> replaced;
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (m_.CellParams(element[k]) == read[k]) continue;  // NaN never equals its replacement
+        std::string given = Trim(f.field[k]);
+        if (CharLength(given) > 24) given = Left(given, 24) + "...";
+        replaced.push_back(std::string(CellValueNames[k]) + (given.empty() ? " (none given)" : " = " + given));
+    }
+    // A cut line is reported once, as the file's early end.
+    if (!replaced.empty() && in_.lineEnded() && !in_.readPastEnd())
+        m_.messages().showMessage("The file " + m_.CurrentFileName + " gives cell values that cannot be used: " +
+                                      JoinAsList(replaced) + ".",
+                                  "They were replaced: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle.");
+    CheckCellAngles(m_);
 }
 
 void Reader::readSymmetry() {
@@ -282,7 +308,10 @@ void Reader::readThermal() {
         }
         if (n > m_.AtomCount) continue;  // the line of an atom that was not taken
         const auto f = SplitFixed<7>(line);
-        if (ReadFloat(f.field[0]) > 0.0f) {
+        // A line in the writer's form is the atom's record as it was saved,
+        // whatever its first value (an imported atom without U, the cell's
+        // corner atom); only a line that gives less becomes the sphere.
+        if (ReadFloat(f.field[0]) > 0.0f || (f.separatorsFound == 6 && IsWholeNumber(f.field[6]))) {
             for (std::size_t k = 0; k < 7; ++k) m_.AtomThermal(static_cast<std::int64_t>(k) + 1, n) = ReadFloat(f.field[k]);
         } else {
             // A sphere of radius 0.2 Å; its unused coefficients are cleared
@@ -300,8 +329,10 @@ void Reader::readView(bool headerRead) {
     {
         const auto f = SplitFixed<3>(in_.read());
         if (f.separatorsFound < 2) {
+            // The first atom, or the start-up origin when the file holds no
+            // atom or operation to place it.
             Vec3 xyz{};
-            ADCToFractional(m_, 155501, xyz);
+            if (ADCNamesAtom(m_, 155501)) ADCToFractional(m_, 155501, xyz);
             for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = xyz[static_cast<std::size_t>(j)];
         } else {
             for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = ReadFloat(f.field[static_cast<std::size_t>(j - 1)]);
@@ -332,9 +363,10 @@ void Reader::readSelection() {
         ForEachListField(in_.read(), [&](std::string_view field) {
             const std::int64_t code = TruncToInt64(ReadNumber(field));
             const double atomByText = ReadNumber(Left(field, CharLength(field) - 5));
-            const std::int64_t atom = ADCAtomNumber(code);
-            // Codes of atoms the file does not hold are dropped.
-            if (atomByText > static_cast<double>(m_.AtomCount) || atom < 1 || atom > m_.AtomCount) return true;
+            // Codes of atoms or operations the file does not hold are
+            // dropped: they would place an image by the tables of the
+            // structure held before.
+            if (atomByText > static_cast<double>(m_.AtomCount) || !ADCNamesAtom(m_, code)) return true;
             if (kept >= MaxListAtoms) {
                 surplus_ = true;
                 return false;
@@ -376,6 +408,8 @@ void Reader::readBonds() {
     for (std::int64_t k = 1; k <= announced; ++k) {
         const std::string& line = in_.read();
         if (k > MaxBondInstr) continue;  // read past, so that the scale lines are found
+        // Columns the line lacks read as 0, not as an earlier structure's.
+        for (std::int64_t c = 1; c <= 9; ++c) m_.BondInstr(k, c) = 0.0f;
         std::int64_t c = 0;
         ForEachListField(line, [&](std::string_view field) {
             if (c >= 9) {
@@ -433,7 +467,11 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
     }
 
     m.CurrentFileName = std::string(fileName);
-    for (std::int64_t n = 1; n <= std::clamp<std::int64_t>(m.AtomCount, 0, MaxAtoms); ++n) m.AtomKind(n) = 0.0f;
+    // Every atom slot, not only those of the structure held, starts as at
+    // start-up: an atom typed after the load must not take over the thermal
+    // values or style of one that is gone. The file gives its own atoms'.
+    m.resetAtomThermalSlots();
+    for (std::int64_t n = 1; n <= MaxAtoms; ++n) m.AtomKind(n) = 0.0f;
     m.AtomCount = 0;
     m.SymCount = 0;
     m.ListCount = 0;
@@ -466,9 +504,14 @@ bool LoadStructureFile(Model& m, const std::optional<std::filesystem::path>& fil
     std::string text;
     std::string failure;
     {
+        // A named pipe or a device would be read until it ends, if ever: only
+        // a regular file is opened, and only after its size is known.
         std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(*file, ec);
-        if (!ec && size > MaxStructureFileBytes) {
+        const std::filesystem::file_status status = std::filesystem::status(*file, ec);
+        const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(*file, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            failure = "It is not a file of data but a folder, a device or a pipe.";
+        } else if (!ec && size > MaxStructureFileBytes) {
             failure = "It is far larger than any structure file.";
         } else {
             std::ifstream in(*file, std::ios::binary);

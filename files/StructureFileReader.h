@@ -27,12 +27,23 @@ public:
 inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 
 // Loads `file` into the model, replacing the structure held. No file: does
-// nothing and returns false. A file that cannot be read, or whose second
-// line is not "Cell parameters" (letter case ignored), is refused with one
-// message and leaves the model untouched; returns false. Otherwise reads the
-// whole structure, recomputes the ellipsoids, then calls the host's
-// showStructureButtons and pressInventory (when a host is given) and asks
-// for the repaint of the open drawings; returns true.
+// nothing and returns false. A file that cannot be read, is not a regular
+// file (a pipe, a device, a folder), is larger than MaxStructureFileBytes, or
+// whose second line is not "Cell parameters" (letter case ignored), is
+// refused with one message and leaves the model untouched; returns false.
+// Otherwise reads the whole structure, recomputes the ellipsoids, then calls
+// the host's showStructureButtons and pressInventory (when a host is given)
+// and asks for the repaint of the open drawings; returns true.
+//
+// Every atom slot starts from its start-up thermal record and style, so
+// nothing of the structure held before stays with a later atom. A thermal
+// line in the writer's form (six separators and a whole-number type) is
+// taken as it stands, so the program's own files load back unchanged; a
+// line that gives less and a first value of 0 or below makes a 0.2 Å sphere.
+// Cell values the cell set-up has to replace are named in a message, and
+// angles that cannot form a cell are kept with the message of
+// CheckCellAngles. Selected codes of atoms or operations the file lacks are
+// dropped.
 //
 // Anything beyond the model's capacities (symmetry lines, atom lines,
 // selected codes, kinds, bond lines, fields of a bond line) is ignored, with

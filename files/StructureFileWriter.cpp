@@ -12,8 +12,11 @@ namespace ovalyx {
 namespace {
 
 // A pattern-formatted number with a decimal point whatever the formatter gave.
+// A negative value that rounds to zero is written as zero: "-0.00000" would
+// load as -0 and be written " 0.00000" by the next save.
 std::string Fmt(double value, std::string_view pattern) {
     std::string s = FormatPattern(value, pattern);
+    if (value < 0.0 && s.find_first_of("123456789") == std::string::npos) s = FormatPattern(0.0, pattern);
     std::replace(s.begin(), s.end(), ',', '.');
     return s;
 }

@@ -102,6 +102,9 @@ void NewParamStructure(Model& m, ParamForm& form) {
     // that is gone.
     const AtomRecord empty;
     for (std::int64_t n = 1; n <= MaxAtoms; ++n) putAtom(m, n, empty);
+    // A point of the structure that is gone means nothing in the next one;
+    // distances from the drawing plane are measured through it.
+    for (std::int64_t j = 1; j <= 3; ++j) m.ViewOrigin(j) = 0.0f;
     m.AtomCount = 0;
     m.SymCount = 0;
     m.ListCount = 0;

@@ -21,7 +21,11 @@ void KeepOriginAtom(Model& m, std::int64_t n, bool listFullShown) {
     m.AtomName(n) = "Origin";
     // A slot above the old count may still hold an earlier atom's comment.
     m.AtomComment(n).clear();
+    // A sphere of 0.01 Å, kept in the thermal record as well as in the
+    // axes: saved and loaded again, or recomputed, it stays that size.
     for (int k = 1; k <= 7; ++k) m.AtomThermal(k, n) = 0.0f;
+    m.AtomThermal(1, n) = 0.01f;
+    m.AtomThermal(7, n) = 7.0f;
     for (int i = 1; i <= 3; ++i) {
         m.AtomAxisLength(i, n) = 0.01f;
         for (int j = 1; j <= 3; ++j) m.AtomAxes(i, j, n) = m.Orientation(i, j);

@@ -188,6 +188,8 @@ TEST(NewParamStructure, EmptiesCountsFormAndImportedRowsOnly) {
     m.CifAnisoText = "C1 .01 .01 .01 0 0 0\r\n";
     m.AnisoOrder = "11 22 33 23 13 12 ";
     m.ParamFillMode = 1;
+    m.ViewOrigin(1) = 0.3716f;
+    m.ViewOrigin(3) = -0.5f;
 
     NewParamStructure(m, f);
 
@@ -200,6 +202,7 @@ TEST(NewParamStructure, EmptiesCountsFormAndImportedRowsOnly) {
     EXPECT_EQ(m.AtomThermal(1, 1), 0.0f);
     EXPECT_EQ(m.AtomName(1), "");
     EXPECT_TRUE(m.CifAnisoText.empty());
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(m.ViewOrigin(j), 0.0f) << j;  // the start-up origin
     // Untouched: texts, cell, order, direction.
     EXPECT_EQ(m.StructureTitle, "Title");
     EXPECT_EQ(m.CellParams(1), 7.0f);

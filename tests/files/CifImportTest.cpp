@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "core/Text.h"
 #include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
@@ -260,8 +262,8 @@ TEST(CifImport, LongTextFieldValueIsJoinedInLinearTime) {
 }
 
 // Rows as refinement programs and databases write them: values parted by
-// tabs, a row that runs on over two lines, loops ended by a comment line or
-// by the next loop.
+// tabs, a row that runs on over two lines, a comment line among the rows
+// (which does not end the loop), loops ended by the next loop.
 TEST(CifImport, TabsAndRowsOverSeveralLines) {
     Fixture f;
     f.form.TextField10 = "X1, 0, 0, 0\r\n";
@@ -297,10 +299,11 @@ TEST(CifImport, TabsAndRowsOverSeveralLines) {
         "C1 C2",
     }));
     EXPECT_EQ(f.form.TextField3, "7.5");
-    EXPECT_EQ(f.form.TextField10, "C1 C 0.1 0.2(1) 0.3 0.02 Uani 1\r\nC2 C 0.4 0.5 0.6 0.03 Uani 0.5\r\n");
+    EXPECT_EQ(f.form.TextField10, "C1 C 0.1 0.2(1) 0.3 0.02 Uani 1\r\nC2 C 0.4 0.5 0.6 0.03 Uani 0.5\r\n"
+                                  "O3 O 0.7 0.8 0.9 0.04 Uani 1\r\n");
     EXPECT_EQ(f.m.CifAnisoText, "C1 0.01 0.02 0.03 0.001 0.002 0.003\r\nC2 0.04 0.05 0.06 0.004 0.005 0.006\r\n");
     EXPECT_EQ(f.m.AnisoOrder, "11 22 33 12 13 23 ");
-    ASSERT_EQ(f.m.AtomCount, 2);
+    ASSERT_EQ(f.m.AtomCount, 3);
     EXPECT_EQ(f.m.AtomXYZ(2, 1), 0.2f);
     EXPECT_EQ(f.m.AtomXYZ(3, 2), 0.6f);
     EXPECT_EQ(f.m.AtomThermal(1, 2), 0.03f);
@@ -563,6 +566,167 @@ TEST(CifImport, EndLineDirectlyAfterALoopStillAsks) {
     EXPECT_TRUE(f.messages.shown[0].threeButtons);
     EXPECT_EQ(f.messages.shown[1].message, NoAtomsMessage("test.cif"));
     EXPECT_EQ(f.form.TextField9, "x,y,z\r\n");
+}
+
+// A loop's values run on to the next tag, loop or block: blank lines,
+// comments and a text field among the rows end nothing. A mark between
+// structures still ends the loop and asks.
+TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
+    const std::vector<std::string> header = {"loop_", "_atom_site_label", "_atom_site_type_symbol",
+                                             "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+                                             "_atom_site_U_iso_or_equiv"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> between;  // after the second of four rows
+        std::vector<std::string> after;    // after the fourth
+        std::int64_t atoms;
+    };
+    const std::vector<Case> cases = {
+        {"a blank line", {""}, {}, 4},
+        {"blank lines with blanks in them", {"", "   ", "\t"}, {}, 4},
+        {"a comment line", {"# the second molecule"}, {}, 4},
+        {"a comment among the tags and at a row's end", {"C2b C 0.5 0.5 0.5 0.01 # an extra row"}, {}, 5},
+        {"the next tag", {}, {"_cell_measurement_temperature 100", "X9 C 0 0 0 0.01"}, 4},
+        {"the next loop", {}, {"loop_", "_geom_bond_atom_site_label_1", "X9 C 0 0 0 0.01"}, 4},
+        {"the next block", {}, {"data_other", "X9 C 0 0 0 0.01"}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows = CellAndIdentity;
+        rows.insert(rows.end(), header.begin(), header.end());
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(CellAndIdentity.size()) + 3, "# the coordinates");
+        for (const char* row : {"C1 C 0.1 0.1 0.1 0.01", "C2 C 0.2 0.2 0.2 0.02"}) rows.push_back(row);
+        rows.insert(rows.end(), c.between.begin(), c.between.end());
+        for (const char* row : {"C3 C 0.3 0.3 0.3 0.03", "C4 C 0.4 0.4 0.4 0.04"}) rows.push_back(row);
+        rows.insert(rows.end(), c.after.begin(), c.after.end());
+        Fixture f;
+        f.import(lines(rows));
+        ASSERT_EQ(f.m.AtomCount, c.atoms);
+        EXPECT_EQ(f.m.AtomName(c.atoms), "C4");
+        EXPECT_EQ(f.m.AtomXYZ(1, c.atoms), 0.4f);
+        EXPECT_EQ(f.m.AtomThermal(1, c.atoms), 0.04f);
+        EXPECT_EQ(f.form.TextField10.find('#'), std::string::npos);
+        EXPECT_TRUE(f.messages.shown.empty());
+    }
+
+    // A text field is one value of its row.
+    Fixture text;
+    std::vector<std::string> rows = CellAndIdentity;
+    for (const char* row : {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                            "_atom_site_fract_z", "_atom_site_type_symbol", "C1 0.1 0.2 0.3", ";",
+                            "a long note", "_atom_site_fract_x 9", ";", "", "C2 0.4 0.5 0.6 C"})
+        rows.push_back(row);
+    text.import(lines(rows));
+    ASSERT_EQ(text.m.AtomCount, 2);
+    EXPECT_EQ(text.m.AtomXYZ(3, 1), 0.3f);
+    EXPECT_EQ(text.m.AtomXYZ(1, 2), 0.4f);
+
+    // Two structures: the mark after a blank line still ends the first
+    // structure's loop.
+    Fixture two;
+    two.messages.answers = {1};
+    rows = CellAndIdentity;
+    rows.insert(rows.end(), header.begin(), header.end());
+    for (const char* row : {"C1 C 0.1 0.1 0.1 0.01", "", "#===END", "data_second", "_cell_length_a 20"})
+        rows.push_back(row);
+    two.import(lines(rows));
+    ASSERT_EQ(two.messages.shown.size(), 1u);
+    EXPECT_TRUE(two.messages.shown[0].threeButtons);
+    EXPECT_EQ(two.m.AtomCount, 1);
+    EXPECT_EQ(two.m.CellParams(1), 10.0f);
+}
+
+// A symmetry row that is not an operation is named and left out; the
+// operations around it are read.
+TEST(CifImport, SymmetryRowsThatAreNotOperationsAreNamed) {
+    const std::vector<std::string> atoms = {"loop_", "_atom_site_label", "_atom_site_fract_x",
+                                            "_atom_site_fract_y", "_atom_site_fract_z", "C1 0.1 0.2 0.3"};
+    struct Case {
+        std::vector<std::string> symmetry;
+        std::string form;
+        const char* named;  // nullptr: no message
+    };
+    const std::vector<Case> cases = {
+        {{"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "x,y", "-x,-y,-z", "'a+b,c,d'"},
+         "x,y,z\r\n-x,-y,-z\r\n", "\"x,y\" and \"a+b,c,d\""},
+        {{"loop_", "_space_group_symop_id", "_space_group_symop_operation_xyz", "1 x,y,z", "2 'x, y, z, 1'",
+          "3 '-x+1/2, y-x, 0.25+Z'"},
+         "x,y,z\r\n-x+1/2, y-x, 0.25+Z\r\n", "\"x, y, z, 1\""},
+        {{"_symmetry_equiv_pos_as_xyz 'x+y'"}, "x, y, z\r\n", "\"x+y\""},
+        {{"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,1/2", "x 1/2,y,z", "x,,z", "x,y,z+"}, "x, y, z\r\n",
+         "\"x,y,1/2\", \"x 1/2,y,z\", \"x,,z\" and \"x,y,z+\""},
+        {{"loop_", "_symmetry_equiv_pos_as_xyz", "x, y, z", "-x+1/2, -y+.5, z-1/3", "-X,Y,-Z"},
+         "x, y, z\r\n-x+1/2, -y+.5, z-1/3\r\n-X,Y,-Z\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symmetry.back());
+        std::vector<std::string> rows = {"_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10",
+                                         "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90"};
+        rows.insert(rows.end(), c.symmetry.begin(), c.symmetry.end());
+        rows.insert(rows.end(), atoms.begin(), atoms.end());
+        Fixture f;
+        f.import(lines(rows), "ops.cif");
+        EXPECT_EQ(f.form.TextField9, c.form);
+        EXPECT_EQ(f.m.AtomCount, 1);
+        if (!c.named) {
+            EXPECT_TRUE(f.messages.shown.empty());
+            continue;
+        }
+        ASSERT_GE(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message,
+                  "The file ops.cif lists symmetry rows that are not operations: " + std::string(c.named) + ".");
+        EXPECT_EQ(f.messages.shown[0].explanation,
+                  "An operation gives the three coordinates of an image, such as -x, y+1/2, z. These rows were left "
+                  "out.");
+    }
+}
+
+// After a view origin was set on one structure, an import starts from the
+// start-up origin: the old point means nothing in the new cell. Atom styles
+// stay, so that a refined structure imported again keeps its colours.
+TEST(CifImport, ViewOriginStartsAfreshAndStylesStay) {
+    Fixture f;
+    f.import(lines(SmallCif), "first.cif");
+    f.m.ViewOrigin(1) = 0.3716f;
+    f.m.ViewOrigin(2) = -0.25f;
+    f.m.ViewOrigin(3) = 1.5f;
+    f.m.AtomKind(1) = 53.0f;
+    f.m.AtomKind(2) = 31.0f;
+    f.import(lines(SmallCif), "second.cif");
+    for (int j = 1; j <= 3; ++j) EXPECT_EQ(f.m.ViewOrigin(j), 0.0f) << j;
+    EXPECT_EQ(f.m.AtomKind(1), 53.0f);
+    EXPECT_EQ(f.m.AtomKind(2), 31.0f);
+    const std::vector<std::string> saved = SplitLines(ComposeStructureFile(f.m));
+    EXPECT_EQ(saved[std::find(saved.begin(), saved.end(), "Origin and rotation matrix") - saved.begin() + 1],
+              " 0.00000,  0.00000,  0.00000");
+}
+
+// The size is known before a byte is read: a file far larger than any
+// structure is refused without being read into memory.
+TEST(CifImport, HugeFileIsRefusedUnread) {
+    const auto dir = std::filesystem::temp_directory_path() / "ovalyx-cif-huge";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto huge = dir / "huge.cif";
+    {
+        std::ofstream out(huge, std::ios::binary);
+        out << lines(SmallCif);
+    }
+    std::filesystem::resize_file(huge, MaxCifFileBytes + 1);  // sparse: costs no disk
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    Fixture f;
+    f.m.AtomCount = 3;
+    EXPECT_FALSE(ImportCifFile(f.m, f.form, huge.string()));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 32 * 1024) << "kilobytes more at the peak";
+    EXPECT_EQ(f.m.AtomCount, 3);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file huge.cif could not be read.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "It is far larger than any structure the program can hold. Nothing was imported.");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CifImport, UnreadableFileChangesNothing) {
@@ -899,6 +1063,7 @@ TEST(CifImport, PublishedFilesSaveAndLoadWithoutAWord) {
         Fixture loaded;
         ASSERT_TRUE(LoadStructureText(loaded.m, text, "saved.zel", nullptr));
         EXPECT_TRUE(loaded.messages.shown.empty());
+        EXPECT_EQ(ComposeStructureFile(loaded.m), text);  // a second save gives the same bytes
         EXPECT_EQ(loaded.m.AtomCount, f.m.AtomCount);
         EXPECT_EQ(loaded.m.SymCount, f.m.SymCount);
         EXPECT_EQ(loaded.m.AnisoOrder, f.m.AnisoOrder.empty() ? "11 22 33 12 13 23 " : f.m.AnisoOrder);

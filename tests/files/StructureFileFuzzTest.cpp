@@ -39,9 +39,10 @@ struct Harness {
         EXPECT_LE(m->ListCount, MaxListAtoms);
         EXPECT_GE(m->BondInstrCount, 0);
         EXPECT_LE(m->BondInstrCount, MaxBondInstr);
-        // At most the order message, the surplus message, the message of a
-        // file that ended early and the eigen solver's own.
-        EXPECT_LE(messages.shown.size(), 4u);
+        // At most the messages of replaced cell values and of angles that
+        // form no cell, the order message, the surplus message, the message
+        // of a file that ended early and the eigen solver's own.
+        EXPECT_LE(messages.shown.size(), 6u);
         if (loaded) ComposeStructureFile(*m);  // whatever was read can be written
     }
 };
@@ -139,6 +140,8 @@ TEST(StructureFileFuzz, OversizedAndExtremeValues) {
     // A structure at capacity followed by the same again: the second half is
     // surplus at every table.
     auto full = FreshModel();
+    for (int e : {1, 2, 3}) full->CellParams(e) = 10.0f;
+    for (int e : {7, 8, 9}) full->CellParams(e) = 90.0f;
     full->AtomCount = MaxAtoms;
     full->AnisoOrder = "11 22 33 12 13 23 ";
     full->SymCount = MaxSymOps;

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "StructureFileTestSupport.h"
 #include "core/ADC.h"
 #include "core/Text.h"
+#include "editors/logic/ParamInterpret.h"
 #include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
 #include "support/Recorders.h"
@@ -227,11 +235,26 @@ TEST(StructureFileReader, ThermalLinesReadBetweenTheirOwnSeparators) {
     EXPECT_EQ(f.m->AtomThermal(5, 1), 12.5f);
     EXPECT_EQ(f.m->AtomThermal(6, 1), -0.001f);
     EXPECT_EQ(f.m->AtomThermal(7, 1), 9.0f);
-    // A first value of 0 makes a sphere of 0.2 Å with no other coefficients.
-    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.2f);
-    EXPECT_EQ(f.m->AtomThermal(7, 2), 7.0f);
-    for (int k = 2; k <= 6; ++k) EXPECT_EQ(f.m->AtomThermal(k, 2), 0.0f) << k;
+    // A whole line with a first value of 0 is the record as saved; it is
+    // drawn as a sphere of 0.2 Å.
+    const float saved[] = {0.0f, 0.01f, 0.01f, 0.0f, 0.0f, 0.0f, 9.0f};
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(f.m->AtomThermal(k, 2), saved[k - 1]) << k;
     EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
+}
+
+// A hand-written line that gives no thermal values, or less than the whole
+// record, makes the atom a sphere of 0.2 Å with no other coefficients.
+TEST(StructureFileReader, ThermalLinesWithoutValuesMakeSpheres) {
+    for (const char* line : {"", "0", "0, 0, 0", " 0.00000,  0.01000,  0.01000,  0.00000,  0.00000,  0.00000",
+                             "-1, 0, 0, 0, 0, 0, sphere", "0, 0, 0, 0, 0, 0, 9.5"}) {
+        SCOPED_TRACE(line);
+        Fixture f;
+        ASSERT_TRUE(f.load(WithLine(10, line)));
+        EXPECT_EQ(f.m->AtomThermal(1, 2), 0.2f);
+        EXPECT_EQ(f.m->AtomThermal(7, 2), 7.0f);
+        for (int k = 2; k <= 6; ++k) EXPECT_EQ(f.m->AtomThermal(k, 2), 0.0f) << k;
+        EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
+    }
 }
 
 // The ellipsoids are computed once the saved orientation is in, so a
@@ -258,7 +281,10 @@ TEST(StructureFileReader, EarlyViewHeaderEndsTheThermalBlock) {
     Fixture f;
     f.m->AtomThermal(1, 2) = 0.3f;
     ASSERT_TRUE(f.load(lines));
-    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.3f);  // kept as it was
+    // Not the value of the atom that held the slot before: the start-up
+    // record, drawn as the 0.2 Å sphere.
+    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.0f);
+    EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
     EXPECT_EQ(f.m->Orientation(1, 1), 0.1f);
     EXPECT_EQ(f.m->ListCount, 2);
     EXPECT_EQ(f.m->BondInstrCount, 1);
@@ -295,6 +321,8 @@ TEST(StructureFileReader, SelectedCodes) {
         {"1 atoms selected", "00155501, 00155501", {155501, 155501}},  // not merged
         {"2 atoms selected", "00255501, 00155501, 01256504", {255501, 155501}},
         {"2 atoms selected", "00155501, -0155501, 0, 2, 500", {155501, 2}},
+        // Operations the file lacks (it has the identity alone), or 00.
+        {"4 atoms selected", "00155507, 00155501, 00255500, 00256502", {155501}},
         {"0 atoms selected", "Atom color and kind", {}},
         {" atoms selected", "Atom color and kind", {}},
     };
@@ -329,7 +357,7 @@ TEST(StructureFileReader, KindsAndBondLines) {
     ASSERT_EQ(f.m->BondInstrCount, 2);
     EXPECT_EQ(f.m->BondInstr(2, 1), 3.0f);
     EXPECT_EQ(f.m->BondInstr(2, 2), 4.0f);
-    EXPECT_EQ(f.m->BondInstr(2, 5), 7.5f);  // columns the line lacks keep their value
+    EXPECT_EQ(f.m->BondInstr(2, 5), 0.0f);  // columns the line lacks read as 0, not as before
     EXPECT_EQ(f.m->ProbabilityScale, 1.538f);
 
     Fixture none;
@@ -534,6 +562,132 @@ TEST(StructureFileReader, MissingOrEmptyOrientationKeepsTheCellFrame) {
     ASSERT_TRUE(g.load(lines));
     EXPECT_EQ(g.m->Orientation(1, 2), 0.1f);
     EXPECT_EQ(g.m->Orientation(2, 1), -0.1f);
+}
+
+// Nothing of the structure held before stays with the loaded one: an atom
+// typed after the load starts from the start-up thermal record and style,
+// a short bond line does not take the columns of an earlier instruction,
+// and a code of an operation the file lacks is not placed by the old table.
+TEST(StructureFileReader, NothingOfTheStructureBeforeStays) {
+    // The structure before: five atoms of their own thermal values and
+    // styles, 18 operations, three full bond instructions.
+    auto big = ExampleModel();
+    big->AtomCount = 5;
+    for (std::int64_t n = 1; n <= 5; ++n) {
+        big->AtomName(n) = "Fe" + std::to_string(n);
+        for (int k = 1; k <= 6; ++k) big->AtomThermal(k, n) = 0.05f + 0.01f * static_cast<float>(k);
+        big->AtomThermal(7, n) = 9.0f;
+        big->AtomKind(n) = 53.0f;
+    }
+    big->SymCount = 18;
+    for (std::int64_t s = 2; s <= 18; ++s)
+        for (int i = 1; i <= 3; ++i) {
+            big->SymRot(i, i, s) = -1.0f;
+            big->SymTrans(i, s) = 0.125f * static_cast<float>(s % 8);
+        }
+    big->BondInstrCount = 3;
+    for (int k = 1; k <= 3; ++k)
+        for (int c = 1; c <= 9; ++c) big->BondInstr(k, c) = 7.0f;
+    Fixture f;
+    ASSERT_TRUE(f.load(ComposeStructureFile(*big), "big.zel"));
+    ASSERT_EQ(f.m->SymCount, 18);
+
+    auto lines = ExampleLines();
+    lines[17] = "00155501, 00255501, 00155507";
+    lines[20] = "2 bond types";
+    lines.insert(lines.begin() + 22, "1, 2");
+    ASSERT_TRUE(f.load(lines));
+    ASSERT_EQ(f.m->AtomCount, 2);
+    EXPECT_EQ(f.m->ListCount, 2);  // no operation 7 in this file
+    for (int c = 3; c <= 9; ++c) EXPECT_EQ(f.m->BondInstr(2, c), 0.0f) << c;
+    for (std::int64_t n = 3; n <= MaxAtoms; ++n) {
+        for (int k = 1; k <= 7; ++k) ASSERT_EQ(f.m->AtomThermal(k, n), 0.0f) << n << "," << k;
+        ASSERT_EQ(f.m->AtomKind(n), 0.0f) << n;
+    }
+
+    // A third atom typed in the Parameters window and interpreted.
+    ParamForm form;
+    FillParamForm(*f.m, form);
+    form.TextField10 += "O3, 0.25, 0.25, 0.25\r\n";
+    InterpretParamForm(*f.m, form);
+    ASSERT_EQ(f.m->AtomCount, 3);
+    EXPECT_EQ(f.m->AtomName(3), "O3");
+    EXPECT_EQ(f.m->AtomKind(3), 12.0f);
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(f.m->AtomAxisLength(k, 3), 0.2f, 1e-6f) << k;
+    const std::vector<std::string> saved = SplitLines(ComposeStructureFile(*f.m));
+    EXPECT_EQ(saved[12], " 0.00000,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 0");
+}
+
+// Cell values that give no cell are replaced by the cell set-up; the load
+// names them as the file gave them. Angles that cannot form a cell are
+// kept, with the message the Parameters window gives.
+TEST(StructureFileReader, CellValuesThatGiveNoCellAreNamed) {
+    constexpr const char* Replaced = "They were replaced: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle.";
+    constexpr const char* NoCell = "The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell.";
+    struct Case {
+        const char* cell;
+        std::array<float, 6> stored;  // a, b, c, alpha, beta, gamma
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"5, 6, 7, 90, 101.5, 90", {5, 6, 7, 90, 101.5f, 90}, {}},
+        {"0, 6, -7, 90, 90, 90", {10, 6, 10, 90, 90, 90},
+         {"The file cell.zel gives cell values that cannot be used: a = 0 and c = -7."}},
+        {"NaN, 1e39, inf, 90, 90, 90", {10, 10, 10, 90, 90, 90},
+         {"The file cell.zel gives cell values that cannot be used: a = NaN, b = 1e39 and c = inf."}},
+        {"5, 5, 5, 0, nan, 90", {5, 5, 5, 90, 90, 90},
+         {"The file cell.zel gives cell values that cannot be used: \xCE\xB1 = 0 and \xCE\xB2 = nan."}},
+        {"5, 5, abc", {5, 5, 10, 90, 90, 90},
+         {"The file cell.zel gives cell values that cannot be used: c = abc, \xCE\xB1 (none given), "
+          "\xCE\xB2 (none given) and \xCE\xB3 (none given)."}},
+        {"5, 5, 5, 120, 120, 120", {5, 5, 5, 120, 120, 120}, {NoCell}},
+        {"-5, 5, 5, 100, 200, 90", {10, 5, 5, 100, 200, 90},
+         {"The file cell.zel gives cell values that cannot be used: a = -5.", NoCell}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Fixture f;
+        ASSERT_TRUE(f.load(JoinLines(WithLine(2, c.cell)), "cell.zel"));
+        const std::int64_t element[] = {1, 2, 3, 7, 8, 9};
+        for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(f.m->CellParams(element[k]), c.stored[k]) << k;
+        std::vector<std::string> shown;
+        for (const auto& r : f.messages.shown) shown.push_back(r.message);
+        EXPECT_EQ(shown, c.shown);
+        if (!c.shown.empty() && c.shown[0] != NoCell) EXPECT_EQ(f.messages.shown[0].explanation, Replaced);
+        EXPECT_EQ(f.m->AtomCount, 2);  // the rest loads as it stands
+        EXPECT_EQ(f.m->BondInstrCount, 1);
+    }
+}
+
+// Only a regular file is read: a named pipe, a device or a folder is
+// refused at once, without waiting for data that may never come.
+TEST(StructureFileReader, PipesDevicesAndFoldersAreRefusedAtOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / "ovalyx-reader-special";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto pipe = dir / "pipe.zel";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::filesystem::path& special : {pipe, std::filesystem::path("/dev/null"), dir}) {
+        SCOPED_TRACE(special.string());
+        Fixture f;
+        ASSERT_TRUE(f.load(ExampleText(), "before.zel"));
+        f.messages.shown.clear();
+        auto loading = std::async(std::launch::async, [&] { return LoadStructureFile(*f.m, special, &f.host); });
+        if (loading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "still waiting for the pipe";
+            // Let the waiting load see an empty pipe's end.
+            const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+        }
+        EXPECT_FALSE(loading.get());
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, "The file could not be loaded.");
+        EXPECT_EQ(f.messages.shown[0].explanation,
+                  special.string() + "\r\nIt is not a file of data but a folder, a device or a pipe.");
+        EXPECT_EQ(f.m->CurrentFileName, "before.zel");
+        EXPECT_EQ(f.m->AtomCount, 2);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(StructureFileReader, FromPaths) {

@@ -2,10 +2,19 @@
 
 #include <cmath>
 #include <limits>
+#include <functional>
 #include <random>
+#include <sstream>
 
 #include "StructureFileTestSupport.h"
+#include "core/Cell.h"
 #include "core/Text.h"
+#include "editors/logic/ParamInterpret.h"
+#include "editors/logic/ThermalForm.h"
+#include "editors/logic/ThermalOpening.h"
+#include "files/CifImport.h"
+#include "plot/ThermalEllipsoids.h"
+#include "selection/logic/UnitCellCommand.h"
 #include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
 #include "support/Recorders.h"
@@ -139,7 +148,8 @@ TEST(StructureFileRoundTrip, FullStructureComesBackEqual) {
 TEST(StructureFileRoundTrip, EmptyStructureReadsBackEmpty) {
     auto a = FreshModel();
     a->StructureTitle = "Nothing yet";
-    a->CellParams(1) = 5.0f;
+    for (int e : {1, 2, 3}) a->CellParams(e) = 5.0f;
+    for (int e : {7, 8, 9}) a->CellParams(e) = 90.0f;
     const std::string text = ComposeStructureFile(*a);
 
     auto b = FreshModel();
@@ -277,5 +287,94 @@ TEST(StructureFileRoundTrip, OwnFilesLoadWithoutTheOrderMessage) {
         ASSERT_TRUE(LoadStructureText(*b, text, "own.zel", nullptr));
         EXPECT_TRUE(messages.shown.empty());
         EXPECT_EQ(ComposeStructureFile(*b), text);
+    }
+}
+
+// Every kind of atom the program itself makes loads back as it was saved:
+// the same record, the same ellipsoid, and a second save gives the same
+// bytes. A first value of 0 is such a record (an atom imported without U,
+// one typed without thermal values); only a hand-written line that gives
+// less becomes the reader's 0.2 Å sphere.
+TEST(StructureFileRoundTrip, EveryAtomTheProgramMakesLoadsBackAsSaved) {
+    auto importCif = [](Model& m, const std::string& text) {
+        ParamForm form;
+        std::istringstream in(text);
+        ASSERT_TRUE(ImportCif(m, form, in, "t.cif"));
+    };
+    const std::string cell =
+        "_cell_length_a 7.1\n_cell_length_b 8.2\n_cell_length_c 9.3\n_cell_angle_alpha 90\n"
+        "_cell_angle_beta 104.5\n_cell_angle_gamma 90\n"
+        "loop_\n_symmetry_equiv_pos_as_xyz\nx,y,z\n-x,y+1/2,-z+1/2\n";
+    struct Case {
+        const char* name;
+        std::function<void(Model&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"CIF atoms without U", [&](Model& m) {
+             importCif(m, cell + "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                                 "_atom_site_fract_z\nFe1 0.1 0.2 0.3\nO2 0.4 0.5 0.6\n");
+         }},
+        {"CIF atoms with Uiso and applied Uij", [&](Model& m) {
+             importCif(m, cell + "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n"
+                                 "_atom_site_fract_z\n_atom_site_U_iso_or_equiv\nFe1 0.1 0.2 0.3 0.012\n"
+                                 "O2 0.4 0.5 0.6 0.025\nloop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n"
+                                 "_atom_site_aniso_U_22\n_atom_site_aniso_U_33\n_atom_site_aniso_U_23\n"
+                                 "_atom_site_aniso_U_13\n_atom_site_aniso_U_12\n"
+                                 "Fe1 0.011 0.012 0.013 0.001 -0.002 0.0005\n");
+             ThermalForm thermal;
+             FillThermalFormForOpening(m, thermal);
+             ASSERT_TRUE(InterpretThermalForm(m, thermal));
+         }},
+        {"atoms typed without thermal values", [](Model& m) {
+             ParamForm form;
+             form.TextField3 = "6";
+             form.TextField4 = "7";
+             form.TextField5 = "8";
+             form.TextField6 = form.TextField7 = form.TextField8 = "90";
+             form.TextField10 = "C1, 0.1, 0.2, 0.3\r\nC2 0.3 0.2 0.1\r\n";
+             InterpretParamForm(m, form);
+         }},
+        {"the unit cell with its corner atom", [](Model& m) {
+             m = *ExampleModel();
+             m.Messages = nullptr;
+             ComputeCellMetric(m);
+             ComputeThermalEllipsoids(m);
+             RunUnitCellCommand(m, "Choose Unit Cell", "0.5,0.5,0.5", true);
+         }},
+        {"records of every type, first value 0 or below", [](Model& m) {
+             m = *ExampleModel();
+             m.Messages = nullptr;
+             m.AtomCount = 20;
+             for (std::int64_t n = 1; n <= 20; ++n) {
+                 m.AtomName(n) = "X" + std::to_string(n);
+                 for (int j = 1; j <= 3; ++j) m.AtomXYZ(j, n) = 0.05f * static_cast<float>(n);
+                 m.AtomThermal(1, n) = n % 2 == 0 ? 0.0f : -0.01f;
+                 for (int k = 2; k <= 6; ++k) m.AtomThermal(k, n) = 0.001f * static_cast<float>(k);
+                 m.AtomThermal(7, n) = static_cast<float>((n - 1) / 2);
+                 m.AtomKind(n) = 12.0f;
+             }
+             ComputeCellMetric(m);
+             ComputeThermalEllipsoids(m);
+         }},
+        {"no atoms", [&](Model& m) { importCif(m, cell); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = FreshModel();
+        c.make(*a);
+        const std::string saved = ComposeStructureFile(*a);
+
+        auto b = FreshModel();
+        RecordingMessages messages;
+        b->Messages = &messages;
+        ASSERT_TRUE(LoadStructureText(*b, saved, "own.zel"));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(ComposeStructureFile(*b), saved);
+        ASSERT_EQ(b->AtomCount, a->AtomCount);
+        for (std::int64_t n = 1; n <= a->AtomCount; ++n)
+            for (int k = 1; k <= 3; ++k) {
+                EXPECT_NEAR(b->AtomAxisLength(k, n), a->AtomAxisLength(k, n), 2e-6f) << a->AtomName(n);
+                for (int i = 1; i <= 3; ++i) EXPECT_NEAR(b->AtomAxes(i, k, n), a->AtomAxes(i, k, n), 1e-6f);
+            }
     }
 }

@@ -182,7 +182,8 @@ TEST_F(UnitCellCommandTest, KeptOriginAtomWithItsCornersAndEdges) {
     EXPECT_EQ(m.AtomName(n), "Origin");
     EXPECT_EQ(m.AtomComment(n), "");
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(m.AtomXYZ(k, n), 0.0f) << k;
-    for (int k = 1; k <= 7; ++k) EXPECT_EQ(m.AtomThermal(k, n), 0.0f) << k;
+    // A 0.01 Å sphere, in its record too, so that it stays one when saved.
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(m.AtomThermal(k, n), k == 1 ? 0.01f : k == 7 ? 7.0f : 0.0f) << k;
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(m.AtomAxisLength(i, n), 0.01f);
         for (int j = 1; j <= 3; ++j) EXPECT_EQ(m.AtomAxes(i, j, n), m.Orientation(i, j)) << i << j;
