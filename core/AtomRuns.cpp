@@ -54,7 +54,10 @@ bool RunFits(const Model& m, std::int64_t first, std::int64_t last) {
 }
 
 bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last) {
-    const StructureRun run = RunWithinStructure(m, first, last);
+    return CheckAtomRun(m, RunWithinStructure(m, first, last), first, last);
+}
+
+bool CheckAtomRun(Model& m, const StructureRun& run, std::int64_t first, std::int64_t last) {
     if (run.count > MaxRunCodes) {
         m.messages().showMessage(RunTooLongMessage(first, last, run.count));
         return false;
@@ -76,7 +79,7 @@ void ApplyAtomRun(Model& m, std::string_view command) {
     const std::int64_t atomHigh = std::min(m.AtomCount, MaxAtoms);
     bool refused = false;  // a code of this run found the list full
     const StructureRun run = RunWithinStructure(m, m.SearchRange(1), m.SearchRange(2));
-    const bool holdsAtoms = CheckAtomRun(m, m.SearchRange(1), m.SearchRange(2));
+    const bool holdsAtoms = CheckAtomRun(m, run, m.SearchRange(1), m.SearchRange(2));
     if (run.count > MaxRunCodes) return;  // refused: nothing changes
     if (holdsAtoms) ExpandADCRun(run.first, run.last, [&](std::int64_t code) {
         // Only codes that name an atom of the structure: listing others

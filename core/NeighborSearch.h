@@ -13,29 +13,15 @@
 // were cut to the nearest MaxNeighbors.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "core/Model.h"
-#include "core/Vector.h"
 
 namespace ovalyx {
 
 // Distances and Angles list at most this many distinct neighbours per origin
 // image: the nearest ones, the first met among equal distances.
 inline constexpr std::int64_t MaxNeighbors = 100;
-
-// The box of the target atoms in fractional units: for x, y, z (1..3) and
-// x - y (4) the smallest and largest value over all target atoms. Minima
-// start at +99 and maxima at -99, so a box of no atoms is empty (min > max).
-// Command: the working data of the command the box serves (the list's index,
-// what is to be announced); none for a lone origin.
-class NeighborSearchCommand;
-struct TargetBox {
-    std::array<float, 5> Min{};  // [0] unused
-    std::array<float, 5> Max{};
-    NeighborSearchCommand* Command = nullptr;
-};
 
 // Runs the search that CommandMode names over SearchRange (origin run 1-2,
 // target atoms 3-4) and SearchMaxDistance. Grow first rewrites SearchRange(1)
@@ -47,12 +33,5 @@ struct TargetBox {
 // outside 1..AtomCount are skipped. Returns true when the full list refused
 // an addition (and the command said so).
 bool RunNeighborSearch(Model& m);
-
-// Searches around one origin image `originCode`, given the target box and the
-// fractional reach (half-widths along a, b, c in reach[1..3]) that
-// RunNeighborSearch computed once for the whole command. Distances and Angles
-// write this origin's report rows into m.report(). Called without a command,
-// it is a command of its own and announces what it has to at its end.
-void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box, const Vec3& reach);
 
 }  // namespace ovalyx
