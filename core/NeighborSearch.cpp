@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ADC.h"
@@ -161,6 +163,13 @@ float RadiusMargin(const Model& m, float radius) {
            0.001f * radius + 0.001f;
 }
 
+// A place found near an origin: its distance and the first code that reached it.
+struct Neighbor {
+    float distance;
+    std::int64_t code;
+    Vec3 position;
+};
+
 // The working data of one command: what it searches, the cell's shape and
 // the target box worked out once, the indexes it builds on the way, and what
 // is to be announced at its end.
@@ -252,6 +261,33 @@ public:
 
     void noteCut() { cut_ = true; }
 
+    // Buffers that one origin after another fills, kept so that each origin
+    // does not ask the system for fresh memory.
+    struct Scratch {
+        std::vector<OperationRange> ranges;
+        std::vector<Neighbor> found;
+        PlaceGrid places;
+        std::vector<Image> near;
+    };
+    Scratch& scratch() { return scratch_; }
+
+    // The nearest places of an earlier origin at exactly this position, or
+    // none. The list depends on nothing else, and on a small cell of many
+    // operations most origins share a place with others (an atom on a
+    // special position under the operations that leave it there).
+    const std::vector<Neighbor>* nearestKnown(const Vec3& origin) const {
+        if (!Finite(origin)) return nullptr;
+        const auto it = nearestAt_.find(PlaceKey(origin));
+        return it == nearestAt_.end() ? nullptr : &it->second;
+    }
+    const std::vector<Neighbor>& keepNearest(const Vec3& origin, std::vector<Neighbor>&& nearest) {
+        if (!Finite(origin)) {
+            unkept_ = std::move(nearest);
+            return unkept_;
+        }
+        return nearestAt_.insert_or_assign(PlaceKey(origin), std::move(nearest)).first->second;
+    }
+
     // The images within accept of the origin that a walk over the ranges
     // would count, in its order, from the image grid; false when the grid
     // cannot serve, and the caller walks.
@@ -282,6 +318,9 @@ public:
     }
 
 private:
+    // + 0 makes -0 and 0 one key.
+    static std::array<float, 3> PlaceKey(const Vec3& p) { return {p[1] + 0.0f, p[2] + 0.0f, p[3] + 0.0f}; }
+
     // sqrt((1 - ck^2) / D) for axis k.
     float ReachFactor(const Model& m, int k) const {
         const float ck = m.CellParams(3 + k);
@@ -307,6 +346,9 @@ private:
     bool listedImagesReady_ = false;
     ListedImages listedImages_;
     ImageGrid grid_;
+    std::map<std::array<float, 3>, std::vector<Neighbor>> nearestAt_;  // cut to MaxNeighbors
+    std::vector<Neighbor> unkept_;  // the last origin's that is no key
+    Scratch scratch_;
 };
 
 // Choose, Remove, Grow and the unit-cell commands: every image within reach
@@ -353,12 +395,6 @@ void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& orig
     }
 }
 
-struct Neighbor {
-    float distance;
-    std::int64_t code;
-    Vec3 position;
-};
-
 // The distinct places within accept of the origin, in the order met; each
 // place under the first code that reached it.
 void CollectNeighbors(const Model& m, NeighborSearchCommand& command, const Vec3& origin,
@@ -396,20 +432,30 @@ void CollectNeighbors(const Model& m, NeighborSearchCommand& command, const Vec3
     WalkImages(m, origin, ranges, command.firstTarget(), command.lastTarget(), consider);
 }
 
+// How much wider the next radius is when `count` places lie safely inside
+// this one: about what holds MaxNeighbors + 1 at the same density, and
+// never less than a quarter more or more than twice, so that a few steps
+// reach any distance.
+float WideningFactor(std::size_t count) {
+    if (count == 0) return 2.0f;
+    const double wanted = std::cbrt(static_cast<double>(MaxNeighbors + 1) / static_cast<double>(count)) * 1.1;
+    return static_cast<float>(std::clamp(wanted, 1.25, 2.0));
+}
+
 // Distances and Angles: the nearest MaxNeighbors places within the maximum
 // distance. The radius grows from about what holds that many until more
 // than that many lie safely inside it, so a distance far beyond the
-// structure walks no more images than a fitting one.
-void ReportAround(Model& m, NeighborSearchCommand& command, std::int64_t originCode, const Vec3& origin,
-                  const Vec3& reach) {
+// structure walks no more images than a fitting one. Notes a cut list.
+void NearestAround(const Model& m, NeighborSearchCommand& command, const Vec3& origin, const Vec3& reach,
+                   std::vector<Neighbor>& nearest) {
     const float maxDistance = m.SearchMaxDistance;
     float radius = command.firstRadius(maxDistance);
 
-    std::vector<OperationRange> ranges;
-    std::vector<Neighbor> found;
-    PlaceGrid places;
-    std::vector<Image> near;
-    std::vector<Neighbor> nearest;
+    NeighborSearchCommand::Scratch& scratch = command.scratch();
+    std::vector<OperationRange>& ranges = scratch.ranges;
+    std::vector<Neighbor>& found = scratch.found;
+    PlaceGrid& places = scratch.places;
+    std::vector<Image>& near = scratch.near;
     for (;;) {
         const bool last = !(radius < maxDistance);
         const bool whole = OperationRanges(m, origin, command.box(), last ? reach : command.reachOfRadius(m, radius),
@@ -426,7 +472,7 @@ void ReportAround(Model& m, NeighborSearchCommand& command, std::int64_t originC
         for (const Neighbor& n : found)
             if (n.distance < safe) nearest.push_back(n);
         if (static_cast<std::int64_t>(nearest.size()) > MaxNeighbors) break;
-        radius = radius * 2.0f;
+        radius = radius * WideningFactor(nearest.size());
     }
 
     if (static_cast<std::int64_t>(nearest.size()) > MaxNeighbors) {
@@ -442,7 +488,18 @@ void ReportAround(Model& m, NeighborSearchCommand& command, std::int64_t originC
         for (const std::size_t i : order) kept.push_back(nearest[i]);
         nearest.swap(kept);
     }
+}
 
+// Distances and Angles around one origin: its report rows.
+void ReportAround(Model& m, NeighborSearchCommand& command, std::int64_t originCode, const Vec3& origin,
+                  const Vec3& reach) {
+    std::vector<Neighbor> found;
+    const std::vector<Neighbor>* known = command.nearestKnown(origin);
+    if (known == nullptr) {
+        NearestAround(m, command, origin, reach, found);
+        known = &command.keepNearest(origin, std::move(found));
+    }
+    const std::vector<Neighbor>& nearest = *known;
     NeighborTable table;
     for (const Neighbor& n : nearest) {
         ++table.count;
