@@ -768,6 +768,38 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 245501, 165501, 145501, 265501}));
 }
 
+// One atom in a general position of a P1 cell: every one of the 729 images
+// is a place of its own, so an adding command may stop early only once the
+// last of them is listed. Grow at any distance that links the images lists
+// all 729, and so does Choose from the origin at a distance that reaches
+// them all.
+TEST_F(NeighborSearchTest, AddingCommandsStopOnlyOnceEveryImageIsListed) {
+    test::SetUpCell(m, 5.0f, 5.5f, 6.0f, 90, 100, 90);
+    AddOperation(Identity);
+    AddAtom("P1", 0.1f, 0.2f, 0.3f);
+    std::vector<std::int64_t> every;
+    for (std::int64_t a = 1; a <= 9; ++a)
+        for (std::int64_t b = 1; b <= 9; ++b)
+            for (std::int64_t c = 1; c <= 9; ++c) every.push_back(MakeADC(1, a, b, c, 1));
+    const struct {
+        const char* mode;
+        std::int64_t first, last;
+        float maxDistance;
+    } cases[] = {{"Grow", 111101, 199999, 8.0f},
+                 {"Grow", 111101, 199999, 12.0f},
+                 {"Grow", 111101, 199999, 20.0f},
+                 {"Choose", 155501, 155501, 100.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.maxDistance));
+        m.ListCount = 0;
+        List(155501);
+        Search(c.mode, c.first, c.last, 1, 1, c.maxDistance);
+        std::vector<std::int64_t> listed = test::ListedCodes(m);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, every);
+    }
+}
+
 // ---- Unit cell -------------------------------------------------------------------
 
 TEST_F(NeighborSearchTest, ChooseUnitCellTakesCornersInOrder) {
@@ -1097,6 +1129,38 @@ TEST_F(NeighborSearchTest, ManyOriginsWithTiesGiveWhatThePlainWalkGives) {
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "origin " << i;
         EXPECT_EQ(cut, maxDistance > 5.0f) << "the larger distance cuts the tables";
+    }
+}
+
+// Every place of an orthorhombic cell is reached by two atoms: first by one
+// 0.00095 along each axis off it, then by one on it, and the operation is
+// typed several times. The nearest hundred list each place under the first
+// code that reaches it, also for places at the edge of a narrower radius
+// that the search widens through, whose first image may lie just outside it:
+// only places safely inside a radius count towards the hundred. The two
+// cells are ones where such a place falls among the hundred.
+TEST_F(NeighborSearchTest, PlacesAtTheEdgeOfTheRadiusKeepTheirFirstCode) {
+    const struct {
+        int operations;
+        float b, c;
+    } cases[] = {{13, 5.0f * (1.0f + 0.0031f * 12), 5.0f * (1.0f + 0.0077f * 12)},
+                 {15, 5.0f * (1.0f + 0.0031f * 38), 5.0f * (1.0f + 0.0077f * 38)}};
+    const float places[8][3] = {{0, 0, 0},       {0.5f, 0.5f, 0.5f}, {0.5f, 0, 0},    {0, 0.5f, 0},
+                                {0, 0, 0.5f},    {0.5f, 0.5f, 0},    {0.5f, 0, 0.5f}, {0, 0.5f, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operations);
+        m.resetToStartup();
+        test::SetUpCell(m, 5.0f, c.b, c.c, 90, 90, 90);
+        for (int s = 0; s < c.operations; ++s) AddOperation(Identity);
+        for (const auto& p : places) AddAtom("Off", p[0] + 0.00095f, p[1] + 0.00095f, p[2] + 0.00095f);
+        for (const auto& p : places) AddAtom("On", p[0], p[1], p[2]);
+        report.rows.clear();
+        Search("Distances", 955501, 955501, 1, 16, 9.5f);
+        std::vector<std::int64_t> got;
+        for (const std::string& row : report.rows)
+            if (row.find(" is ") != std::string::npos) got.push_back(std::stoll(row.substr(15, 8)));
+        ASSERT_EQ(got.size(), static_cast<std::size_t>(MaxNeighbors));
+        EXPECT_EQ(got, PlainTables(m, 955501, 955501, 9.5f)[0]);
     }
 }
 
