@@ -45,15 +45,17 @@ std::int64_t LastAtom(const Model& m) { return std::min(m.AtomCount, MaxAtoms); 
 // An image code carries the operation in two digits; operation 100 has none.
 std::int64_t LastCodedOperation(const Model& m) { return std::min<std::int64_t>(m.SymCount, 99); }
 
-// The full form of a code: a bare atom number n becomes n * 100000 + 55501.
-// Bare numbers too far out to be written that way saturate instead of
-// overflowing; no listed code can lie beyond them anyway.
-std::int64_t FullFormADC(std::int64_t code) {
-    const std::int64_t n = ADCAtomNumber(code);
+// One end of Grow's origin run as a full code. A bare atom number n stands
+// for every image of atom n: as the first end it becomes the lowest code of
+// atom n (n00001), as the last the highest (n99999), so that every listed
+// image of the atoms between serves as an origin, also when the rewritten
+// run is used again. A full code keeps its numeric range. Bare numbers too
+// far below zero saturate instead of overflowing.
+std::int64_t GrowRunEnd(std::int64_t code, bool lastEnd) {
+    if (code >= FirstFullADC) return code;
     constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 100000 - 1;
-    if (n > limit) return std::numeric_limits<std::int64_t>::max();
-    if (n < -limit) return std::numeric_limits<std::int64_t>::min();
-    return MakeADC(n, ADCTranslationA(code), ADCTranslationB(code), ADCTranslationC(code), ADCSymmetryNumber(code));
+    if (code < -limit) return std::numeric_limits<std::int64_t>::min();
+    return lastEnd ? MakeADC(code, 9, 9, 9, 99) : MakeADC(code, 0, 0, 0, 1);
 }
 
 // One row piece each.
@@ -527,10 +529,10 @@ void SearchAround(Model& m, NeighborSearchCommand& command, std::int64_t originC
 
 void RunOrigins(Model& m, NeighborSearchCommand& command) {
     const SearchMode mode = command.mode();
-    // Grow keeps its origin run in full form, whether or not it can search.
+    // Grow keeps its origin run in full codes, whether or not it can search.
     if (mode == SearchMode::Grow) {
-        m.SearchRange(1) = FullFormADC(m.SearchRange(1));
-        m.SearchRange(2) = FullFormADC(m.SearchRange(2));
+        m.SearchRange(1) = GrowRunEnd(m.SearchRange(1), false);
+        m.SearchRange(2) = GrowRunEnd(m.SearchRange(2), true);
     }
     // Every other command expands its origin run, narrowed to the codes that
     // name atoms; a run too long for one command, or one that names no atom,

@@ -25,8 +25,10 @@ inline constexpr std::int64_t MaxNeighbors = 100;
 
 // Runs the search that CommandMode names over SearchRange (origin run 1-2,
 // target atoms 3-4) and SearchMaxDistance. Grow first rewrites SearchRange(1)
-// and (2) into full codes and then grows from every listed code between them,
-// including codes listed on the way. Every other command first checks its
+// and (2) into full codes (a bare first atom number n becomes n00001, a bare
+// last one n99999, so that every image of those atoms is within) and then
+// grows from every listed code between them, including codes listed on the
+// way. Every other command first checks its
 // origin run (CheckAtomRun: refused past MaxRunCodes codes, a word when it
 // names no atom). A cell or reach that is not finite does nothing. Codes
 // that name no atom (ADCNamesAtom) are no origins, and target atom numbers

@@ -574,7 +574,7 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
             EXPECT_TRUE(report.rows.empty()) << mode;
             EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{155501}) << mode;
             if (std::string(mode) == "Grow") {
-                EXPECT_EQ(m.SearchRange(2), 255501);  // still in full form
+                EXPECT_EQ(m.SearchRange(2), 299999);  // still in full codes
             }
             m.ListCount = 0;
         }
@@ -720,12 +720,14 @@ TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
     List(155501);
     Search("grow", 1, 5, 1, 5, 1.3f);
     EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 365501, 465501}));
-    EXPECT_EQ(m.SearchRange(1), 155501);
-    EXPECT_EQ(m.SearchRange(2), 555501);
+    EXPECT_EQ(m.SearchRange(1), 100001);
+    EXPECT_EQ(m.SearchRange(2), 599999);
 }
 
-// The run filters listed codes as numbers: 555502 and 145501 lie outside
-// 155501..555501, 255601 and 465501 inside.
+// A run of bare atom numbers grows from every listed image of those atoms,
+// also when the rewritten run is used again; a run of full codes filters
+// listed codes as numbers: 555502 and 145501 lie outside 155501..555501,
+// 255601 and 465501 inside.
 TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
     test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
@@ -734,16 +736,30 @@ TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
         {0.1f, 0.1f, 0.1f}, {0.1f, 0.5f, 0.1f}, {0.5f, 0.1f, 0.1f}, {0.5f, 0.5f, 0.1f}, {0.1f, 0.1f, 0.5f}};
     for (int i = 0; i < 5; ++i) AddAtom("X", places[i][0], places[i][1], places[i][2]);
     for (int i = 0; i < 5; ++i) AddAtom("H", places[i][0] + 0.1f, places[i][1], places[i][2]);  // 1 Å partners
-    for (std::int64_t c : {555502, 145501, 255601, 465501}) List(c);
-    Search("Grow", 1, 5, 1, 10, 1.5f);
-    // The partners (atoms 6 to 10) lie outside the run and grow no further.
-    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{555502, 145501, 255601, 465501, 755601, 965501}));
+    const std::vector<std::int64_t> listed = {555502, 145501, 255601, 465501};
+    const struct {
+        std::int64_t first, last;
+        std::vector<std::int64_t> partners;  // atoms 6 to 10 lie outside the run and grow no further
+    } cases[] = {{1, 5, {1055501, 645501, 755601, 965501}},
+                 {100001, 599999, {1055501, 645501, 755601, 965501}},  // the rewritten run, used again
+                 {155501, 555501, {755601, 965501}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        m.ListCount = 0;
+        for (const std::int64_t code : listed) List(code);
+        Search("Grow", c.first, c.last, 1, 10, 1.5f);
+        std::vector<std::int64_t> want = listed;
+        want.insert(want.end(), c.partners.begin(), c.partners.end());
+        EXPECT_EQ(test::ListedCodes(m), want);
+        EXPECT_EQ(m.SearchRange(1), c.first < FirstFullADC ? 100001 : c.first);
+        EXPECT_EQ(m.SearchRange(2), c.last < FirstFullADC ? 599999 : c.last);
+    }
 }
 
 // A run of full codes that spans every translation lets the selection
 // propagate through the lattice: a network larger than the list stops with
-// the list full, a chain grows along its axis as far as translations go. A
-// run of bare atom numbers grows only from codes between n55501 values.
+// the list full, a chain grows along its axis as far as translations go, and
+// so does a run of bare atom numbers.
 TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     test::SetUpCell(m, 3, 3, 3, 90, 90, 90);
     AddOperation(Identity);
@@ -762,9 +778,19 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     Search("Grow", 111101, 299999, 1, 2, 1.6f);
     EXPECT_EQ(m.ListCount, 18);  // nine cells of two atoms
 
+    // Bare atom numbers stand for every image of the atoms: the same chain.
     m.ListCount = 0;
     List(155501);
     Search("Grow", 1, 2, 1, 2, 1.6f);
+    EXPECT_EQ(m.ListCount, 18);
+    EXPECT_EQ(m.SearchRange(1), 100001);
+    EXPECT_EQ(m.SearchRange(2), 299999);
+
+    // Full codes keep their numeric range: 145501 lies below 155501 and
+    // grows no further.
+    m.ListCount = 0;
+    List(155501);
+    Search("Grow", 155501, 255501, 1, 2, 1.6f);
     EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 245501, 165501, 145501, 265501}));
 }
 
