@@ -25,7 +25,7 @@ ImageGrid::ImageGrid(const Model& m) {
 }
 
 bool ImageGrid::HalfWidths(float accept, Vec3& halfWidth) const {
-    if (!usable_) return false;
+    if (!usable_ || !(accept > 0.0f)) return false;
     halfWidth[0] = 0.0f;
     for (int k = 1; k <= 3; ++k) {
         const double w = factor_[k] * static_cast<double>(accept) * 1.01 + 1e-3;

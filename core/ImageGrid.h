@@ -38,7 +38,8 @@ public:
 
     // Bounds on |v| along each axis for every vector whose distance, as
     // DistanceOf gives it, is below accept; false when the cell is too near
-    // flat for such a bound to be trusted or the bound is not finite.
+    // flat for such a bound to be trusted, accept is not above 0 or the
+    // bound is not finite.
     bool HalfWidths(float accept, Vec3& halfWidth) const;
 
     // Whether the grid can answer around origin with these half-widths.

@@ -210,9 +210,12 @@ public:
     }
 
     // The fractional half-widths of the searched region; false when they
-    // are not finite (no cell set up, angles that cannot form a cell).
+    // are not finite (no cell set up, angles that cannot form a cell), and
+    // for the commands that search by distance when the maximum distance is
+    // not a finite number above 0.
     bool reach(const Model& m, Vec3& reach) const {
         if (!(shape_ > 0.0f)) return false;
+        if (!IsUnitCellMode(mode_) && !(m.SearchMaxDistance > 0.0f && std::isfinite(m.SearchMaxDistance))) return false;
         for (int k = 1; k <= 3; ++k) {
             const float r = IsUnitCellMode(mode_) ? ReachFactor(m, k) * 0.5f : ReachAlong(m, k, m.SearchMaxDistance);
             if (!std::isfinite(r)) return false;

@@ -30,7 +30,8 @@ inline constexpr std::int64_t MaxNeighbors = 100;
 // grows from every listed code between them, including codes listed on the
 // way. Every other command first checks its
 // origin run (CheckAtomRun: refused past MaxRunCodes codes, a word when it
-// names no atom). A cell or reach that is not finite does nothing. Codes
+// names no atom). A cell or reach that is not finite, or a maximum distance
+// that is not a finite number above 0, does nothing. Codes
 // that name no atom (ADCNamesAtom) are no origins, and target atom numbers
 // outside 1..AtomCount are skipped. Returns true when the full list refused
 // an addition (and the command said so).

@@ -545,8 +545,8 @@ TEST_F(NeighborSearchTest, EmptyTargetRunWritesOnlyTheFrameRows) {
     EXPECT_EQ(report.rows, expected);
 }
 
-// A cell that cannot be (no cell set up, impossible angles) or a reach that
-// is not finite does nothing and ends.
+// A cell that cannot be (no cell set up, impossible angles), or a maximum
+// distance that is not a finite number above 0, does nothing and ends.
 TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
     struct Case {
         const char* what;
@@ -559,6 +559,10 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
         {"angles that close no cell", 10, 170, 20, 20, 2.0f, true},
         {"infinite distance", 10, 90, 90, 90, std::numeric_limits<float>::infinity(), true},
         {"distance not a number", 10, 90, 90, 90, std::numeric_limits<float>::quiet_NaN(), true},
+        {"zero distance", 10, 90, 90, 90, 0.0f, true},
+        {"negative distance", 10, 90, 90, 90, -2.0f, true},
+        {"huge negative distance", 10, 90, 90, 90, -1e29f, true},
+        {"minus infinity", 10, 90, 90, 90, -std::numeric_limits<float>::infinity(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
