@@ -108,5 +108,4 @@ float DistanceOf(const Model& m, const Vec3& v) {
 
 bool Finite(const Vec3& p) { return std::isfinite(p[1]) && std::isfinite(p[2]) && std::isfinite(p[3]); }
 
-
 }  // namespace ovalyx

@@ -92,6 +92,7 @@ void WalkImages(const Model& m, const Vec3& origin, const std::vector<OperationR
 // The length in Å of a fractional offset, as every path measures it.
 float DistanceOf(const Model& m, const Vec3& v);
 
+// Whether every coordinate of p is a finite number.
 bool Finite(const Vec3& p);
 
 }  // namespace ovalyx

@@ -10,12 +10,12 @@
 
 #include "core/ADC.h"
 #include "core/AtomRuns.h"
-#include "core/NumberText.h"
-#include "core/SelectedList.h"
 #include "core/ImageGrid.h"
 #include "core/ImageUniverse.h"
 #include "core/ImageWalk.h"
 #include "core/ListedImages.h"
+#include "core/NumberText.h"
+#include "core/SelectedList.h"
 #include "core/Text.h"
 #include "core/Vector.h"
 

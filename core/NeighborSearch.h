@@ -11,6 +11,13 @@
 // those of the origin-run check (CheckAtomRun) and, at its end, once each,
 // that additions found the selected-atom list full and that neighbour lists
 // were cut to the nearest MaxNeighbors.
+//
+// The walk over the images is in ImageWalk.h; the indexes that stand in for
+// it, each with its own contract, in ImageGrid.h (the images near an
+// origin), ImageUniverse.h (when an adding command can stop) and
+// ListedImages.h (the images a removing command has to visit). What stays
+// here is the command's own state and the widening radius of Distances and
+// Angles.
 #pragma once
 
 #include <cstdint>
