@@ -296,8 +296,8 @@ void ManyOriginsSmallCell(benchmark::State& state, float distance, std::int64_t 
 void SmallCell10(benchmark::State& state) { ManyOriginsSmallCell(state, 10.0f); }
 void SmallCell20(benchmark::State& state) { ManyOriginsSmallCell(state, 20.0f); }
 void SmallCell50(benchmark::State& state) { ManyOriginsSmallCell(state, 50.0f); }
-// The same at 20 Å from 729 origins at as many places: atom 1 under
-// operation 1 at every translation (111101 to 199901).
+// The same at 20 Å from 108 origins at as many places: atoms 1 to 4 under
+// operation 1 at translations 4 to 6 along each axis (144401 to 466601).
 void SmallCell20Places(benchmark::State& state) { ManyOriginsSmallCell(state, 20.0f, 144401, 466601); }
 
 // An ordinary Grow: from atom 1 of the 400 (eight operations) at 2 Å.
@@ -372,7 +372,7 @@ int main(int argc, char** argv) {
     ratio("Distances at 10 A from 384 origins, 4 atoms, 48 operations", "SmallCell10", "Distances2");
     ratio("Distances at 20 A from 384 origins, 4 atoms, 48 operations", "SmallCell20", "Distances2");
     ratio("Distances at 50 A from 384 origins, 4 atoms, 48 operations", "SmallCell50", "Distances2");
-    ratio("Distances at 20 A from 729 origins at 729 places, 4 atoms, 48 operations", "SmallCell20Places", "Distances2");
+    ratio("Distances at 20 A from 108 origins at 108 places, 4 atoms, 48 operations", "SmallCell20Places", "Distances2");
     benchmark::Shutdown();
     return 0;
 }
