@@ -20,17 +20,22 @@ std::int64_t ADCTranslationA(std::int64_t code) { return code < FirstFullADC ? 5
 std::int64_t ADCTranslationB(std::int64_t code) { return code < FirstFullADC ? 5 : digitOf(code, 1000.0); }
 std::int64_t ADCTranslationC(std::int64_t code) { return code < FirstFullADC ? 5 : digitOf(code, 100.0); }
 
+float UntranslatedCoordinate(const Model& m, std::int64_t n, std::int64_t s, int k) {
+    float sum = m.SymTrans(k, s);
+    for (int j = 1; j <= 3; ++j) sum = m.AtomXYZ(j, n) * m.SymRot(j, k, s) + sum;
+    return sum;
+}
+
+float TranslatedCoordinate(float untranslated, std::int64_t digit) {
+    return static_cast<float>(static_cast<double>(untranslated) + static_cast<double>(digit) + (-5.0));
+}
+
 void ADCToFractional(const Model& m, std::int64_t code, Vec3& xyz) {
     std::int64_t n = ADCAtomNumber(code);
     if (n < 0 || n > MaxAtoms) n = 0;  // outside the tables: the empty slot 0
     const std::int64_t s = ADCSymmetryNumber(code);
-    for (int i = 1; i <= 3; ++i) {
-        xyz[i] = m.SymTrans(i, s);
-        for (int j = 1; j <= 3; ++j) xyz[i] = m.AtomXYZ(j, n) * m.SymRot(j, i, s) + xyz[i];
-    }
-    const std::int64_t shift[4] = {0, ADCTranslationA(code), ADCTranslationB(code), ADCTranslationC(code)};
-    for (int i = 1; i <= 3; ++i)
-        xyz[i] = static_cast<float>(static_cast<double>(xyz[i]) + static_cast<double>(shift[i]) + (-5.0));
+    const std::int64_t digit[4] = {0, ADCTranslationA(code), ADCTranslationB(code), ADCTranslationC(code)};
+    for (int i = 1; i <= 3; ++i) xyz[i] = TranslatedCoordinate(UntranslatedCoordinate(m, n, s, i), digit[i]);
 }
 
 bool ADCNamesAtom(const Model& m, std::int64_t code) {

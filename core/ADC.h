@@ -43,6 +43,15 @@ constexpr std::int64_t MakeADC(std::int64_t n, std::int64_t a, std::int64_t b, s
 // ADCNamesAtom first.
 void ADCToFractional(const Model& m, std::int64_t code, Vec3& xyz);
 
+// The two steps of ADCToFractional, for the searches that take them apart.
+// Their float sums must stay exactly these: a listed place is compared with
+// positions built from them to the last bit.
+// Coordinate k (1..3) of atom n (0..MaxAtoms) under operation s before any
+// lattice translation.
+float UntranslatedCoordinate(const Model& m, std::int64_t n, std::int64_t s, int k);
+// That coordinate shifted by the translation digit (5: the home cell).
+float TranslatedCoordinate(float untranslated, std::int64_t digit);
+
 // Whether the code names an image of an atom of the structure: atom number
 // 1..AtomCount and operation 1..SymCount (at most 99, the two digits a code
 // has room for). Any other code would read empty table rows and give a

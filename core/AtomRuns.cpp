@@ -81,13 +81,16 @@ bool RunFits(const Model& m, std::int64_t first, std::int64_t last) {
 }
 
 bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last) {
+    return CheckAtomRun(m, RunWithinStructure(m, first, last), first, last);
+}
+
+bool CheckAtomRun(Model& m, const StructureRun& run, std::int64_t first, std::int64_t last) {
     // No run can name an atom then, and the run's numbers are the
     // program's own (1 to 0), not the user's.
     if (m.AtomCount <= 0) {
         m.messages().showMessage(StructureHasNoAtomsMessage);
         return false;
     }
-    const StructureRun run = RunWithinStructure(m, first, last);
     if (run.count > MaxRunCodes) {
         m.messages().showMessage(RunTooLongMessage(first, last, run.count));
         return false;
@@ -111,7 +114,7 @@ void ApplyAtomRun(Model& m, std::string_view command) {
     const std::int64_t atomHigh = std::min(m.AtomCount, MaxAtoms);
     bool refused = false;  // a code of this run found the list full
     const StructureRun run = RunWithinStructure(m, m.SearchRange(1), m.SearchRange(2));
-    const bool holdsAtoms = CheckAtomRun(m, m.SearchRange(1), m.SearchRange(2));
+    const bool holdsAtoms = CheckAtomRun(m, run, m.SearchRange(1), m.SearchRange(2));
     if (run.count > MaxRunCodes) return;  // refused: nothing changes
     if (holdsAtoms) ExpandADCRun(run.first, run.last, [&](std::int64_t code) {
         // Only codes that name an atom of the structure: listing others

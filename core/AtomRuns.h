@@ -58,6 +58,9 @@ bool RunFits(const Model& m, std::int64_t first, std::int64_t last);
 // nothing to do) or one of its two ends (CodeNamesNoAtomMessage; true, the
 // rest of the run goes on).
 bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last);
+// The same check for a caller that has the run's part within the structure
+// (RunWithinStructure(m, first, last)) already.
+bool CheckAtomRun(Model& m, const StructureRun& run, std::int64_t first, std::int64_t last);
 
 // Expands the run SearchRange(1)..SearchRange(2) (ExpandADCRun order) after
 // CheckAtomRun, passes over codes that name no atom (ADCNamesAtom), and

@@ -11,13 +11,18 @@
 // those of the origin-run check (CheckAtomRun) and, at its end, once each,
 // that additions found the selected-atom list full and that neighbour lists
 // were cut to the nearest MaxNeighbors.
+//
+// The walk over the images is in ImageWalk.h; the indexes that stand in for
+// it, each with its own contract, in ImageGrid.h (the images near an
+// origin), ImageUniverse.h (when an adding command can stop) and
+// ListedImages.h (the images a removing command has to visit). What stays
+// here is the command's own state and the widening radius of Distances and
+// Angles.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "core/Model.h"
-#include "core/Vector.h"
 
 namespace ovalyx {
 
@@ -25,36 +30,20 @@ namespace ovalyx {
 // image: the nearest ones, the first met among equal distances.
 inline constexpr std::int64_t MaxNeighbors = 100;
 
-// The box of the target atoms in fractional units: for x, y, z (1..3) and
-// x - y (4) the smallest and largest value over all target atoms. Minima
-// start at +99 and maxima at -99, so a box of no atoms is empty (min > max).
-// Command: the working data of the command the box serves (the list's index,
-// what is to be announced); none for a lone origin.
-class NeighborSearchCommand;
-struct TargetBox {
-    std::array<float, 5> Min{};  // [0] unused
-    std::array<float, 5> Max{};
-    NeighborSearchCommand* Command = nullptr;
-};
-
 // Runs the search that CommandMode names over SearchRange (origin run 1-2,
 // target atoms 3-4) and SearchMaxDistance. While the cell angles cannot
 // form a cell (CheckCellForMeasuring), every command but the unit-cell ones
 // says so and does nothing. Grow first rewrites SearchRange(1)
-// and (2) into full codes and then grows from every listed code between them,
-// including codes listed on the way. Every other command first checks its
+// and (2) into full codes (a bare first atom number n becomes n00001, a bare
+// last one n99999, so that every image of those atoms is within) and then
+// grows from every listed code between them, including codes listed on the
+// way. Every other command first checks its
 // origin run (CheckAtomRun: refused past MaxRunCodes codes, a word when it
-// names no atom). A cell or reach that is not finite does nothing. Codes
+// names no atom). A cell or reach that is not finite, or a maximum distance
+// that is not a finite number above 0, does nothing. Codes
 // that name no atom (ADCNamesAtom) are no origins, and target atom numbers
 // outside 1..AtomCount are skipped. Returns true when the full list refused
 // an addition (and the command said so).
 bool RunNeighborSearch(Model& m);
-
-// Searches around one origin image `originCode`, given the target box and the
-// fractional reach (half-widths along a, b, c in reach[1..3]) that
-// RunNeighborSearch computed once for the whole command. Distances and Angles
-// write this origin's report rows into m.report(). Called without a command,
-// it is a command of its own and announces what it has to at its end.
-void SearchAroundOrigin(Model& m, std::int64_t originCode, const TargetBox& box, const Vec3& reach);
 
 }  // namespace ovalyx

@@ -6,7 +6,8 @@
 // ones: Distances and Angles at 1e30 Å (the 100 nearest of each origin),
 // Remove at 1e30 Å with a listed atom no target reaches, Grow and Choose
 // by distance on a small structure of many operations whose places never
-// fill the list, and Distances and Angles from 1000 origins at 2 Å. The
+// fill the list, Distances and Angles from 1000 origins at 2 Å, and
+// Distances from 384 origins of a small cell of 48 operations. The
 // summary after the table prints each ratio.
 #include <benchmark/benchmark.h>
 
@@ -270,6 +271,35 @@ void ChooseWideRun(benchmark::State& state) {
     state.counters["listed"] = static_cast<double>(m->ListCount);
 }
 
+// Distances from 1 to 166699 (atom 1 under every operation, translations 5
+// to 6 along each axis: 384 origins) to all four atoms of a face-centred
+// cell typed as 4 atoms with 48 operations (a = 5.56 Å, four places a
+// cell): many origins on a small cell of many operations, where the nearest
+// hundred lie more than two cells out.
+void ManyOriginsSmallCell(benchmark::State& state, float distance, std::int64_t first = 1,
+                          std::int64_t last = 166699) {
+    auto m = MakeSmallCubic();
+    m->CellParams(1) = m->CellParams(2) = m->CellParams(3) = 5.56f;
+    ComputeCellMetric(*m);
+    const float places[4][3] = {{0, 0, 0}, {0, 0.5f, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0.5f, 0}};
+    for (int n = 1; n <= 4; ++n) {
+        m->AtomName(n) = "Cu" + std::to_string(n);
+        for (int j = 1; j <= 3; ++j) m->AtomXYZ(j, n) = places[n - 1][j - 1];
+    }
+    m->CommandMode = "Distances";
+    m->SearchRange(1) = first;
+    m->SearchRange(2) = last;
+    m->SearchRange(4) = 4;
+    m->SearchMaxDistance = distance;
+    TimeReport(state, *m);
+}
+void SmallCell10(benchmark::State& state) { ManyOriginsSmallCell(state, 10.0f); }
+void SmallCell20(benchmark::State& state) { ManyOriginsSmallCell(state, 20.0f); }
+void SmallCell50(benchmark::State& state) { ManyOriginsSmallCell(state, 50.0f); }
+// The same at 20 Å from 108 origins at as many places: atoms 1 to 4 under
+// operation 1 at translations 4 to 6 along each axis (144401 to 466601).
+void SmallCell20Places(benchmark::State& state) { ManyOriginsSmallCell(state, 20.0f, 144401, 466601); }
+
 // An ordinary Grow: from atom 1 of the 400 (eight operations) at 2 Å.
 void GrowOrdinary(benchmark::State& state) {
     auto m = MakeStructure();
@@ -315,6 +345,10 @@ BENCHMARK(GrowOrdinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(GrowSmall50)->Unit(benchmark::kMillisecond);
 BENCHMARK(GrowSmallFar)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChooseWideRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallCell10)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallCell20)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallCell50)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallCell20Places)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -335,6 +369,10 @@ int main(int argc, char** argv) {
     ratio("Grow at 50 A, 4 atoms, 48 operations", "GrowSmall50", "GrowOrdinary");
     ratio("Grow at 166699 A, 4 atoms, 48 operations", "GrowSmallFar", "GrowOrdinary");
     ratio("Choose at 1e8 A from 864 origins, 4 atoms, 48 operations", "ChooseWideRun", "GrowOrdinary");
+    ratio("Distances at 10 A from 384 origins, 4 atoms, 48 operations", "SmallCell10", "Distances2");
+    ratio("Distances at 20 A from 384 origins, 4 atoms, 48 operations", "SmallCell20", "Distances2");
+    ratio("Distances at 50 A from 384 origins, 4 atoms, 48 operations", "SmallCell50", "Distances2");
+    ratio("Distances at 20 A from 108 origins at 108 places, 4 atoms, 48 operations", "SmallCell20Places", "Distances2");
     benchmark::Shutdown();
     return 0;
 }

@@ -545,8 +545,8 @@ TEST_F(NeighborSearchTest, EmptyTargetRunWritesOnlyTheFrameRows) {
     EXPECT_EQ(report.rows, expected);
 }
 
-// A cell that cannot be (no cell set up, impossible angles) or a reach that
-// is not finite does nothing and ends.
+// A cell that cannot be (no cell set up, impossible angles), or a maximum
+// distance that is not a finite number above 0, does nothing and ends.
 TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
     struct Case {
         const char* what;
@@ -559,6 +559,10 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
         {"angles that close no cell", 10, 170, 20, 20, 2.0f, true},
         {"infinite distance", 10, 90, 90, 90, std::numeric_limits<float>::infinity(), true},
         {"distance not a number", 10, 90, 90, 90, std::numeric_limits<float>::quiet_NaN(), true},
+        {"zero distance", 10, 90, 90, 90, 0.0f, true},
+        {"negative distance", 10, 90, 90, 90, -2.0f, true},
+        {"huge negative distance", 10, 90, 90, 90, -1e29f, true},
+        {"minus infinity", 10, 90, 90, 90, -std::numeric_limits<float>::infinity(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -575,7 +579,7 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
             EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{155501}) << mode;
             // A cell that cannot form refuses before the run is touched.
             if (std::string(mode) == "Grow" && (!c.setUp || CellAnglesFormACell(c.alpha, c.beta, c.gamma))) {
-                EXPECT_EQ(m.SearchRange(2), 255501);  // still in full form
+                EXPECT_EQ(m.SearchRange(2), 299999);  // still in full codes
             }
             m.ListCount = 0;
         }
@@ -721,12 +725,14 @@ TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
     List(155501);
     Search("grow", 1, 5, 1, 5, 1.3f);
     EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 365501, 465501}));
-    EXPECT_EQ(m.SearchRange(1), 155501);
-    EXPECT_EQ(m.SearchRange(2), 555501);
+    EXPECT_EQ(m.SearchRange(1), 100001);
+    EXPECT_EQ(m.SearchRange(2), 599999);
 }
 
-// The run filters listed codes as numbers: 555502 and 145501 lie outside
-// 155501..555501, 255601 and 465501 inside.
+// A run of bare atom numbers grows from every listed image of those atoms,
+// also when the rewritten run is used again; a run of full codes filters
+// listed codes as numbers: 555502 and 145501 lie outside 155501..555501,
+// 255601 and 465501 inside.
 TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
     test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
@@ -735,16 +741,30 @@ TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
         {0.1f, 0.1f, 0.1f}, {0.1f, 0.5f, 0.1f}, {0.5f, 0.1f, 0.1f}, {0.5f, 0.5f, 0.1f}, {0.1f, 0.1f, 0.5f}};
     for (int i = 0; i < 5; ++i) AddAtom("X", places[i][0], places[i][1], places[i][2]);
     for (int i = 0; i < 5; ++i) AddAtom("H", places[i][0] + 0.1f, places[i][1], places[i][2]);  // 1 Å partners
-    for (std::int64_t c : {555502, 145501, 255601, 465501}) List(c);
-    Search("Grow", 1, 5, 1, 10, 1.5f);
-    // The partners (atoms 6 to 10) lie outside the run and grow no further.
-    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{555502, 145501, 255601, 465501, 755601, 965501}));
+    const std::vector<std::int64_t> listed = {555502, 145501, 255601, 465501};
+    const struct {
+        std::int64_t first, last;
+        std::vector<std::int64_t> partners;  // atoms 6 to 10 lie outside the run and grow no further
+    } cases[] = {{1, 5, {1055501, 645501, 755601, 965501}},
+                 {100001, 599999, {1055501, 645501, 755601, 965501}},  // the rewritten run, used again
+                 {155501, 555501, {755601, 965501}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        m.ListCount = 0;
+        for (const std::int64_t code : listed) List(code);
+        Search("Grow", c.first, c.last, 1, 10, 1.5f);
+        std::vector<std::int64_t> want = listed;
+        want.insert(want.end(), c.partners.begin(), c.partners.end());
+        EXPECT_EQ(test::ListedCodes(m), want);
+        EXPECT_EQ(m.SearchRange(1), c.first < FirstFullADC ? 100001 : c.first);
+        EXPECT_EQ(m.SearchRange(2), c.last < FirstFullADC ? 599999 : c.last);
+    }
 }
 
 // A run of full codes that spans every translation lets the selection
 // propagate through the lattice: a network larger than the list stops with
-// the list full, a chain grows along its axis as far as translations go. A
-// run of bare atom numbers grows only from codes between n55501 values.
+// the list full, a chain grows along its axis as far as translations go, and
+// so does a run of bare atom numbers.
 TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     test::SetUpCell(m, 3, 3, 3, 90, 90, 90);
     AddOperation(Identity);
@@ -763,10 +783,52 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     Search("Grow", 111101, 299999, 1, 2, 1.6f);
     EXPECT_EQ(m.ListCount, 18);  // nine cells of two atoms
 
+    // Bare atom numbers stand for every image of the atoms: the same chain.
     m.ListCount = 0;
     List(155501);
     Search("Grow", 1, 2, 1, 2, 1.6f);
+    EXPECT_EQ(m.ListCount, 18);
+    EXPECT_EQ(m.SearchRange(1), 100001);
+    EXPECT_EQ(m.SearchRange(2), 299999);
+
+    // Full codes keep their numeric range: 145501 lies below 155501 and
+    // grows no further.
+    m.ListCount = 0;
+    List(155501);
+    Search("Grow", 155501, 255501, 1, 2, 1.6f);
     EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 245501, 165501, 145501, 265501}));
+}
+
+// One atom in a general position of a P1 cell: every one of the 729 images
+// is a place of its own, so an adding command may stop early only once the
+// last of them is listed. Grow at any distance that links the images lists
+// all 729, and so does Choose from the origin at a distance that reaches
+// them all.
+TEST_F(NeighborSearchTest, AddingCommandsStopOnlyOnceEveryImageIsListed) {
+    test::SetUpCell(m, 5.0f, 5.5f, 6.0f, 90, 100, 90);
+    AddOperation(Identity);
+    AddAtom("P1", 0.1f, 0.2f, 0.3f);
+    std::vector<std::int64_t> every;
+    for (std::int64_t a = 1; a <= 9; ++a)
+        for (std::int64_t b = 1; b <= 9; ++b)
+            for (std::int64_t c = 1; c <= 9; ++c) every.push_back(MakeADC(1, a, b, c, 1));
+    const struct {
+        const char* mode;
+        std::int64_t first, last;
+        float maxDistance;
+    } cases[] = {{"Grow", 111101, 199999, 8.0f},
+                 {"Grow", 111101, 199999, 12.0f},
+                 {"Grow", 111101, 199999, 20.0f},
+                 {"Choose", 155501, 155501, 100.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.maxDistance));
+        m.ListCount = 0;
+        List(155501);
+        Search(c.mode, c.first, c.last, 1, 1, c.maxDistance);
+        std::vector<std::int64_t> listed = test::ListedCodes(m);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, every);
+    }
 }
 
 // ---- Unit cell -------------------------------------------------------------------
@@ -1098,6 +1160,38 @@ TEST_F(NeighborSearchTest, ManyOriginsWithTiesGiveWhatThePlainWalkGives) {
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << "origin " << i;
         EXPECT_EQ(cut, maxDistance > 5.0f) << "the larger distance cuts the tables";
+    }
+}
+
+// Every place of an orthorhombic cell is reached by two atoms: first by one
+// 0.00095 along each axis off it, then by one on it, and the operation is
+// typed several times. The nearest hundred list each place under the first
+// code that reaches it, also for places at the edge of a narrower radius
+// that the search widens through, whose first image may lie just outside it:
+// only places safely inside a radius count towards the hundred. The two
+// cells are ones where such a place falls among the hundred.
+TEST_F(NeighborSearchTest, PlacesAtTheEdgeOfTheRadiusKeepTheirFirstCode) {
+    const struct {
+        int operations;
+        float b, c;
+    } cases[] = {{13, 5.0f * (1.0f + 0.0031f * 12), 5.0f * (1.0f + 0.0077f * 12)},
+                 {15, 5.0f * (1.0f + 0.0031f * 38), 5.0f * (1.0f + 0.0077f * 38)}};
+    const float places[8][3] = {{0, 0, 0},       {0.5f, 0.5f, 0.5f}, {0.5f, 0, 0},    {0, 0.5f, 0},
+                                {0, 0, 0.5f},    {0.5f, 0.5f, 0},    {0.5f, 0, 0.5f}, {0, 0.5f, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operations);
+        m.resetToStartup();
+        test::SetUpCell(m, 5.0f, c.b, c.c, 90, 90, 90);
+        for (int s = 0; s < c.operations; ++s) AddOperation(Identity);
+        for (const auto& p : places) AddAtom("Off", p[0] + 0.00095f, p[1] + 0.00095f, p[2] + 0.00095f);
+        for (const auto& p : places) AddAtom("On", p[0], p[1], p[2]);
+        report.rows.clear();
+        Search("Distances", 955501, 955501, 1, 16, 9.5f);
+        std::vector<std::int64_t> got;
+        for (const std::string& row : report.rows)
+            if (row.find(" is ") != std::string::npos) got.push_back(std::stoll(row.substr(15, 8)));
+        ASSERT_EQ(got.size(), static_cast<std::size_t>(MaxNeighbors));
+        EXPECT_EQ(got, PlainTables(m, 955501, 955501, 9.5f)[0]);
     }
 }
 
