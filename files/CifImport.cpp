@@ -168,8 +168,10 @@ private:
         m_.ListCount = 0;
         m_.BondInstrCount = 0;
         form_.ListBox2.clear();
-        // Rows of an earlier file must never be applied to this structure.
+        // Rows of an earlier file must never be applied to this structure,
+        // nor its column order to a file that gives none.
         m_.CifAnisoText.clear();
+        m_.AnisoOrder.clear();
         // Nothing of the structure held before may mix with this file's:
         // what the file lacks reads as an empty field. A CIF's symmetry
         // loop lists the centring operations too, so no centering is added.

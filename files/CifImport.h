@@ -2,8 +2,8 @@
 //
 // The import reads the whole file first and changes nothing when it cannot,
 // nor when it holds no tag of a structure. At the first such tag it resets
-// the counts and empties the title, space group, cell, symmetry and
-// centering fields, so that nothing of the structure held before mixes
+// the counts, empties the title, space group, cell, symmetry and
+// centering fields and forgets the anisotropic rows and their order, so that nothing of the structure held before mixes
 // with the file's; it copies what it recognises into the form (title,
 // space group, cell, the rows of the symmetry, atom-site and anisotropic
 // loops) and into CurrentFileName, CifAnisoText and AnisoOrder, runs the cell

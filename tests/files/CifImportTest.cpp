@@ -465,14 +465,10 @@ TEST(CifImport, ThermalValuesOfTheAtomsBeforeDoNotStay) {
         Fixture fresh;
         ASSERT_TRUE(ImportCifFile(fresh.m, fresh.form, dir + file));
         ASSERT_TRUE(ImportCifFile(chain.m, chain.form, dir + file));
-        // The order of the anisotropic columns is the program's, not an
-        // atom's: a file without an anisotropic loop leaves it alone.
-        auto withoutOrder = [](const Model& m) {
-            std::vector<std::string> rows = SplitLines(ComposeStructureFile(m));
-            std::erase_if(rows, [](const std::string& r) { return r.starts_with("Thermal parameters ("); });
-            return rows;
-        };
-        EXPECT_EQ(withoutOrder(chain.m), withoutOrder(fresh.m));
+        // The order of the anisotropic columns too: a file without an
+        // anisotropic loop does not take the earlier file's.
+        EXPECT_EQ(chain.m.AnisoOrder, fresh.m.AnisoOrder);
+        EXPECT_EQ(SplitLines(ComposeStructureFile(chain.m)), SplitLines(ComposeStructureFile(fresh.m)));
         for (std::int64_t n = 1; n <= chain.m.AtomCount; ++n)
             for (std::int64_t k = 1; k <= 3; ++k)
                 ASSERT_EQ(chain.m.AtomAxisLength(k, n), fresh.m.AtomAxisLength(k, n)) << "atom " << n;

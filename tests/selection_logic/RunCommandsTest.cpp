@@ -170,7 +170,8 @@ TEST_F(RunCommandsTest, RefusedRunsAreQuotedAsTyped) {
         {"100000", "199900", "The run from 100000 to 199900 holds no atom of the structure."},
         {" 155500 ", "", "The code 155500 names no atom" + counts},
         {"2455599", "2455599", "The code 2455599 names no atom" + counts},
-        {"abc", "199900", "The run from 1 to 199900 holds no atom of the structure."},
+        // An empty first field stands for 1.
+        {"", "199900", "The run from 1 to 199900 holds no atom of the structure."},
         {"100001", "2499999", TooLong("100001", "2499999", "432000")},
     };
     for (const char* command : {"Choose", "Plane"})
