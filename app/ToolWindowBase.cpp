@@ -51,6 +51,12 @@ bool ToolWindowBase::pressButton(const QString& objectName) {
 }
 
 void ToolWindowBase::closeEvent(QCloseEvent* event) {
+    // The user's close (close box, Close button): the window may keep what
+    // was typed.
+    if (!closing_ && !closingFromCode_ && !app_.quitRequested() && !Event_MayClose()) {
+        event->ignore();
+        return;
+    }
     // Not QDialog::closeEvent: that goes through reject(), which does nothing here.
     closeSequence();
     event->accept();

@@ -39,6 +39,11 @@ public:
     // default does nothing; the framework clears the open flag afterwards in
     // any case (an override may clear it earlier with setOpenFlag(false)).
     virtual void Event_Closing();
+    // Asked before a close the user starts (the close box, a Close button):
+    // false keeps the window open, after the window has said why. Closes
+    // from code (closeWindow: another command, the registry) and the end of
+    // the program are never held up.
+    virtual bool Event_MayClose() { return true; }
     // Repaint request for the window's drawing. Windows with a canvas
     // update() that canvas; the default updates the whole window. Deferred:
     // painting happens when the event loop next runs.
@@ -56,8 +61,13 @@ public:
     // false when the window has no such button.
     bool pressButton(const QString& objectName);
 
-    // Closes the window: the same road as its close box.
-    void closeWindow() { close(); }
+    // Closes the window from code: the same road as its close box, but
+    // never held up by Event_MayClose.
+    void closeWindow() {
+        closingFromCode_ = true;
+        close();
+        closingFromCode_ = false;
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +85,7 @@ private:
     App& app_;
     ToolWindow id_;
     bool closing_ = false;
+    bool closingFromCode_ = false;
 };
 
 // Width of the first screen, in pixels: tool windows keep within it.

@@ -266,10 +266,20 @@ void WindowParam::PushButton1_Pressed() {
     setForm(f);
 }
 
+// Closing interprets the form: the user's close keeps the window, and what
+// was typed, while a field or line cannot be read.
+bool WindowParam::Event_MayClose() {
+    ParamForm f = form();
+    if (!FindParamFormProblem(f)) return true;
+    ParseParamForm(model(), f);  // shows the message and changes nothing
+    return false;
+}
+
 void WindowParam::PushButton2_Pressed() { CloseButton_Pressed(PushButton2); }
 
 void WindowParam::PushButton3_Pressed() {
     App& a = app();
+    if (!Event_MayClose()) return;
     closeWindow();  // the whole closing sequence runs first
     a.registry().show(ToolWindow::Thermal);
 }

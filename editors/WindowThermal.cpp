@@ -145,6 +145,10 @@ void WindowThermal::PushButton1_Pressed() {
     setForm(f);
 }
 
+// Closing interprets the form: the user's close keeps the window, and what
+// was typed, while a value cannot be read.
+bool WindowThermal::Event_MayClose() { return ThermalFormUsable(model(), form()); }
+
 void WindowThermal::PushButton2_Pressed() { CloseButton_Pressed(PushButton2); }
 
 OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::Thermal, WindowThermal)

@@ -43,6 +43,7 @@ public:
 
     void Event_Opening() override;
     void Event_Closing() override;
+    bool Event_MayClose() override;
     void Event_Resized();
 
     void PushButton1_Pressed();

@@ -90,16 +90,16 @@ bool thermalValuesUsable(const ThermalLineFields& f) {
 
 }  // namespace
 
-bool InterpretThermalForm(Model& m, ThermalForm& form) {
+namespace {
+
+// The lines Interpret will apply, every value read strictly first; false,
+// with the message, at the first value that cannot be used.
+bool ReadThermalLines(Model& m, const ThermalForm& form, std::vector<ThermalLineFields>& lines) {
     if (!typeUsable(form.TextField2)) {
         ShowTypedRefusal(m, "Default type takes a thermal type code from 0 to 9, such as 9.",
                          typeUsable(DecimalCommasAsPoints(form.TextField2)));
         return false;
     }
-    // Every line is read before any is applied: a line that cannot be used
-    // is refused with nothing stored. Lines are matched by name as they are
-    // applied, so a name no atom has ends the press there.
-    std::vector<ThermalLineFields> lines;
     std::int64_t i = 0;
     for (const std::string& raw : SplitLines(form.TextField1)) {
         std::string line = CollapseSpaces(raw);
@@ -117,6 +117,22 @@ bool InterpretThermalForm(Model& m, ThermalForm& form) {
         }
         lines.push_back(std::move(f));
     }
+    return true;
+}
+
+}  // namespace
+
+bool ThermalFormUsable(Model& m, const ThermalForm& form) {
+    std::vector<ThermalLineFields> lines;
+    return ReadThermalLines(m, form, lines);
+}
+
+bool InterpretThermalForm(Model& m, ThermalForm& form) {
+    // Every line is read before any is applied: a line that cannot be used
+    // is refused with nothing stored. Lines are matched by name as they are
+    // applied, so a name no atom has ends the press there.
+    std::vector<ThermalLineFields> lines;
+    if (!ReadThermalLines(m, form, lines)) return false;
 
     const float defaultType = static_cast<float>(ReadInteger(form.TextField2));
     m.AnisoOrder = form.RadioButton1 ? "11 22 33 12 13 23 " : "11 22 33 23 13 12 ";

@@ -34,6 +34,10 @@ struct ThermalForm {
 // quoting the line, and nothing is stored (false).
 bool InterpretThermalForm(Model& m, ThermalForm& form);
 
+// Whether Interpret would read every value of the form; when not, shows
+// the message Interpret would show. Stores nothing.
+bool ThermalFormUsable(Model& m, const ThermalForm& form);
+
 // The ListBox2 row of atom n: name right-justified to six columns and the
 // three principal rms lengths with five decimals.
 std::string AxisLengthRow(const Model& m, std::int64_t n);
