@@ -309,7 +309,7 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
         const std::string name = CellNames[k];
         std::optional<ParamFormProblem> problem =
             k < 3 ? refusal(*cellFields[k], cellLengthUsable,
-                            name + " takes a number of \xC3\x85ngstr\xC3\xB6ms greater than 0 and at most 10000, "
+                            name + " takes a number of \xC3\x85ngstroms greater than 0 and at most 10000, "
                                    "such as 5.43, or nothing for 10.")
                   : refusal(*cellFields[k], cellAngleUsable,
                             name + " takes a number of degrees greater than 0 and less than 180, such as 90, or "

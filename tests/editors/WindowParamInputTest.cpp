@@ -125,7 +125,7 @@ TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
         std::string message;  // its beginning
         bool decimalComma;
     };
-    const std::string length = "Cell length a takes a number of \xC3\x85ngstr\xC3\xB6ms greater than 0";
+    const std::string length = "Cell length a takes a number of \xC3\x85ngstroms greater than 0";
     const std::string atomLine = "The atom line \"";
     const std::vector<Case> cases = {
         {"TextField3", {"5,5"}, length, true},

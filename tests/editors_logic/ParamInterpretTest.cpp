@@ -381,7 +381,7 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         bool decimalComma;
     };
     using F = ParamForm;
-    const std::string a = "Cell length a takes a number of \xC3\x85ngstr\xC3\xB6ms greater than 0 and at most 10000";
+    const std::string a = "Cell length a takes a number of \xC3\x85ngstroms greater than 0 and at most 10000";
     const std::string gamma = "Cell angle \xCE\xB3 takes a number of degrees greater than 0 and less than 180";
     const std::string centering = "The centering position takes three numbers from -1 to 1";
     auto card = [](const std::string& c) { return "The equivalent position \"" + c + "\" takes"; };
