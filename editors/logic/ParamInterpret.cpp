@@ -28,7 +28,6 @@ constexpr double LongestCellEdge = 10000.0;
 constexpr double FarthestCoordinate = 1000.0;
 constexpr double LargestDisplacement = 10000.0;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A cell length: empty (the default 10 Å) or one number above 0.
 bool cellLengthUsable(std::string_view text) {
@@ -60,7 +59,7 @@ bool symmetryFieldReadable(std::string_view field) {
     };
     auto digits = [&] {
         const std::size_t start = i;
-        while (i < field.size() && isDigit(field[i])) ++i;
+        while (i < field.size() && IsAsciiDigit(field[i])) ++i;
         return i - start;
     };
     skipBlanks();
@@ -300,13 +299,10 @@ std::string ParamAtomLine(const Model& m, std::int64_t n) {
 }
 
 std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
-    static constexpr const char* CellNames[6] = {"Cell length a",         "Cell length b",
-                                                 "Cell length c",         "Cell angle \xCE\xB1",
-                                                 "Cell angle \xCE\xB2", "Cell angle \xCE\xB3"};
     const std::string* cellFields[6] = {&form.TextField3, &form.TextField4, &form.TextField5,
                                         &form.TextField6, &form.TextField7, &form.TextField8};
     for (int k = 0; k < 6; ++k) {
-        const std::string name = CellNames[k];
+        const std::string name = (k < 3 ? "Cell length " : "Cell angle ") + std::string(CellValueNames[k]);
         std::optional<ParamFormProblem> problem =
             k < 3 ? refusal(*cellFields[k], cellLengthUsable,
                             name + " takes a number of \xC3\x85ngstroms greater than 0 and at most 10000, "

@@ -5,10 +5,6 @@
 
 namespace ovalyx {
 
-namespace {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
-
 std::optional<double> ReadTypedNumber(std::string_view text) {
     const std::string t = Trim(text);
     std::string_view number(t);
@@ -16,10 +12,10 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
         const std::size_t open = number.rfind('(');
         if (open == std::string_view::npos || open == 0 || open + 2 >= number.size()) return std::nullopt;
         for (std::size_t i = open + 1; i + 1 < number.size(); ++i)
-            if (!isDigit(number[i])) return std::nullopt;
+            if (!IsAsciiDigit(number[i])) return std::nullopt;
         number = number.substr(0, open);
         // "5.5 (3)" is no CIF value.
-        if (!isDigit(number.back()) && number.back() != '.') return std::nullopt;
+        if (!IsAsciiDigit(number.back()) && number.back() != '.') return std::nullopt;
     }
     return ParseStrictNumber(number);
 }
@@ -27,7 +23,7 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
 std::string DecimalCommasAsPoints(std::string_view text) {
     std::string out(text);
     for (std::size_t i = 1; i + 1 < out.size(); ++i)
-        if (out[i] == ',' && isDigit(out[i - 1]) && isDigit(out[i + 1])) out[i] = '.';
+        if (out[i] == ',' && IsAsciiDigit(out[i - 1]) && IsAsciiDigit(out[i + 1])) out[i] = '.';
     return out;
 }
 

@@ -10,6 +10,9 @@
 
 namespace ovalyx {
 
+// A digit 0 to 9 (no locale, no other scripts).
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // One number and nothing else (ParseStrictNumber), which may carry a
 // standard uncertainty in brackets as CIF values do: "5.4321(3)" is 5.4321.
 std::optional<double> ReadTypedNumber(std::string_view text);

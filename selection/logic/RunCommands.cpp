@@ -38,7 +38,8 @@ bool RefuseRunFields(Model& m, std::initializer_list<std::pair<std::string_view,
 // A typed end of a run as the messages quote it: the user's text, or for a
 // field left empty what the dialog took for it.
 std::string RunEndText(std::string_view typed, std::string_view notGiven) {
-    return ParseStrictNumber(typed) ? Trim(typed) : std::string(notGiven);
+    const std::string text = Trim(typed);
+    return text.empty() ? std::string(notGiven) : text;
 }
 
 // The origin run's check, made on the normalised run but worded with the
