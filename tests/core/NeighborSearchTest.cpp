@@ -579,7 +579,7 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
             EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{155501}) << mode;
             // A cell that cannot form refuses before the run is touched.
             if (std::string(mode) == "Grow" && (!c.setUp || CellAnglesFormACell(c.alpha, c.beta, c.gamma))) {
-                EXPECT_EQ(m.SearchRange(2), 299999);  // still in full codes
+                EXPECT_EQ(m.SearchRange(2), 255501);  // still in full codes
             }
             m.ListCount = 0;
         }
@@ -725,15 +725,15 @@ TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
     List(155501);
     Search("grow", 1, 5, 1, 5, 1.3f);
     EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 365501, 465501}));
-    EXPECT_EQ(m.SearchRange(1), 100001);
-    EXPECT_EQ(m.SearchRange(2), 599999);
+    EXPECT_EQ(m.SearchRange(1), 155501);
+    EXPECT_EQ(m.SearchRange(2), 555501);
 }
 
 // Grow takes the ends of its run as atoms, typed as bare numbers or as full
 // codes: every listed image of the atoms between serves as an origin (atom
-// 5 under operation 2 and atom 1 one cell down a too), and the run is kept
-// as the lowest code of the first atom and the highest of the last, which
-// gives the same when used again. Atoms outside the run grow nothing.
+// 5 under operation 2 and atom 1 one cell down a too). The run is kept in
+// full codes, bare numbers as the home-cell code, and gives the same when
+// used again. Atoms outside the run grow nothing.
 TEST_F(NeighborSearchTest, GrowOriginsAreListedImagesOfTheRunsAtoms) {
     test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
@@ -748,12 +748,12 @@ TEST_F(NeighborSearchTest, GrowOriginsAreListedImagesOfTheRunsAtoms) {
         std::int64_t first, last;
         std::vector<std::int64_t> partners;  // atoms 6 to 10 lie outside the run and grow no further
         std::int64_t storedFirst, storedLast;
-    } cases[] = {{1, 5, all, 100001, 599999},
-                 {100001, 599999, all, 100001, 599999},  // the rewritten run, used again
-                 {155501, 555501, all, 100001, 599999},
-                 {166602, 544401, all, 100001, 599999},
-                 {255501, 455501, {755601, 965501}, 200001, 499999},
-                 {2, 4, {755601, 965501}, 200001, 499999}};
+    } cases[] = {{1, 5, all, 155501, 555501},
+                 {155501, 555501, all, 155501, 555501},  // the rewritten run, used again
+                 {100001, 599999, all, 100001, 599999},
+                 {166602, 544401, all, 166602, 544401},
+                 {255501, 455501, {755601, 965501}, 255501, 455501},
+                 {2, 4, {755601, 965501}, 255501, 455501}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.last));
         m.ListCount = 0;
@@ -779,7 +779,7 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     List(155501);
     Search("Grow", 111101, 299999, 1, 2, 2.7f);  // body-centred: 2 x 729 places linked
     EXPECT_EQ(m.ListCount, MaxListAtoms);
-    EXPECT_EQ(m.SearchRange(1), 100001);
+    EXPECT_EQ(m.SearchRange(1), 111101);  // full codes stay as given
     EXPECT_EQ(m.SearchRange(2), 299999);
 
     m.AtomXYZ(2, 2) = 0.0f;
@@ -794,8 +794,8 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     List(155501);
     Search("Grow", 1, 2, 1, 2, 1.6f);
     EXPECT_EQ(m.ListCount, 18);
-    EXPECT_EQ(m.SearchRange(1), 100001);
-    EXPECT_EQ(m.SearchRange(2), 299999);
+    EXPECT_EQ(m.SearchRange(1), 155501);
+    EXPECT_EQ(m.SearchRange(2), 255501);
 
     // Full codes of the home cell stand for their atoms too: 145501, below
     // 155501, grows on.

@@ -230,9 +230,9 @@ TEST(WindowORGTARGui, ChooseRemoveAndGrowListTheSelectionAndRepaintTheOpenDrawin
     typeRuns(w, "1", "5", "1", "12", "1.45");
     w->PushButton1->click();
     EXPECT_EQ(runFields(w), (std::vector<std::string>{"1", "5", "1", "12"}));
-    // The search keeps the origin run in full codes: every image of atoms 1 to 5.
-    EXPECT_EQ(t.m().SearchRange(1), 100001);
-    EXPECT_EQ(t.m().SearchRange(2), 599999);
+    // The search keeps the origin run in full codes; every image of atoms 1 to 5 served.
+    EXPECT_EQ(t.m().SearchRange(1), 155501);
+    EXPECT_EQ(t.m().SearchRange(2), 555501);
     EXPECT_EQ(test::ListedCodes(t.m()), (std::vector<std::int64_t>{155501, 255501, 655501, 755501, 355501, 955501,
                                                                    455501, 1055501, 555501, 855501, 1155501}));
     EXPECT_EQ(t.reportRows(), test::SelectionRows(t.m()));
@@ -242,7 +242,7 @@ TEST(WindowORGTARGui, ChooseRemoveAndGrowListTheSelectionAndRepaintTheOpenDrawin
     // The next opening shows the full codes.
     w = t.openORGTAR("Grow");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(runFields(w), (std::vector<std::string>{"100001", "599999", "1", "12"}));
+    EXPECT_EQ(runFields(w), (std::vector<std::string>{"155501", "555501", "1", "12"}));
 }
 
 TEST(WindowORGTARGui, GrowOpensWithItsOwnTextsAndNoHelp) {
@@ -295,7 +295,7 @@ TEST(WindowORGTARGui, ACommandChangedWhileOpenShowsAtTheNextActivationAndRunsAtO
     w->PushButton1->click();
     EXPECT_EQ(t.reportRows(), (std::vector<std::string>{"Selected atoms:"}));
     EXPECT_EQ(t.m().ListCount, 0);
-    EXPECT_EQ(t.m().SearchRange(1), 100001);  // Grow's full codes
+    EXPECT_EQ(t.m().SearchRange(1), 155501);  // Grow's full codes
     EXPECT_EQ(t.journal(), (std::vector<std::string>{"repaint Graph"}));
 
     // Distances while open: the hint goes at the next activation.
