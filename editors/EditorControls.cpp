@@ -86,7 +86,7 @@ void setWrap(QPlainTextEdit* area, QTextOption::WrapMode wrap) {
 // Wraps anywhere while the area holds a long run, at word boundaries once it
 // holds none. Only the paragraphs of the change are read while none was
 // there before; afterwards the long paragraphs until a long run is found.
-void KeepWrapCheap(QPlainTextEdit* area, int from, int added) {
+void keepWrapCheap(QPlainTextEdit* area, int from, int added) {
     const QTextDocument* document = area->document();
     if (area->wordWrapMode() != QTextOption::WrapAnywhere) {
         const QTextBlock last = document->findBlock(from + added);
@@ -133,7 +133,7 @@ QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name, const char* text
     // long run too; the layout follows the change, so the mode set here is
     // the one it uses.
     QObject::connect(area->document(), &QTextDocument::contentsChange, area,
-                     [area](int from, int, int added) { KeepWrapCheap(area, from, added); });
+                     [area](int from, int, int added) { keepWrapCheap(area, from, added); });
     return area;
 }
 
