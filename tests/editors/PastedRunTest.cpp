@@ -54,7 +54,8 @@ TEST(PastedRun, WrapsAnywhereKeepsTheTextAndIsInterpreted) {
          "The equivalent position \"-x, y, aaaaaaaa", "x, y, z"},
         {"WindowParam", param->TextField10, "C1 0.1 0.2 0.3\nX1 " + Unbroken('7', 3000) + " 0.5 0.5\n",
          "The atom line \"X1 77777777", "C1 0.1 0.2 0.3"},
-        {"WindowThermal", nullptr, "C1 " + Unbroken('2', 3000) + " 0.02 0.02 0 0 0\n", "The thermal line \"C1 22222222", "C1 0.01 0.02 0.03 0 0 0"},
+        {"WindowThermal", nullptr, "C1 " + Unbroken('2', 3000) + " 0.02 0.02 0 0 0\n", "The thermal line \"C1 22222222",
+         "C1 0.01 0.02 0.03 0 0 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
