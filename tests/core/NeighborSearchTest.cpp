@@ -221,6 +221,12 @@ TEST_F(NeighborSearchTest, InLineNeighboursGiveExactStraightAndZeroAngles) {
          {Zero, Zero, Straight, Straight, Straight, Straight}},
         {"monoclinic, one side", 7.63f, 17.209f, 7.371f, 90, 115.52f, 90, 0.0831f, -0.0412f, 0.1173f, true, 2.5f,
          {Zero, Zero, Straight, Straight, Straight, Straight}},
+        // Lengths whose square root, squared again, rounds below the squared
+        // length: the cosine lands one step beyond +-1 before it is clamped.
+        {"cubic, along a, beyond -1", 5.43096f, 5.43096f, 5.43096f, 90, 90, 90, 0.1005f, 0.0f, 0.0f, true, 1.5f,
+         {Zero, Zero, Straight, Straight, Straight, Straight}},
+        {"triclinic, along a, beyond -1", 7.31f, 9.17f, 11.53f, 81.3f, 104.7f, 96.2f, 0.1004f, 0.0f, 0.0f, true, 1.8f,
+         {Zero, Zero, Straight, Straight, Straight, Straight}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,6 +427,68 @@ TEST_F(NeighborSearchTest, DistancesListTheNearestHundred) {
     messages.shown.clear();
     Search("Angles", 1, 3, 1, 3, 6.0f);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Exactly a hundred places within the maximum distance and more beyond it:
+// the table holds them all, so nothing was cut and no message says so. One
+// more place within reach is a cut.
+TEST_F(NeighborSearchTest, AHundredWithinReachIsNoCut) {
+    test::SetUpCell(m, 30, 30, 30, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0, 0, 0);
+    // 1 Å grid points around the origin: 92 within 2.83 Å, 30 at 3 Å.
+    for (int i = -3; i <= 3; ++i)
+        for (int j = -3; j <= 3; ++j)
+            for (int k = -3; k <= 3; ++k) {
+                const int d2 = i * i + j * j + k * k;
+                if (d2 == 0 || d2 > 9) continue;
+                AddAtom("C", i / 30.0f, j / 30.0f, k / 30.0f);
+            }
+    // Eight more at 2.92 Å: a hundred within 2.95 Å.
+    for (const float s : {-1.0f, 1.0f})
+        for (const float t : {-1.0f, 1.0f}) {
+            AddAtom("N", s * 2.5f / 30.0f, t * 1.5f / 30.0f, 0);
+            AddAtom("N", s * 1.5f / 30.0f, t * 2.5f / 30.0f, 0);
+        }
+    const struct {
+        float maxDistance;
+        std::size_t rows;
+        bool cut;
+    } cases[] = {{2.95f, 100, false}, {3.05f, 100, true}, {2.9f, 92, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxDistance);
+        report.rows.clear();
+        messages.shown.clear();
+        Search("Distances", 1, 1, 1, m.AtomCount, c.maxDistance);
+        ASSERT_EQ(report.rows.size(), c.rows + 3);
+        if (c.cut) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].message, "Neighbour lists were cut to the 100 nearest atoms.");
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+        }
+    }
+}
+
+// Origins a few hundredths of an Ångstrom apart are different places, each
+// with its own distances, even where the neighbour-list tolerance or a
+// rounding to three decimals would take them for one: only origins at
+// exactly one place share a neighbour list. Along a 40 Å axis 0.00085 is
+// 0.034 Å.
+TEST_F(NeighborSearchTest, OriginsAHairApartHaveTheirOwnNeighbours) {
+    test::SetUpCell(m, 40, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.10010f, 0.5f, 0.5f);
+    AddAtom("O2", 0.10095f, 0.5f, 0.5f);
+    AddAtom("O3", 0.10060f, 0.5f, 0.5f);
+    AddAtom("O4", 0.10145f, 0.5f, 0.5f);
+    AddAtom("O5", 0.10145f, 0.5f, 0.5f);  // exactly at O4
+    AddAtom("C6", 0.15000f, 0.5f, 0.5f);
+    Search("Distances", 1, 5, 6, 6, 2.5f);
+    std::vector<std::string> distances;
+    for (const std::string& row : report.rows)
+        if (row.find(" is ") != std::string::npos) distances.push_back(row.substr(row.find(" is ") + 4, 7));
+    EXPECT_EQ(distances, (std::vector<std::string>{" 1.9960", " 1.9620", " 1.9760", " 1.9420", " 1.9420"}));
 }
 
 // A maximum distance far beyond the structure: 400 atoms with eight
@@ -1199,6 +1267,37 @@ TEST_F(NeighborSearchTest, PlacesAtTheEdgeOfTheRadiusKeepTheirFirstCode) {
         ASSERT_EQ(got.size(), static_cast<std::size_t>(MaxNeighbors));
         EXPECT_EQ(got, PlainTables(m, 955501, 955501, 9.5f)[0]);
     }
+}
+
+// The search first looks within about 11.76 Å here (what would hold a
+// hundred places if the 400 atoms were spread evenly) and then widens. One
+// place is reached by two atoms: first by P at 11.781 Å, just beyond that
+// radius, then by Pb 0.0008 along each axis nearer, at 11.753 Å, inside it.
+// Q lies between them at 11.760 Å. The place keeps P's code and distance,
+// so the hundredth nearest is Q: a radius that counted the place at Pb's
+// distance would list Pb instead. Only places safely inside a radius, by a
+// margin wider than a place (here 0.028 Å across), count towards the hundred.
+TEST_F(NeighborSearchTest, APlaceReachedJustBeyondTheRadiusKeepsItsFirstDistance) {
+    test::SetUpCell(m, 20, 20, 20, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    for (int i = -2; i <= 2 && m.AtomCount < 100; ++i)  // 99 places within 3.5 Å
+        for (int j = -2; j <= 2 && m.AtomCount < 100; ++j)
+            for (int k = -2; k <= 2 && m.AtomCount < 100; ++k)
+                if (i != 0 || j != 0 || k != 0) AddAtom("C", 0.5f + 0.05f * i, 0.5f + 0.05f * j, 0.5f + 0.05f * k);
+    AddAtom("P", 0.840094f, 0.840094f, 0.840094f);
+    AddAtom("Pb", 0.839294f, 0.839294f, 0.839294f);
+    AddAtom("Q", 0.160518f, 0.160518f, 0.160518f);
+    // The rest, one place with atom 2, fill the count the first radius is worked out from.
+    while (m.AtomCount < MaxAtoms) AddAtom("D", m.AtomXYZ(1, 2), m.AtomXYZ(2, 2), m.AtomXYZ(3, 2));
+
+    Search("Distances", 1, 1, 1, MaxAtoms, 15.0f);
+    std::vector<std::int64_t> got;
+    for (const std::string& row : report.rows)
+        if (row.find(" is ") != std::string::npos) got.push_back(std::stoll(row.substr(15, 8)));
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(MaxNeighbors));
+    EXPECT_EQ(got.back(), MakeADC(103, 5, 5, 5, 1)) << "Q is the hundredth nearest";
+    EXPECT_EQ(got, PlainTables(m, 1, 1, 15.0f)[0]);
 }
 
 // ---- Against a brute-force search over every operation and +-4 cells ------------------

@@ -379,7 +379,8 @@ std::vector<std::string> allFields(WindowORGTAR* w) {
 // refused for every command: a message naming the field, the typed texts
 // stay, and the instruction, the selection and the report stay as they were.
 TEST(WindowORGTARGui, AMaximumDistanceThatIsNotAPositiveNumberIsRefused) {
-    const char* const bad[] = {"", "far", "0", "-1.5", "3,5", "1.5 A", "1.5.2", "1e39", "0x10", "nan", "1e-50"};
+    const char* const bad[] = {"",    "far",  "0",   "-1.5",  "3,5",         "1.5 A",
+                               "1.5.2", "1e39", "0x10", "nan", "1e-50", "3.4028235e38"};
     for (const char* command : {"Distances", "Angles", "Choose", "Remove", "Grow"}) {
         RunDialogApp t;
         t.openDrawings({ToolWindow::Graph});
@@ -399,7 +400,14 @@ TEST(WindowORGTARGui, AMaximumDistanceThatIsNotAPositiveNumberIsRefused) {
             typeAll(w, "1", "7", "1", "12", distance);
             QTest::keyClick(w->TextField5, Qt::Key_Return);
             ASSERT_EQ(t.messages.shown.size(), 1u);
-            EXPECT_EQ(t.messages.shown[0].message, MaxDistanceMessage);
+            // A decimal comma gets the hint, a number too large for a real says so.
+            const std::string typed = distance;
+            const bool tooLarge = typed == "1e39" || typed == "3.4028235e38";
+            EXPECT_EQ(t.messages.shown[0].message,
+                      tooLarge ? "Maximum distance takes at most 3.402823e+38 \xC3\x85: \"" + typed + "\" is too large."
+                               : std::string(MaxDistanceMessage));
+            EXPECT_EQ(t.messages.shown[0].explanation,
+                      typed == "3,5" ? "Use a point as the decimal separator, not a comma." : "");
             EXPECT_EQ(allFields(w), (std::vector<std::string>{"1", "7", "1", "12", distance}));
             EXPECT_EQ(searchRange(t.m()), (std::vector<std::int64_t>{2, 3, 4, 5}));
             EXPECT_EQ(t.m().SearchMaxDistance, 2.5f);
