@@ -2,6 +2,7 @@
 // read them again when they close: opening and closing them without an
 // edit leaves every stored value as it was, after a Load and after an
 // import of a structure with thirds and six-decimal values.
+#include <QAction>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "EditorTestSupport.h"
+#include "app/Menu.h"
 #include "editors/logic/ThermalForm.h"
 #include "editors/logic/ThermalOpening.h"
 #include "files/CifImport.h"
