@@ -55,8 +55,9 @@ std::string PlainNumberText(float value);
 
 // The plain text where it reads back to exactly this float, otherwise the
 // shortest text that does (a float that came from more than seven
-// significant digits): for texts that are read again, such as a field the
-// user may confirm unchanged or a value saved to a file.
+// significant digits; nine digits where ReadFloat's rounding through double
+// would not give the shortest one back): for texts that are read again, such
+// as a field the user may confirm unchanged or a value saved to a file.
 std::string ExactNumberText(float value);
 
 // The decimal digits of an integer, with "-" for a negative one.
