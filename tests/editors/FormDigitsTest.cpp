@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -125,5 +127,40 @@ TEST(FormDigits, ImportThenParametersOrThermalParametersAndCloseKeepEveryValue) 
         SCOPED_TRACE(round);
         ExpectOpenAndCloseChangeNothing(t, [&] { return t.openThermal(); }, "Thermal Parameters");
         ExpectOpenAndCloseChangeNothing(t, [&] { return t.openParam(); }, "Parameters");
+    }
+}
+
+// As a user tries it on the published CIFs: Import CIF, the Parameters
+// window's Close, Save, and Load in a program started afresh give the
+// inventory the import gave, the same Distances and the same floats.
+TEST(FormDigits, EveryPublishedCifImportedSavedAndLoadedReportsAsImported) {
+    QTemporaryDir dir;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(OVALYX_TEST_DATA) + "/cif"))
+        if (entry.path().extension() == ".cif") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 6u);
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        EditorApp t;
+        t.openAnswers = {QString::fromStdString(path.string())};
+        t.app->MenuInstance().item("ParametersImportCIF")->trigger();
+        ASSERT_NE(t.param(), nullptr);
+        ClickClose(t.param());
+        ASSERT_GT(t.m().AtomCount, 0);
+        const std::vector<std::string> inventory = test::Rows(t.main().report());
+        const auto imported = std::make_unique<Model>(t.m());
+        const std::vector<std::string> distances = test::DistancesRows(t.m());
+
+        const QString saved = dir.filePath(QString::fromStdString(path.stem().string() + ".zel"));
+        t.saveAnswers = {saved};
+        t.main().PushButtonSave->click();
+        t.app->Event_Opening();  // as a program started afresh
+        ASSERT_EQ(t.m().AtomCount, 0);
+        t.openAnswers = {saved};
+        t.main().PushButtonLoad->click();
+        EXPECT_EQ(test::Rows(t.main().report()), inventory);
+        EXPECT_EQ(test::DistancesRows(t.m()), distances);
+        for (const std::string& change : test::StoredValueChanges(*imported, t.m())) ADD_FAILURE() << change;
     }
 }
