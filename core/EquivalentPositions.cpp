@@ -1,5 +1,7 @@
 #include "core/EquivalentPositions.h"
 
+#include <cmath>
+
 #include "core/NumberText.h"
 #include "core/Text.h"
 
@@ -128,13 +130,24 @@ bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
     return true;
 }
 
-std::string FormatEquivalentPosition(const Model& m, std::int64_t s) {
+namespace {
+
+// The text of a translation that the card reader takes back as the same
+// float. It reads the number from the first point on, so a whole number of
+// cells comes back only without a point ("1-x").
+std::string exactTranslationText(float t) {
+    if (t == std::trunc(t) && std::fabs(t) >= 1.0f && std::fabs(t) <= 9.0f)
+        return PlainIntegerText(static_cast<std::int64_t>(t));
+    return ExactPatternText(t, ".000");
+}
+
+std::string operationText(const Model& m, std::int64_t s, bool exact) {
     static constexpr char Letters[4] = {' ', 'x', 'y', 'z'};
     std::string text;
     if (s < 0 || s > MaxSymOps) return text;  // no such slot
     for (int i = 1; i <= 3; ++i) {
         const float t = m.SymTrans(i, s);
-        if (t != 0.0f) text += ReplaceAll(FormatPattern(t, ".000"), ",", ".");
+        if (t != 0.0f) text += exact ? exactTranslationText(t) : FormatPattern(t, ".000");
         for (int j = 1; j <= 3; ++j) {
             const float c = m.SymRot(j, i, s);
             if (c < 0.0f) {
@@ -149,5 +162,11 @@ std::string FormatEquivalentPosition(const Model& m, std::int64_t s) {
     }
     return text;
 }
+
+}  // namespace
+
+std::string FormatEquivalentPosition(const Model& m, std::int64_t s) { return operationText(m, s, true); }
+
+std::string EquivalentPositionKey(const Model& m, std::int64_t s) { return operationText(m, s, false); }
 
 }  // namespace ovalyx

@@ -21,10 +21,17 @@ namespace ovalyx {
 // operations: callers stop reading cards or refuse the structure then.
 bool ParseEquivalentPosition(Model& m, std::string_view card);
 
-// The short text of operation s ("+x,+y,+z", "-x,.500+y,-z"): translations
-// with three decimals, no blanks. Reads back through ParseEquivalentPosition
-// as the same operation, translations rounded to three decimals.
-// An s outside the table gives the empty text.
+// The short text of operation s ("+x,+y,+z", "-x,.500+y,-z", "1-x,+y,-z"):
+// translations with three decimals or the further ones they need, a whole
+// number of cells without a point, no blanks. Reads back through
+// ParseEquivalentPosition as the same operation, translations as the same
+// floats (all but those of more than one cell with a fraction, or of ten
+// cells and more, which no card gives). An s outside the table gives the
+// empty text.
 std::string FormatEquivalentPosition(const Model& m, std::int64_t s);
+
+// The same text with every translation rounded to three decimals: operations
+// whose keys are equal count as one.
+std::string EquivalentPositionKey(const Model& m, std::int64_t s);
 
 }  // namespace ovalyx

@@ -126,6 +126,47 @@ void RoundedDigits(double magnitude, int decimals, std::string& intDigits, std::
     intDigits.erase(0, firstNonZero == std::string::npos ? intDigits.size() : firstNonZero);
 }
 
+// `pattern` with `extra` more decimals in every section that has digit
+// places: "0"s after its last decimal, or a point and "0"s after its last
+// integer digit.
+std::string WidenedPattern(std::string_view pattern, int extra) {
+    std::string out;
+    out.reserve(pattern.size() + 3 * static_cast<std::size_t>(extra + 1));
+    auto widen = [&](std::string_view section) {
+        std::size_t insertAt = std::string_view::npos;
+        bool point = false;
+        for (std::size_t i = 0; i < section.size(); ++i) {
+            const char c = section[i];
+            if (c == '\\') {
+                ++i;
+            } else if (c == '0' || c == '#' || (c == '.' && !point)) {
+                if (c == '.') point = true;
+                insertAt = i + 1;
+            }
+        }
+        if (insertAt == std::string_view::npos) {
+            out += section;
+            return;
+        }
+        out += section.substr(0, insertAt);
+        if (!point) out += '.';
+        out.append(static_cast<std::size_t>(extra), '0');
+        out += section.substr(insertAt);
+    };
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '\\') {
+            ++i;
+        } else if (pattern[i] == ';') {
+            widen(pattern.substr(begin, i - begin));
+            out += ';';
+            begin = i + 1;
+        }
+    }
+    widen(pattern.substr(std::min(begin, pattern.size())));
+    return out;
+}
+
 // ---- Reading --------------------------------------------------------------
 
 // The leading number of `text` after blanks and tabs, as the characters
@@ -260,6 +301,19 @@ std::string FormatPattern(double value, std::string_view pattern) {
     return out;
 }
 
+std::string ExactPatternText(float value, std::string_view pattern) {
+    std::string text = FormatPattern(value, pattern);
+    // -0.0 takes the zero layout and reads back as 0, which equals it.
+    if (!std::isfinite(value) || ReadFloat(text) == value) return text;
+    // Nine significant digits always come back; the smallest subnormal needs
+    // 45 decimals before its first one.
+    for (int extra = 1; extra <= 64; ++extra) {
+        std::string wider = FormatPattern(value, WidenedPattern(pattern, extra));
+        if (ReadFloat(wider) == value) return wider;
+    }
+    return text;
+}
+
 void AppendHundredths(std::string& out, float value) {
     // A float times 100 and plus a half are exact in double, so the floor
     // rounds the exact value half away from zero as FormatPattern does.
@@ -308,7 +362,13 @@ std::string ExactNumberText(float value) {
     std::string text = PlainNumberText(value);
     if (!std::isfinite(value) || ReadFloat(text) == value) return text;
     std::array<char, 48> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    text.assign(buffer.data(), result.ptr);
+    // The shortest text is exact for a reader that rounds once; ReadFloat
+    // rounds to double first, and nine digits come back through both.
+    if (ReadFloat(text) == value) return text;
+    result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
+                           std::chars_format::general, 9);
     return std::string(buffer.data(), result.ptr);
 }
 

@@ -29,6 +29,15 @@ namespace ovalyx {
 // largest finite double of its sign.
 std::string FormatPattern(double value, std::string_view pattern);
 
+// FormatPattern of a stored 32-bit real for a text that is read again (a
+// file, a form confirmed unchanged): the pattern's own text when it reads
+// back through ReadFloat as the same float, otherwise the fewest further
+// decimals that do (a pattern without a point gains one). Values that fit
+// the pattern keep its text exactly (".5000", " 0.25000"); no value is
+// written as "-0". The pattern must put nothing but blanks before the number.
+// NaN and infinities give FormatPattern's text.
+std::string ExactPatternText(float value, std::string_view pattern);
+
 // Appends exactly FormatPattern(value, "###.00") to out, without building
 // the pattern's layout or a string of its own: for report rows written by
 // the million.
@@ -46,8 +55,9 @@ std::string PlainNumberText(float value);
 
 // The plain text where it reads back to exactly this float, otherwise the
 // shortest text that does (a float that came from more than seven
-// significant digits): for texts that are read again, such as a field the
-// user may confirm unchanged or a value saved to a file.
+// significant digits; nine digits where ReadFloat's rounding through double
+// would not give the shortest one back): for texts that are read again, such
+// as a field the user may confirm unchanged or a value saved to a file.
 std::string ExactNumberText(float value);
 
 // The decimal digits of an integer, with "-" for a negative one.

@@ -306,7 +306,8 @@ private:
             m_.CellParams(element) = ReadFloat(itemValue(rest));
             // A value given as unknown ("?") reads 0: the field is left
             // empty, which takes the default, as for a missing tag.
-            *cellFields()[k] = m_.CellParams(element) == 0.0f ? std::string() : PlainNumberText(m_.CellParams(element));
+            // The form is interpreted next: its text must give back this float.
+            *cellFields()[k] = m_.CellParams(element) == 0.0f ? std::string() : ExactNumberText(m_.CellParams(element));
             cellRead_[k] = true;
         }
         if (beginsNoCase(tag, "_atom_site_label")) {

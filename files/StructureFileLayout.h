@@ -4,8 +4,9 @@
 // CR LF. The second line is the only mark of the format. Fields are joined by
 // ", "; a reader splits at a comma, or at a tab in a line without commas.
 // Numbers are written with the patterns below (decimal point always "."),
-// except the cell values, atom kinds and stereo angle, which use the plain
-// form (PlainNumberText).
+// reals with further decimals where they need them to read back as the same
+// float (ExactPatternText), except the cell values, atom kinds and stereo
+// angle, which use the plain form (ExactNumberText).
 #pragma once
 
 #include <string_view>

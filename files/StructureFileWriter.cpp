@@ -21,6 +21,10 @@ std::string Fmt(double value, std::string_view pattern) {
     return s;
 }
 
+// A stored real in its pattern, with the further decimals it needs to load
+// back as the same float (a coordinate given to six decimals, a third).
+std::string Real(float value, std::string_view pattern) { return ExactPatternText(value, pattern); }
+
 // A text that belongs on one line of the file (title, space group, name,
 // comment); a line break in it would split the line and shift every section
 // after it, so it is written as a blank.
@@ -55,7 +59,7 @@ std::string SymmetryLine(const Model& m, std::int64_t s) {
     static constexpr const char* letters[] = {"", "x ", "y ", "z "};
     std::string line;
     for (std::int64_t i = 1; i <= 3; ++i) {
-        line += Fmt(m.SymTrans(i, s), TranslationPattern);
+        line += Real(m.SymTrans(i, s), TranslationPattern);
         line += ' ';
         for (std::int64_t j = 1; j <= 3; ++j) {
             line += Fmt(m.SymRot(j, i, s), RotationPattern);
@@ -78,7 +82,7 @@ std::string AtomLine(const Model& m, std::int64_t n) {
     std::string line = AtomNameField(m.AtomName(n));
     for (std::int64_t j = 1; j <= 3; ++j) {
         line += ", ";
-        line += Fmt(m.AtomXYZ(j, n), CoordinatePattern);
+        line += Real(m.AtomXYZ(j, n), CoordinatePattern);
     }
     // After an empty fifth field the atom-line reader takes the rest of the
     // line as the comment, exactly as it stands.
@@ -92,10 +96,10 @@ std::string AtomLine(const Model& m, std::int64_t n) {
 std::string ThermalLine(const Model& m, std::int64_t n) {
     std::string line;
     for (std::int64_t k = 1; k <= 6; ++k) {
-        line += Fmt(m.AtomThermal(k, n), CoordinatePattern);
+        line += Real(m.AtomThermal(k, n), CoordinatePattern);
         line += ", ";
     }
-    line += Fmt(m.AtomThermal(7, n), ThermalTypePattern);
+    line += Real(m.AtomThermal(7, n), ThermalTypePattern);
     return line;
 }
 
@@ -104,7 +108,7 @@ std::string BondLine(const Model& m, std::int64_t k) {
     for (std::int64_t c = 1; c <= 9; ++c) {
         if (c > 1) line += ", ";
         std::string_view pattern = c <= 4 ? SelectionCountPattern : c <= 7 ? BondLengthPattern : BondSmallPattern;
-        line += Fmt(m.BondInstr(k, c), pattern);
+        line += Real(m.BondInstr(k, c), pattern);
     }
     return line;
 }
@@ -154,7 +158,7 @@ std::string ComposeStructureFile(const Model& m) {
         std::string origin;
         for (std::int64_t j = 1; j <= 3; ++j) {
             if (j > 1) origin += ", ";
-            origin += Fmt(m.ViewOrigin(j), CoordinatePattern);
+            origin += Real(m.ViewOrigin(j), CoordinatePattern);
         }
         out.add(origin);
     }
@@ -162,7 +166,7 @@ std::string ComposeStructureFile(const Model& m) {
         std::string row;
         for (std::int64_t c = 1; c <= 3; ++c) {
             if (c > 1) row += ", ";
-            row += Fmt(m.Orientation(r, c), OrientationPattern);
+            row += Real(m.Orientation(r, c), OrientationPattern);
         }
         out.add(row);
     }
@@ -192,9 +196,9 @@ std::string ComposeStructureFile(const Model& m) {
     for (std::int64_t k = 1; k <= bondCount; ++k) out.add(BondLine(m, k));
 
     out.add(ScaleHeader);
-    out.add(Fmt(m.ProbabilityScale, ScalePattern) + ", " + Fmt(m.ScaleFill, ScalePattern) + ", " +
-            Fmt(m.HydrogenScale, ScalePattern) + ", " + Fmt(m.PrintScale, PrintScalePattern) + ", " +
-            Fmt(m.LineWidth, LineWidthPattern) + ", " + ExactNumberText(m.StereoAngle));
+    out.add(Real(m.ProbabilityScale, ScalePattern) + ", " + Real(m.ScaleFill, ScalePattern) + ", " +
+            Real(m.HydrogenScale, ScalePattern) + ", " + Real(m.PrintScale, PrintScalePattern) + ", " +
+            Real(m.LineWidth, LineWidthPattern) + ", " + ExactNumberText(m.StereoAngle));
     return out.take();
 }
 

@@ -19,8 +19,8 @@ std::string ProposedStructureFileName(std::string_view currentFileName);
 // A name longer than six characters is written whole after one blank, and a
 // comment after an empty fifth field, so that both read back unchanged; a
 // line break inside the title, space group, a name or a comment is written
-// as a blank. Plain-form numbers get as many digits as they need to read
-// back exactly. A structure without atoms gets the thermal header directly
+// as a blank. Every real gets as many digits as it needs to read back as
+// the same float, and no fewer than its pattern's. A structure without atoms gets the thermal header directly
 // after the atom header and an empty kind line. An order of the anisotropic
 // values other than the two known ones is written as "11 22 33 12 13 23 ",
 // the order in which the program reads such values.

@@ -86,7 +86,7 @@ void WindowORGTAR::Event_Opening() {
     ShowRunValue(TextField2, m.SearchRange(2));
     ShowRunValue(TextField3, m.SearchRange(3));
     ShowRunValue(TextField4, m.SearchRange(4));
-    TextField5->setText(ToQString(PlainNumberText(m.SearchMaxDistance)));
+    TextField5->setText(ToQString(ExactNumberText(m.SearchMaxDistance)));  // OK reads it again
     StaticText3->setText(ToQString(AtomAndSymmetryCountLine(m.AtomCount, m.SymCount)));
     if (IsCommand(m, "Grow")) {
         StaticText1->setText(DisplayText(GrowInstruction));

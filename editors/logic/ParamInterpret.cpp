@@ -206,10 +206,11 @@ void applyCentering(Model& m, ParamForm& form) {
             if (t <= -1.0f) t = t + 1.0f;
             m.SymTrans(i, slot) = t;
         }
-        const std::string candidate = FormatEquivalentPosition(m, slot);
+        const std::string key = EquivalentPositionKey(m, slot);
         bool duplicate = false;
-        for (std::int64_t k = 1; k <= n && !duplicate; ++k) duplicate = FormatEquivalentPosition(m, k) == candidate;
+        for (std::int64_t k = 1; k <= n && !duplicate; ++k) duplicate = EquivalentPositionKey(m, k) == key;
         if (duplicate) continue;
+        const std::string candidate = FormatEquivalentPosition(m, slot);
         form.TextField9 += m.LineTerminator + candidate;
         ParseEquivalentPosition(m, candidate);
     }
@@ -295,9 +296,10 @@ std::string SymmetryMatrixRow(const Model& m, std::int64_t s) {
 std::string ParamAtomLine(const Model& m, std::int64_t n) {
     // The whole name: a shortened one would not find its atom again.
     std::string line = Trim(m.AtomName(n));
-    for (std::int64_t j = 1; j <= 3; ++j) line += ", " + FormatPattern(m.AtomXYZ(j, n), CoordinatePattern);
+    // Values with the digits they need: closing the window reads them again.
+    for (std::int64_t j = 1; j <= 3; ++j) line += ", " + ExactPatternText(m.AtomXYZ(j, n), CoordinatePattern);
     const bool isotropic = isIsotropicType(m.AtomThermal(7, n));
-    if (isotropic) line += ", " + FormatPattern(m.AtomThermal(1, n), IsotropicPattern);
+    if (isotropic) line += ", " + ExactPatternText(m.AtomThermal(1, n), IsotropicPattern);
     const std::string& comment = m.AtomComment(n);
     if (!comment.empty()) {
         // A comment always follows a fifth field and its comma directly, so
@@ -366,7 +368,7 @@ bool ParseParamForm(Model& m, ParamForm& form) {
     const std::int64_t cellElements[6] = {1, 2, 3, 7, 8, 9};
     for (int k = 0; k < 6; ++k) m.CellParams(cellElements[k]) = ReadFloat(*cellFields[k]);
     ComputeCellMetric(m);
-    for (int k = 0; k < 6; ++k) *cellFields[k] = PlainNumberText(m.CellParams(cellElements[k]));
+    for (int k = 0; k < 6; ++k) *cellFields[k] = ExactNumberText(m.CellParams(cellElements[k]));
 
     readEquivalentPositions(m, form);
     applyCentering(m, form);
@@ -384,10 +386,11 @@ void FillParamForm(const Model& m, ParamForm& form) {
     form.TextField1 = m.StructureTitle;
     form.TextField2 = Trim(m.SpaceGroupName);
     // A cell value never set (0) shows as an empty field, which reads back
-    // as the default; a typed 0 is refused.
-    auto length = [&](std::int64_t k) { return m.CellParams(k) == 0.0f ? std::string() : PlainNumberText(m.CellParams(k)); };
+    // as the default; a typed 0 is refused. Closing reads the fields again,
+    // so each shows the digits its value needs.
+    auto length = [&](std::int64_t k) { return m.CellParams(k) == 0.0f ? std::string() : ExactNumberText(m.CellParams(k)); };
     auto angle = [&](std::int64_t k) {
-        return m.CellParams(k) == 0.0f ? std::string() : FormatPattern(m.CellParams(k), "###.0000");
+        return m.CellParams(k) == 0.0f ? std::string() : ExactPatternText(m.CellParams(k), "###.0000");
     };
     form.TextField3 = length(1);
     form.TextField4 = length(2);

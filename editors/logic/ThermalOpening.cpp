@@ -17,8 +17,10 @@ std::string ThermalLine(const Model& m, std::int64_t n) {
     // RightJustify would keep only the last six characters of a longer name,
     // and the window's own interpretation would then not find the atom.
     std::string line = CharLength(name) > 6 ? name : RightJustify(name, 6);
-    for (std::int64_t k = 1; k <= 6; ++k) line += ", " + FormatPattern(m.AtomThermal(k, n), CoefficientPattern);
-    line += ", " + FormatPattern(m.AtomThermal(7, n), "0");
+    // The window interprets these lines when it opens and closes: each value
+    // shows the digits it needs to stay the same float.
+    for (std::int64_t k = 1; k <= 6; ++k) line += ", " + ExactPatternText(m.AtomThermal(k, n), CoefficientPattern);
+    line += ", " + ExactPatternText(m.AtomThermal(7, n), "0");
     return line;
 }
 

@@ -92,19 +92,22 @@ TEST(EquivalentPositions, FullTableRefusesTheNextCard) {
     EXPECT_EQ(FormatEquivalentPosition(m, MaxSymOps + 1), "");
 }
 
+// The form's text of an operation reads back as the very same floats; the
+// key, which tells operations apart, keeps three decimals.
 TEST(EquivalentPositions, FormattedTextsReadBackAsTheSameOperation) {
     struct Case {
         const char* card;
         const char* text;
-        Op back;  // translations rounded to three decimals
+        const char* key;
     };
     const Case cases[] = {
-        {"x,y,z", "+x,+y,+z", Identity},
-        {"-x, y+1/2, -z", "-x,.500+y,-z", TwoFoldScrew},
-        {"x-1/4, y, z", "-.250+x,+y,+z", {{{1, 0, 0, -0.25f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
-        {"y+1/3, x-y+2/3, z+1.5", ".333+y,.667+x-y,.500+z",
-         {{{0, 1, 0, 0.333f}, {1, -1, 0, 0.667f}, {0, 0, 1, 0.5f}}}},
-        {"x, , z", "+x,,+z", {{{1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}}}},
+        {"x,y,z", "+x,+y,+z", "+x,+y,+z"},
+        {"-x, y+1/2, -z", "-x,.500+y,-z", "-x,.500+y,-z"},
+        {"x-1/4, y, z", "-.250+x,+y,+z", "-.250+x,+y,+z"},
+        {"y+1/3, x-y+2/3, z+1.5", ".3333+y,.6667+x-y,.500+z", ".333+y,.667+x-y,.500+z"},
+        {"x+0.33333334, y-0.6666667, z+0.123456", ".33333334+x,-.6666667+y,.123456+z", ".333+x,-.667+y,.123+z"},
+        {"-x+1, -y+1, -z-1", "1-x,1-y,-1-z", "1.000-x,1.000-y,-1.000-z"},
+        {"x, , z", "+x,,+z", "+x,,+z"},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.card);
@@ -112,9 +115,16 @@ TEST(EquivalentPositions, FormattedTextsReadBackAsTheSameOperation) {
         ParseEquivalentPosition(m, t.card);
         const std::string text = FormatEquivalentPosition(m, 1);
         EXPECT_EQ(text, t.text);
+        EXPECT_EQ(EquivalentPositionKey(m, 1), t.key);
         ParseEquivalentPosition(m, text);
-        expectOperation(m, 2, t.back);
+        const Op first = operationAt(m, 1), back = operationAt(m, 2);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 4; ++j) EXPECT_EQ(back.r[i][j], first.r[i][j]) << "row " << i + 1 << " column " << j + 1;
     }
+    Model m;
+    ParseEquivalentPosition(m, "x,y,z");
+    m.SymTrans(3, 1) = 1.0f / 3.0f;
+    EXPECT_EQ(FormatEquivalentPosition(m, 1), "+x,+y,.33333334+z");
 }
 
 }  // namespace

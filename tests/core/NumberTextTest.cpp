@@ -243,6 +243,81 @@ TEST(NumberText, ExactNumberTextReadsBackToTheSameFloat) {
     }
 }
 
+// Texts that are read again keep the pattern's text where it gives back the
+// stored float, and otherwise take the fewest further decimals that do.
+TEST(NumberText, ExactPatternTextReadsBackToTheSameFloat) {
+    const char* coord = "\\ 0.00000;-0.00000;\\ 0.00000";
+    const char* orient = "\\ 0.00000000;-0.00000000;\\ 0.00000000";
+    const struct {
+        float value;
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        // Values that fit keep the pattern's text.
+        {0.5f, coord, " 0.50000"},
+        {-0.25f, coord, "-0.25000"},
+        {0.0f, coord, " 0.00000"},
+        {-0.0f, coord, " 0.00000"},  // never "-0"
+        {123456.79f, coord, " 123456.78906"},
+        {0.5f, ".0000", ".5000"},
+        {-0.25f, ".0000", "-.2500"},
+        {0.6667f, ".0000", ".6667"},
+        {1.5f, ".0000", "1.5000"},
+        {0.85f, "#.000", ".850"},
+        {1.0f, "#.#", "1."},
+        {9.0f, "0", "9"},
+        {90.0f, "###.0000", "90.0000"},
+        {0.1f, orient, " 0.10000000"},
+        // Values that need more.
+        {1.0f / 3.0f, coord, " 0.33333334"},
+        {2.0f / 3.0f, coord, " 0.6666667"},
+        {0.123456f, coord, " 0.123456"},
+        {-0.000001f, coord, "-0.000001"},
+        {1e-7f, coord, " 0.0000001"},
+        {-12.345678f, coord, "-12.345678"},
+        {1.0f / 3.0f, ".0000", ".33333334"},
+        {-2.0f / 3.0f, ".0000", "-.6666667"},
+        {0.6667f, ".000", ".6667"},
+        {1.5382f, "#.000", "1.5382"},
+        {1.25f, "#.#", "1.25"},
+        {6.5f, "0", "6.5"},
+        {2.5f, "#", "2.5"},
+        {104.12346f, "###.0000", "104.12346"},
+        {1.5e-9f, orient, " 0.0000000015"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " of " + ExactNumberText(c.value));
+        const std::string text = ExactPatternText(c.value, c.pattern);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(ReadFloat(text), c.value);
+    }
+    EXPECT_EQ(ExactPatternText(static_cast<float>(NaN), coord), FormatPattern(NaN, coord));
+
+    // Floats of every size: the text reads back; where the pattern's own
+    // text does, it is that text; otherwise one decimal fewer does not.
+    auto coordinates = [](int decimals) {
+        const std::string d = "0." + std::string(static_cast<std::size_t>(decimals), '0');
+        return "\\ " + d + ";-" + d + ";\\ " + d;
+    };
+    for (int i = 0; i < 6000; ++i) {
+        const float v = std::ldexp(1.0f + static_cast<float>(i) * 0.000613f, i % 160 - 140) * (i % 3 ? 1.0f : -1.0f);
+        const std::string text = ExactPatternText(v, coord);
+        ASSERT_EQ(ReadFloat(text), v) << text;
+        const std::string plain = FormatPattern(v, coord);
+        if (ReadFloat(plain) == v) {
+            ASSERT_EQ(text, plain);
+            continue;
+        }
+        const int decimals = static_cast<int>(text.size() - text.find('.') - 1);
+        ASSERT_GT(decimals, 5) << text;
+        ASSERT_EQ(text, FormatPattern(v, coordinates(decimals))) << text;
+        ASSERT_NE(ReadFloat(FormatPattern(v, coordinates(decimals - 1))), v) << text;
+    }
+    for (float v : {std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min() * 7,
+                     std::numeric_limits<float>::min(), std::numeric_limits<float>::max()})
+        EXPECT_EQ(ReadFloat(ExactPatternText(v, coord)), v) << ExactPatternText(v, coord);
+}
+
 TEST(NumberText, PlainIntegerText) {
     EXPECT_EQ(PlainIntegerText(7), "7");
     EXPECT_EQ(PlainIntegerText(12), "12");

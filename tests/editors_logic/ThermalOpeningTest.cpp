@@ -31,9 +31,10 @@ std::unique_ptr<Model> twoAtoms() {
 TEST(ThermalOpening, LinesFromTheModel) {
     auto mp = twoAtoms();
     const Model& m = *mp;
-    EXPECT_EQ(ThermalLine(m, 1), "    C1,  0.01000,  0.02000,  0.03000, -0.00400,  0.00000,  0.00123, 9");
+    // Five decimals, and more where a value needs them to stay the same.
+    EXPECT_EQ(ThermalLine(m, 1), "    C1,  0.01000,  0.02000,  0.03000, -0.00400,  0.00000,  0.00123456, 9");
     // A name longer than six columns is written whole, so it finds its atom again.
-    EXPECT_EQ(ThermalLine(m, 2), "O12345678,  0.05000,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 7");
+    EXPECT_EQ(ThermalLine(m, 2), "O12345678,  0.05000,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6.6");
 }
 
 TEST(ThermalOpening, FormFromTheModelOrFromImportedRows) {
@@ -82,10 +83,10 @@ TEST(ThermalOpening, OpeningTextReadsBackToTheSameValues) {
     FillThermalFormForOpening(m, f);
     ASSERT_TRUE(InterpretThermalForm(m, f));
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_FLOAT_EQ(m.AtomThermal(4, 1), -0.004f);
-    EXPECT_FLOAT_EQ(m.AtomThermal(6, 1), 0.00123f);  // five decimals
-    EXPECT_FLOAT_EQ(m.AtomThermal(1, 2), 0.05f);
-    EXPECT_FLOAT_EQ(m.AtomThermal(7, 2), 7.0f);       // a whole type
+    // Every value as it was stored, to the last bit.
+    auto before = twoAtoms();
+    for (int n = 1; n <= 2; ++n)
+        for (int k = 1; k <= 7; ++k) EXPECT_EQ(m.AtomThermal(k, n), before->AtomThermal(k, n)) << n << ", " << k;
     EXPECT_EQ(m.AnisoOrder, "11 22 33 12 13 23 ");
 }
 

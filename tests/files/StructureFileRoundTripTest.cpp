@@ -116,7 +116,7 @@ TEST(StructureFileRoundTrip, FullStructureComesBackEqual) {
     ASSERT_EQ(b->SymCount, a->SymCount);
     for (int s = 1; s <= MaxSymOps; ++s)
         for (int i = 1; i <= 3; ++i) {
-            EXPECT_NEAR(b->SymTrans(i, s), a->SymTrans(i, s), 5e-5f) << s;
+            EXPECT_EQ(b->SymTrans(i, s), a->SymTrans(i, s)) << s;
             for (int j = 1; j <= 3; ++j) EXPECT_EQ(b->SymRot(j, i, s), a->SymRot(j, i, s)) << s;
         }
     ASSERT_EQ(b->AtomCount, a->AtomCount);
@@ -124,20 +124,20 @@ TEST(StructureFileRoundTrip, FullStructureComesBackEqual) {
         EXPECT_EQ(b->AtomName(n), a->AtomName(n)) << n;
         EXPECT_EQ(b->AtomComment(n), a->AtomComment(n)) << n;
         EXPECT_EQ(b->AtomKind(n), a->AtomKind(n)) << n;
-        for (int j = 1; j <= 3; ++j) EXPECT_NEAR(b->AtomXYZ(j, n), a->AtomXYZ(j, n), 6e-6f) << n;
-        for (int k = 1; k <= 7; ++k) EXPECT_NEAR(b->AtomThermal(k, n), a->AtomThermal(k, n), 6e-6f) << n;
+        for (int j = 1; j <= 3; ++j) EXPECT_EQ(b->AtomXYZ(j, n), a->AtomXYZ(j, n)) << n;
+        for (int k = 1; k <= 7; ++k) EXPECT_EQ(b->AtomThermal(k, n), a->AtomThermal(k, n)) << n;
         EXPECT_NE(b->AtomAxisLength(1, n), 0.0f) << n;  // ellipsoids computed for every atom
     }
     for (int r = 1; r <= 3; ++r) {
-        EXPECT_NEAR(b->ViewOrigin(r), a->ViewOrigin(r), 6e-6f);
-        for (int c = 1; c <= 3; ++c) EXPECT_NEAR(b->Orientation(r, c), a->Orientation(r, c), 5e-8f);
+        EXPECT_EQ(b->ViewOrigin(r), a->ViewOrigin(r));
+        for (int c = 1; c <= 3; ++c) EXPECT_EQ(b->Orientation(r, c), a->Orientation(r, c));
     }
     ASSERT_EQ(b->ListCount, a->ListCount);
     for (int i = 1; i <= MaxListAtoms; ++i) EXPECT_EQ(b->ListADC(i), a->ListADC(i)) << i;
     ASSERT_EQ(b->BondInstrCount, a->BondInstrCount);
     for (int k = 1; k <= MaxBondInstr; ++k)
-        for (int c = 1; c <= 9; ++c) EXPECT_NEAR(b->BondInstr(k, c), a->BondInstr(k, c), 5e-5f) << k << "," << c;
-    EXPECT_EQ(b->ProbabilityScale, 2.123f);
+        for (int c = 1; c <= 9; ++c) EXPECT_EQ(b->BondInstr(k, c), a->BondInstr(k, c)) << k << "," << c;
+    EXPECT_EQ(b->ProbabilityScale, 2.1234f);
     EXPECT_EQ(b->ScaleFill, 0.5f);
     EXPECT_EQ(b->HydrogenScale, 0.75f);
     EXPECT_EQ(b->PrintScale, 3.5f);

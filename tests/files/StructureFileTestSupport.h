@@ -87,6 +87,7 @@ inline std::unique_ptr<Model> ExampleModel() {
     m->BondInstrCount = 1;
     const float bond[] = {1, 2, 1, 2, 3.0f, 2.0f, 0.04f, 5, 1};
     for (int c = 1; c <= 9; ++c) m->BondInstr(1, c) = bond[c - 1];
+    m->ProbabilityScale = 1.538f;  // the file's, not the start-up 1.5382
     return m;
 }
 

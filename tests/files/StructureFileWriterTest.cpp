@@ -86,7 +86,7 @@ TEST(StructureFileWriter, EmptyStructureHasThermalHeaderAndEmptyKindLine) {
         "",
         "0 bond types",
         "Scale factors (ellipsoid, overall, hydrogen, print, line, stereo)",
-        "1.538, .850, 1.000, 4.0, 1., 1",
+        "1.5382, .850, 1.000, 4.0, 1., 1",
     };
     EXPECT_EQ(lines, expected);
 }

@@ -13,6 +13,7 @@
 #include "RunDialogTestSupport.h"
 #include "app/Window1.h"
 #include "core/ADC.h"
+#include "core/NumberText.h"
 #include "selection/WindowChoose.h"
 #include "selection/logic/RunCommands.h"
 
@@ -555,4 +556,25 @@ TEST(WindowORGTARGui, ARunFieldThatIsNotOneNumberIsRefused) {
         EXPECT_EQ(t.reportRows(), std::vector<std::string>{"an older report"});
         EXPECT_TRUE(t.journal().empty());
     }
+}
+
+// The maximum distance is shown as stored and read again at OK: one typed
+// with more digits than seven runs again as the very same float.
+TEST(WindowORGTARGui, AMaximumDistanceOfManyDigitsComesBackAsStored) {
+    RunDialogApp t;
+    WindowORGTAR* w = t.openORGTAR("Distances");
+    ASSERT_NE(w, nullptr);
+    typeAll(w, "1", "12", "1", "12", "2.123456789");
+    QTest::keyClick(w->TextField5, Qt::Key_Return);
+    const float typed = t.m().SearchMaxDistance;
+    ASSERT_EQ(typed, 2.123456789f);
+    ASSERT_NE(ReadFloat(PlainNumberText(typed)), typed);  // seven digits would not do
+
+    QTest::mouseClick(w->PushButton2, Qt::LeftButton);
+    w = t.openORGTAR("Distances");
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    w->TextField5->setFocus();
+    QTest::keyClick(w->TextField5, Qt::Key_Return);
+    EXPECT_EQ(t.m().SearchMaxDistance, typed) << w->TextField5->text().toStdString();
 }
