@@ -402,7 +402,7 @@ TEST(WindowParam, ImportedLargeUIsShownAsItsStoredB) {
     t.app->MenuInstance().item("ParametersModify")->trigger();
     w = t.param();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(SplitLines(Text(w->TextField10))[1], "C12',  0.40000,  0.50000,  0.60000,  23.2133,0.5 atom ");
+    EXPECT_EQ(SplitLines(Text(w->TextField10))[1], "C12',  0.40000,  0.50000,  0.60000,  23.213306,0.5 atom ");
     QTest::mouseClick(w->PushButton1, Qt::LeftButton);  // Interpret
     expectDrawnAsU();
 
@@ -411,7 +411,7 @@ TEST(WindowParam, ImportedLargeUIsShownAsItsStoredB) {
     WindowThermal* thermal = t.thermal();
     ASSERT_NE(thermal, nullptr);
     EXPECT_EQ(SplitLines(Text(thermal->TextField1))[1],
-              "  C12',  23.21331,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6");
+              "  C12',  23.213306,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6");
     EXPECT_EQ(Rows(thermal->ListBox2)[1], "  C12'  0.54222  0.54222  0.54222");
     QTest::mouseClick(thermal->PushButton2, Qt::LeftButton);
     expectDrawnAsU();

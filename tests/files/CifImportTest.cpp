@@ -434,28 +434,28 @@ TEST(CifImport, UAboveTypeSixThresholdIsStoredAsItsB) {
     // Opened again, it shows the stored value, which type 6 reads as B, and
     // reads the lines back to the same atoms.
     FillParamForm(f.m, f.form);
-    EXPECT_EQ(SplitLines(f.form.TextField10)[3], "C12',  0.40000,  0.50000,  0.60000,  23.2133,0.5 atom ");
+    EXPECT_EQ(SplitLines(f.form.TextField10)[3], "C12',  0.40000,  0.50000,  0.60000,  23.213306,0.5 atom ");
     ASSERT_TRUE(ParseParamForm(f.m, f.form));
     ComputeThermalEllipsoids(f.m);
     expectFileAxes(f.m);
 
-    // Saved and loaded: the same drawing (to the five decimals the file
-    // keeps) and the same bytes again.
+    // Saved and loaded: the same stored values, so the same drawing to the
+    // last bit, and the same bytes again.
     const std::string saved = ComposeStructureFile(f.m);
-    EXPECT_NE(saved.find("23.21331,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6"), std::string::npos);
+    EXPECT_NE(saved.find("23.213306,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6"), std::string::npos);
     Fixture loaded;
     ASSERT_TRUE(LoadStructureText(loaded.m, saved, "iso.zel", nullptr));
     EXPECT_TRUE(loaded.messages.shown.empty());
     EXPECT_EQ(ComposeStructureFile(loaded.m), saved);
     for (std::int64_t n = 1; n <= 5; ++n)
         for (std::int64_t k = 1; k <= 3; ++k)
-            EXPECT_FLOAT_EQ(loaded.m.AtomAxisLength(k, n), rms[static_cast<std::size_t>(n - 1)]) << n;
+            EXPECT_EQ(loaded.m.AtomAxisLength(k, n), f.m.AtomAxisLength(k, n)) << n;
 
     // The Thermal Parameters window shows the B with its type 6.
     ThermalForm thermal;
     FillThermalFormForOpening(f.m, thermal);
     EXPECT_EQ(SplitLines(thermal.TextField1)[3],
-              "  C12',  23.21331,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6");
+              "  C12',  23.213306,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6");
     ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
     EXPECT_EQ(thermal.ListBox2[3], "  C12'  0.54222  0.54222  0.54222");
 
