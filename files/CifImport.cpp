@@ -667,8 +667,8 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
                                      QuotedForMessage(incomplete.row) + ".",
                                  "It gives " + PlainIntegerText(static_cast<std::int64_t>(incomplete.values)) +
                                      " of the loop's " + PlainIntegerText(static_cast<std::int64_t>(incomplete.columns)) +
-                                     " values. A loop's values fill its rows in order, so a value missing earlier "
-                                     "shifts every row after it.");
+                                     " values. A loop's values fill its rows in order, so a value too many or too "
+                                     "few earlier shifts every row after it.");
     if (!reader.symmetryRead()) {
         form.TextField9 = "x, y, z" + m.LineTerminator;
         m.messages().showMessage("The file " + fileName + " lists no symmetry operations.",
