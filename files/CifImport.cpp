@@ -274,8 +274,8 @@ private:
     // A cell value as the cell set-up takes it. Unknown ("?", ".") is named
     // as a missing tag is; what gives no cell (no number, nan, inf, 0, below
     // 0 for a length, beyond the float range) is named as Load names it;
-    // either way the field is left empty, which reads as 10 Ã or
-    // 90Â°. A number the form does not take (a length of 12000) goes
+    // either way the field is left empty, which reads as 10 Å or
+    // 90°. A number the form does not take (a length of 12000) goes
     // into the field, where the form's check names it.
     void readCellValue(std::size_t k, const std::string& value) {
         const std::vector<CifToken> tokens = SplitCifRow(value);
