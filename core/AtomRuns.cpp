@@ -15,6 +15,15 @@ namespace {
 std::string fourDecimals(float value) {
     return ReplaceAll(FormatPattern(value, "\\ 0.0000;-0.0000;\\ 0.0000"), ",", ".");
 }
+
+// The typed fields behind a run, when they are not the run itself: a
+// dialog fills in, exchanges and cuts the ends.
+std::string TypedFieldsNote(const TypedRunEnds& typed, std::int64_t first, std::int64_t last) {
+    const std::string from = Trim(typed.first), to = Trim(typed.last);
+    if (from == PlainIntegerText(first) && to == PlainIntegerText(last)) return {};
+    return std::string(from.empty() ? " An empty \"From atom\"" : " \"From atom\" " + from) +
+           (to.empty() ? " and an empty \"to atom\"" : " and \"to atom\" " + to) + " give this run.";
+}
 }  // namespace
 
 StructureRun RunWithinStructure(const Model& m, std::int64_t first, std::int64_t last) {
@@ -84,26 +93,28 @@ bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last) {
     return CheckAtomRun(m, RunWithinStructure(m, first, last), first, last);
 }
 
-bool CheckAtomRun(Model& m, const StructureRun& run, std::int64_t first, std::int64_t last) {
+RunVerdict JudgeAtomRun(const Model& m, const StructureRun& run, std::int64_t first, std::int64_t last,
+                        const TypedRunEnds* typed) {
     // No run can name an atom then, and the run's numbers are the
     // program's own (1 to 0), not the user's.
-    if (m.AtomCount <= 0) {
-        m.messages().showMessage(StructureHasNoAtomsMessage);
-        return false;
+    if (m.AtomCount <= 0) return {true, StructureHasNoAtomsMessage};
+    if (run.count > 0 && run.count <= MaxRunCodes) {
+        // Taken: an end that names no atom is passed over with a word.
+        if (!ADCNamesAtom(m, first)) return {false, CodeNamesNoAtomMessage(m, first)};
+        if (!ADCNamesAtom(m, last)) return {false, CodeNamesNoAtomMessage(m, last)};
+        return {};
     }
-    if (run.count > MaxRunCodes) {
-        m.messages().showMessage(RunTooLongMessage(first, last, run.count));
-        return false;
-    }
-    if (run.count == 0) {
-        m.messages().showMessage(first == last ? CodeNamesNoAtomMessage(m, first) : RunHoldsNoAtomMessage(first, last));
-        return false;
-    }
-    if (!ADCNamesAtom(m, first))
-        m.messages().showMessage(CodeNamesNoAtomMessage(m, first));
-    else if (!ADCNamesAtom(m, last))
-        m.messages().showMessage(CodeNamesNoAtomMessage(m, last));
-    return true;
+    std::string message = run.count > MaxRunCodes ? RunTooLongMessage(first, last, run.count)
+                           : first == last         ? CodeNamesNoAtomMessage(m, first)
+                                                   : RunHoldsNoAtomMessage(first, last);
+    if (typed) message += TypedFieldsNote(*typed, first, last);
+    return {true, message};
+}
+
+bool CheckAtomRun(Model& m, const StructureRun& run, std::int64_t first, std::int64_t last) {
+    const RunVerdict verdict = JudgeAtomRun(m, run, first, last);
+    if (!verdict.message.empty()) m.messages().showMessage(verdict.message);
+    return !verdict.refused;
 }
 
 void ApplyAtomRun(Model& m, std::string_view command) {

@@ -49,14 +49,32 @@ std::optional<std::int64_t> ReadTypedCode(Model& m, std::string_view text, std::
 // that name atoms, so that a command must change nothing.
 bool RunFits(const Model& m, std::int64_t first, std::int64_t last);
 
-// The check a command makes before it works through a typed run. Refuses
-// (false) every run of a structure without atoms, with
-// StructureHasNoAtomsMessage, and a run that holds more than MaxRunCodes
-// codes, with
-// RunTooLongMessage. Otherwise says once through m.messages() what of the
-// typed run names no atom: the whole run (RunHoldsNoAtomMessage, false:
-// nothing to do) or one of its two ends (CodeNamesNoAtomMessage; true, the
-// rest of the run goes on).
+// The "From atom" and "to atom" texts a dialog read a run from.
+struct TypedRunEnds {
+    std::string_view first, last;
+};
+
+// What the run check says of the run (first, last), whose part within the
+// structure is `run` (RunWithinStructure(m, first, last)):
+//   - a structure without atoms: refused, StructureHasNoAtomsMessage;
+//   - more than MaxRunCodes codes: refused, RunTooLongMessage;
+//   - no code that names an atom: refused, CodeNamesNoAtomMessage for a run
+//     of one code, else RunHoldsNoAtomMessage;
+//   - otherwise taken; an end that names no atom gets
+//     CodeNamesNoAtomMessage (the first end before the last) and the rest of
+//     the run goes on.
+// The messages quote the run that is used. Given `typed`, a refusal of a
+// run that differs from the typed text also says which typed fields gave
+// it, since a dialog fills in, exchanges and cuts the ends.
+struct RunVerdict {
+    bool refused = false;
+    std::string message;  // empty: nothing to say
+};
+RunVerdict JudgeAtomRun(const Model& m, const StructureRun& run, std::int64_t first, std::int64_t last,
+                        const TypedRunEnds* typed = nullptr);
+
+// The check a command makes before it works through a run: JudgeAtomRun,
+// its message shown once through m.messages(); false when refused.
 bool CheckAtomRun(Model& m, std::int64_t first, std::int64_t last);
 // The same check for a caller that has the run's part within the structure
 // (RunWithinStructure(m, first, last)) already.

@@ -46,17 +46,19 @@ std::int64_t LastAtom(const Model& m) { return std::min(m.AtomCount, MaxAtoms); 
 // An image code carries the operation in two digits; operation 100 has none.
 std::int64_t LastCodedOperation(const Model& m) { return std::min<std::int64_t>(m.SymCount, 99); }
 
-// One end of Grow's origin run as a full code. A bare atom number n stands
-// for every image of atom n: as the first end it becomes the lowest code of
-// atom n (n00001), as the last the highest (n99999), so that every listed
-// image of the atoms between serves as an origin, also when the rewritten
-// run is used again. A full code keeps its numeric range. Bare numbers too
-// far below zero saturate instead of overflowing.
+// One end of Grow's origin run as a full code. Grow ignores translations
+// and symmetry of its origins, so an end stands for its atom, whether typed
+// as a bare number n or as a full code of atom n: as the first end it
+// becomes the lowest code of atom n (n00001), as the last the highest
+// (n99999), so that every listed image of the atoms between serves as an
+// origin, also when the rewritten run is used again. Bare numbers too far
+// below zero saturate instead of overflowing.
 std::int64_t GrowRunEnd(std::int64_t code, bool lastEnd) {
-    if (code >= FirstFullADC) return code;
+    const std::int64_t n = ADCAtomNumber(code);
     constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 100000 - 1;
-    if (code < -limit) return std::numeric_limits<std::int64_t>::min();
-    return lastEnd ? MakeADC(code, 9, 9, 9, 99) : MakeADC(code, 0, 0, 0, 1);
+    if (n < -limit) return std::numeric_limits<std::int64_t>::min();
+    if (n > limit) return std::numeric_limits<std::int64_t>::max();
+    return lastEnd ? MakeADC(n, 9, 9, 9, 99) : MakeADC(n, 0, 0, 0, 1);
 }
 
 // One row piece each.

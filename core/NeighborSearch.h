@@ -34,10 +34,10 @@ inline constexpr std::int64_t MaxNeighbors = 100;
 // target atoms 3-4) and SearchMaxDistance. While the cell angles cannot
 // form a cell (CheckCellForMeasuring), every command but the unit-cell ones
 // says so and does nothing. Grow first rewrites SearchRange(1)
-// and (2) into full codes (a bare first atom number n becomes n00001, a bare
-// last one n99999, so that every image of those atoms is within) and then
-// grows from every listed code between them, including codes listed on the
-// way. Every other command first checks its
+// and (2) into full codes of their atoms (the first end, a bare atom number
+// n or any code of atom n, becomes n00001, the last n99999, so that every
+// image of those atoms is within) and then grows from every listed code
+// between them, including codes listed on the way. Every other command first checks its
 // origin run (CheckAtomRun: refused past MaxRunCodes codes, a word when it
 // names no atom). A cell or reach that is not finite, or a maximum distance
 // that is not a finite number above 0, does nothing. Codes

@@ -13,6 +13,7 @@
 #include "core/Text.h"
 #include "editors/logic/ParamInterpret.h"
 #include "editors/logic/TypedNumbers.h"
+#include "plot/ThermalEllipsoids.h"
 
 namespace ovalyx {
 
@@ -122,6 +123,51 @@ std::int64_t findTag(const std::vector<std::string>& header, std::initializer_li
     return -1;
 }
 
+// The type 6 value that draws the displacement U (Å²) of a U above 0.2,
+// which type 6 reads as B: the B whose rms displacement through type 6's
+// own arithmetic is the 32-bit root of U, where one is, and among those the
+// one that gives U back most nearly.
+float isotropicBOfU(float u) {
+    const double exactB = static_cast<double>(u) / IsotropicBToU;
+    const float first = static_cast<float>(exactB);
+    if (!std::isfinite(first)) return first;
+    const float rms = static_cast<float>(std::sqrt(static_cast<double>(u)));
+    float best = first;
+    std::array<double, 3> bestMiss{HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    float b = first;
+    for (int k = 0; k < 8; ++k) b = std::nextafter(b, 0.0f);
+    for (int k = 0; k <= 16; ++k, b = std::nextafter(b, HUGE_VALF)) {
+        const float meanSquare = IsotropicMeanSquare(b);
+        const std::array<double, 3> miss = {
+            std::fabs(static_cast<double>(static_cast<float>(std::sqrt(static_cast<double>(meanSquare)))) -
+                      static_cast<double>(rms)),
+            std::fabs(static_cast<double>(meanSquare) - static_cast<double>(u)),
+            std::fabs(static_cast<double>(b) - exactB)};
+        if (IsotropicValueIsB(b) && miss < bestMiss) {
+            best = b;
+            bestMiss = miss;
+        }
+    }
+    return best;
+}
+
+// The U that type 6 draws for a B of at most 0.2, which it reads as U: the
+// value type 6 itself makes of a B above 0.2.
+float isotropicUOfB(float b) { return static_cast<float>(static_cast<double>(b) * IsotropicBToU); }
+
+// The adp type of a row whose value changed kind: "Uiso" becomes "Biso",
+// "Bani" "Uani", and so on; any other text stays.
+std::string adpTypeOfOtherKind(std::string_view type, bool toB) {
+    const std::string_view from = toB ? "U" : "B";
+    for (std::string_view kind : {"iso", "ani", "ovl"})
+        if (EqualsNoCase(type, std::string(from) + std::string(kind))) {
+            std::string out(type);
+            out[0] = toB ? (out[0] == 'u' ? 'b' : 'B') : (out[0] == 'b' ? 'u' : 'U');
+            return out;
+        }
+    return std::string(type);
+}
+
 struct Step {
     bool stop = false;                   // "No" to the several-structures question
     std::optional<std::string> pending;  // the line that ended a loop, to be read again
@@ -147,6 +193,12 @@ public:
     std::int64_t symmetryRowsDropped() const { return symOverflowRows_; }
     const std::vector<std::string>& symmetryRowsNotOperations() const { return notOperations_; }
     std::int64_t atomRows() const { return atomRows_; }
+    // The atoms whose isotropic value the form holds as the value of the
+    // other kind (B for a U, U for a B), those left as they stand because
+    // their B would be too large, and whether the file's column is B.
+    const std::vector<std::string>& isotropicOtherKind() const { return isotropicOtherKind_; }
+    const std::vector<std::string>& isotropicTooLarge() const { return isotropicTooLarge_; }
+    bool isotropicColumnIsB() const { return isotropicColumnIsB_; }
     bool symmetryRead() const { return symmetryRead_; }
     // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks
     // or gives as unknown ("?").
@@ -485,17 +537,54 @@ private:
 
         form_.TextField10.clear();
         atomRows_ = static_cast<std::int64_t>(rows.size());
+        isotropicOtherKind_.clear();
+        isotropicTooLarge_.clear();
+        isotropicColumnIsB_ =
+            cols[5] >= 0 && EqualsNoCase(h[static_cast<std::size_t>(cols[5])], "_atom_site_B_iso_or_equiv");
         for (const std::string& row : rows) {
             std::vector<CifToken> tokens = SplitCifRow(row);
             bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
             bool typeHasDigit = tokens.size() > 1 && holdsDigit(tokens[1].text);
-            if (usualOrder && !quoted && !typeHasDigit) {
+            const bool otherKind = isotropicAsTypeSix(tokens, cols);
+            if (usualOrder && !quoted && !typeHasDigit && !otherKind) {
                 form_.TextField10 += row + m_.LineTerminator;
                 continue;
             }
             form_.TextField10 += atomRow(tokens, cols) + m_.LineTerminator;
         }
         return step;
+    }
+
+    // Type 6 reads an isotropic value above 0.2 as B and any other as U, a
+    // rule for values typed by hand. The file's column says which it is: a
+    // U above 0.2, or a B of at most 0.2, is written into the row as the
+    // value of the other kind that type 6 draws as the same displacement,
+    // with the adp type to match; the atom is named. True when the row
+    // changed. "?", "." and text that is no number stay as they are.
+    bool isotropicAsTypeSix(std::vector<CifToken>& tokens, const std::array<std::int64_t, 8>& cols) {
+        const std::int64_t col = cols[5];
+        if (col < 0 || col >= static_cast<std::int64_t>(tokens.size())) return false;
+        CifToken& value = tokens[static_cast<std::size_t>(col)];
+        const std::optional<double> read = ReadTypedNumber(value.text);
+        if (!read || !(std::fabs(*read) <= LargestAtomRowDisplacement)) return false;
+        const float v = static_cast<float>(*read);
+        const bool isB = isotropicColumnIsB_;
+        if (!(v > 0.0f) || IsotropicValueIsB(v) == isB) return false;
+        const float stored = isB ? isotropicUOfB(v) : isotropicBOfU(v);
+        if (!(stored > 0.0f)) return false;
+        auto text = [&](std::int64_t c) -> std::string* {
+            return c >= 0 && c < static_cast<std::int64_t>(tokens.size()) ? &tokens[static_cast<std::size_t>(c)].text
+                                                                          : nullptr;
+        };
+        const std::string label = text(cols[0]) ? *text(cols[0]) : std::string("?");
+        if (!(static_cast<double>(stored) <= LargestAtomRowDisplacement)) {
+            isotropicTooLarge_.push_back(label);
+            return false;
+        }
+        value.text = ExactNumberText(stored);
+        if (std::string* adp = text(cols[6])) *adp = adpTypeOfOtherKind(*adp, !isB);
+        isotropicOtherKind_.push_back(label);
+        return true;
     }
 
     // An atom row in the usual column order, with any further columns (the
@@ -616,6 +705,9 @@ private:
     std::int64_t symOverflowRows_ = 0;
     std::vector<std::string> notOperations_;  // symmetry rows left out
     std::int64_t atomRows_ = 0;  // rows of the atom loop that ends in the form
+    std::vector<std::string> isotropicOtherKind_;
+    std::vector<std::string> isotropicTooLarge_;
+    bool isotropicColumnIsB_ = false;
     bool begun_ = false;
     bool symmetryRead_ = false;
     std::array<bool, 6> cellRead_{};
@@ -624,6 +716,45 @@ private:
     std::string anisoText_;   // CifAnisoText once the form is interpreted
     std::string anisoOrder_;  // AnisoOrder likewise
 };
+
+// Names the atoms whose isotropic value the form holds as the value of the
+// other kind, and those whose U was too large to be held as B.
+void reportIsotropicValues(Model& m, const CifReader& reader, const std::string& fileName) {
+    const bool isB = reader.isotropicColumnIsB();
+    const std::string kind = isB ? "B" : "U";
+    const std::string other = isB ? "U" : "B";
+    const std::string squareAngstroms = " \xC3\x85\xC2\xB2";
+    // "The U value of C1 in a.cif is" or "The U values of 3 atoms in a.cif are".
+    auto subject = [&](const std::vector<std::string>& atoms) {
+        if (atoms.size() == 1) return "The " + kind + " value of " + atoms.front() + " in " + fileName + " is";
+        return "The " + kind + " values of " + PlainIntegerText(static_cast<std::int64_t>(atoms.size())) +
+               " atoms in " + fileName + " are";
+    };
+    auto named = [](const std::vector<std::string>& atoms) {
+        return atoms.size() == 1 ? std::string(".") : ": " + JoinAsList(atoms) + ".";
+    };
+    if (const std::vector<std::string>& atoms = reader.isotropicOtherKind(); !atoms.empty()) {
+        const bool one = atoms.size() == 1;
+        m.messages().showMessage(
+            subject(atoms) + (isB ? " at most 0.2" : " above 0.2") + squareAngstroms +
+                ", which the thermal type 6 reads as " + other + ".",
+            std::string(one ? "It is" : "They are") + " stored as the " + other + " value" + (one ? "" : "s") +
+                " of the same displacement (" + (isB ? "U = B / 8\xCF\x80\xC2\xB2" : "B = 8\xCF\x80\xC2\xB2U") +
+                "), so that " + (one ? "it is" : "they are") + " drawn, saved and shown as the file gives " +
+                (one ? "it" : "them") + named(atoms));
+    }
+    if (const std::vector<std::string>& atoms = reader.isotropicTooLarge(); !atoms.empty()) {
+        const bool one = atoms.size() == 1;
+        const float largestU = static_cast<float>(LargestAtomRowDisplacement * IsotropicBToU);
+        m.messages().showMessage(
+            subject(atoms) + " above " + PlainNumberText(largestU) + squareAngstroms + ": as B " +
+                (one ? "it" : "they") + " would exceed " +
+                PlainNumberText(static_cast<float>(LargestAtomRowDisplacement)) + squareAngstroms +
+                ", the largest value an atom row takes.",
+            std::string(one ? "It is" : "They are") + " kept as the file gives " + (one ? "it" : "them") +
+                ", and the thermal type 6 reads " + (one ? "it" : "them") + " as B" + named(atoms));
+    }
+}
 
 // False, with a message and nothing changed, for a file that holds no tag of
 // a structure (an empty file, a binary file, a text that is not a CIF).
@@ -681,6 +812,7 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
     // A form that cannot be read waits in the window to be mended; the
     // structure held stays until it can be read.
     if (const std::optional<ParamFormProblem> problem = FindParamFormProblem(form)) {
+        reportIsotropicValues(m, reader, fileName);
         std::string what = problem->message;
         if (!what.empty() && what.front() >= 'A' && what.front() <= 'Z') what.front() = static_cast<char>(what.front() - 'A' + 'a');
         m.messages().showMessage(
@@ -696,6 +828,7 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
         m.messages().showMessage("Only the first " + PlainIntegerText(MaxAtoms) + " atoms were taken.",
                                  "The file lists " + PlainIntegerText(reader.atomRows()) +
                                      "; a structure holds at most " + PlainIntegerText(MaxAtoms) + ".");
+    reportIsotropicValues(m, reader, fileName);
     if (noAtoms)
         m.messages().showMessage("The file " + fileName + " lists no atoms.",
                                  "What it holds was imported; the atom list is left empty.");

@@ -28,6 +28,12 @@
 // most MaxSymOps symmetry rows are kept and MaxAtoms atoms taken; a file
 // with more says so, once for each.
 //
+// The isotropic value of an atom row becomes thermal type 6, which reads a
+// value above 0.2 as B and any other as U. A U above 0.2 is therefore
+// written into the row as the B that type 6 draws as that U, and a B of at
+// most 0.2 as its U, with the adp type to match ("Biso", "Uiso"); a message
+// names those atoms, and those whose U is too large to be held as B.
+//
 // A loop's rows run on past blank lines, comments and text fields, up to
 // the next tag, loop_, data_ block or "#===END"; a comment at the end of a
 // row is dropped. The values of the atom-site and anisotropic loops are

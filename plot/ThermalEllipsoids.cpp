@@ -13,7 +13,6 @@ namespace {
 
 constexpr double BFactor = 0.0506605918;     // 1 / (2 pi^2)
 constexpr double BaseTwoFactor = 0.351152464;
-constexpr double BToU = 0.01266515;          // about 1 / (8 pi^2)
 constexpr double IsotropicBAbove = 0.2;      // a larger isotropic value is B, not U
 constexpr double AuxiliaryCosine = 0.58;     // just above 1 / sqrt(3)
 constexpr float DefaultSphere = 0.2f;        // Å
@@ -104,6 +103,12 @@ bool principalAxes(Model& m, std::int64_t n, int status) {
 
 }  // namespace
 
+bool IsotropicValueIsB(float value) { return static_cast<double>(value) > IsotropicBAbove; }
+
+float IsotropicMeanSquare(float value) {
+    return IsotropicValueIsB(value) ? static_cast<float>(static_cast<double>(value) * IsotropicBToU) : value;
+}
+
 void ComputeThermalEllipsoids(Model& m) {
     const bool swapped = m.AnisoOrder == SwappedOrder;
 
@@ -136,11 +141,7 @@ void ComputeThermalEllipsoids(Model& m) {
 
         // 5. Isotropic and sphere atoms lie along the current view axes.
         if (t == 6 || t == 7) {
-            if (t == 6) {
-                if (static_cast<double>(v) > IsotropicBAbove)
-                    v = static_cast<float>(static_cast<double>(v) * BToU);
-                v = static_cast<float>(std::sqrt(static_cast<double>(v)));
-            }
+            if (t == 6) v = static_cast<float>(std::sqrt(static_cast<double>(IsotropicMeanSquare(v))));
             setSphere(m, n, v);
             continue;
         }

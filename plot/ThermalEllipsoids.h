@@ -20,4 +20,15 @@ namespace ovalyx {
 // Entries above AtomCount are left alone.
 void ComputeThermalEllipsoids(Model& m);
 
+// B (Å²) times this is U: about 1 / (8 pi^2), the factor type 6 uses.
+inline constexpr double IsotropicBToU = 0.01266515;
+
+// Whether type 6 takes `value` for B: above 0.2 once widened to double (a
+// 32-bit 0.2 is just above), otherwise for U.
+bool IsotropicValueIsB(float value);
+
+// The mean-square displacement (Å²) that type 6 draws for a positive value:
+// the value itself as U, or B times IsotropicBToU rounded to 32 bits.
+float IsotropicMeanSquare(float value);
+
 }  // namespace ovalyx

@@ -26,7 +26,6 @@ bool isIsotropicType(float type) { return type == 6.0f || type == 7.0f; }
 // structure (1e30 Å squared overflows the metric).
 constexpr double LongestCellEdge = 10000.0;
 constexpr double FarthestCoordinate = 1000.0;
-constexpr double LargestDisplacement = 10000.0;
 
 
 // A cell length: empty (the default 10 Å) or one number above 0.
@@ -150,7 +149,7 @@ bool atomLineUsable(std::string_view line) {
     const std::string& u = f->isotropicField;
     if (u.empty() || u == "?" || u == ".") return true;
     const std::optional<double> v = ReadTypedNumber(u);
-    return v && *v >= -LargestDisplacement && *v <= LargestDisplacement;
+    return v && *v >= -LargestAtomRowDisplacement && *v <= LargestAtomRowDisplacement;
 }
 
 // The refusal of `typed` that `usable` does not take: the message, with the

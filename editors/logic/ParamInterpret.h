@@ -17,6 +17,10 @@ namespace ovalyx {
 // are recomputed for every atom. False when the parse refused the form.
 bool InterpretParamForm(Model& m, ParamForm& form);
 
+// The largest isotropic value, in magnitude, that a CIF atom row of the
+// form takes (Å²): beyond it a value is a slip, not a structure.
+inline constexpr double LargestAtomRowDisplacement = 10000.0;
+
 // A field or line of the form that cannot be used: the message naming it
 // and what it takes, and whether it was written with decimal commas.
 struct ParamFormProblem {

@@ -35,29 +35,18 @@ bool RefuseRunFields(Model& m, std::initializer_list<std::pair<std::string_view,
     return false;
 }
 
-// A typed end of a run as the messages quote it: the user's text, or for a
-// field left empty what the dialog took for it.
-std::string RunEndText(std::string_view typed, std::string_view notGiven) {
-    const std::string text = Trim(typed);
-    return text.empty() ? std::string(notGiven) : text;
-}
-
-// The origin run's check, made on the normalised run but worded with the
-// typed text: the normalisation may have swapped, cut or filled in the
-// ends, and a message about codes the user never typed misleads.
-// Without atoms the dialog still stores its runs (1 to 1), and the command
-// says plainly that there are none.
-bool CheckTypedOriginRun(Model& m, const AtomRun& run, std::string_view firstText, std::string_view lastText) {
-    if (m.AtomCount <= 0) return true;
-    const StructureRun within = RunWithinStructure(m, run.first, run.last);
-    if (within.count > 0 && within.count <= MaxRunCodes) return true;
-    const std::string first = RunEndText(firstText, "1");
-    const std::string last = RunEndText(lastText, first);
-    if (within.count > MaxRunCodes)
-        m.messages().showMessage(RunTooLongMessage(first, last, within.count));
-    else
-        m.messages().showMessage(first == last ? CodeNamesNoAtomMessage(m, first) : RunHoldsNoAtomMessage(first, last));
-    return false;
+// The origin run's check before anything is stored: the run check of the
+// commands, on the normalised run, with the typed fields for the message.
+// Only a refusal is said here; what the command goes on with, the
+// command's own check says. Without atoms the dialog still stores its runs
+// (1 to 1), and the command says plainly that there are none.
+bool RefuseOriginRun(Model& m, const AtomRun& run, std::string_view firstText, std::string_view lastText) {
+    if (m.AtomCount <= 0) return false;
+    const TypedRunEnds typed{firstText, lastText};
+    const RunVerdict verdict =
+        JudgeAtomRun(m, RunWithinStructure(m, run.first, run.last), run.first, run.last, &typed);
+    if (verdict.refused) m.messages().showMessage(verdict.message);
+    return verdict.refused;
 }
 }  // namespace
 
@@ -74,7 +63,7 @@ RunDialogResult RunOriginTargetCommand(Model& m, const OriginTargetTexts& texts)
     if (!CheckCellForMeasuring(m)) return result;
     const bool grow = EqualsNoCase(m.CommandMode, "Grow");
     // Grow does not expand its origin run: it only picks listed origins.
-    if (!grow && !CheckTypedOriginRun(m, result.origin, texts.originFirst, texts.originLast)) return result;
+    if (!grow && RefuseOriginRun(m, result.origin, texts.originFirst, texts.originLast)) return result;
     float distance = 0.0f;
     if (!ReadMaxDistance(texts.maxDistance, distance)) {
         m.messages().showMessage(MaxDistanceMessage);
@@ -108,7 +97,7 @@ RunDialogResult RunAtomRunCommand(Model& m, std::string_view command, std::strin
     result.origin = ReadOriginRun(firstText, lastText, m.AtomCount);
     // Distances from the drawing plane need a cell.
     if (EqualsNoCase(m.CommandMode, "Plane") && !CheckCellForMeasuring(m)) return result;
-    if (!CheckTypedOriginRun(m, result.origin, firstText, lastText)) return result;
+    if (RefuseOriginRun(m, result.origin, firstText, lastText)) return result;
     result.done = true;
     m.SearchRange(1) = result.origin.first;
     m.SearchRange(2) = result.origin.last;

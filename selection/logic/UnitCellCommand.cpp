@@ -16,6 +16,27 @@ namespace ovalyx {
 namespace {
 constexpr char Separators[] = ",\t ";
 
+// The search instruction that the run dialogs offer. The command borrows it
+// for its temporary centre atom and gives it back on every path, so that no
+// dialog offers a code of an atom that is gone.
+class BorrowedSearchInstruction {
+public:
+    explicit BorrowedSearchInstruction(Model& m) : m_(m), maxDistance_(m.SearchMaxDistance) {
+        for (int k = 1; k <= 4; ++k) range_[k] = m.SearchRange(k);
+    }
+    ~BorrowedSearchInstruction() {
+        for (int k = 1; k <= 4; ++k) m_.SearchRange(k) = range_[k];
+        m_.SearchMaxDistance = maxDistance_;
+    }
+    BorrowedSearchInstruction(const BorrowedSearchInstruction&) = delete;
+    BorrowedSearchInstruction& operator=(const BorrowedSearchInstruction&) = delete;
+
+private:
+    Model& m_;
+    std::int64_t range_[5] = {};
+    float maxDistance_;
+};
+
 void KeepOriginAtom(Model& m, std::int64_t n, bool listFullShown) {
     for (int k = 1; k <= 3; ++k) m.AtomXYZ(k, n) = m.AtomXYZ(k, n) - 0.5f;
     m.AtomName(n) = "Origin";
@@ -35,10 +56,8 @@ void KeepOriginAtom(Model& m, std::int64_t n, bool listFullShown) {
     // The eight corners: translations 555 to 666 under operation 1. They
     // are listed even where another atom's image sits (an atom at the
     // origin), since the edge instructions join images of this atom only.
-    m.SearchRange(1) = MakeADC(n, 5, 5, 5, 1);
-    m.SearchRange(2) = MakeADC(n, 6, 6, 6, 1);
     bool refused = false;
-    ExpandADCRun(m.SearchRange(1), m.SearchRange(2), [&](std::int64_t code) {
+    ExpandADCRun(MakeADC(n, 5, 5, 5, 1), MakeADC(n, 6, 6, 6, 1), [&](std::int64_t code) {
         if (m.ListCount >= MaxListAtoms) {
             refused = true;
             return;
@@ -136,6 +155,7 @@ UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::stri
     }
 
     m.CommandMode = std::string(command);
+    const BorrowedSearchInstruction instruction(m);
     const std::int64_t n = ++m.AtomCount;
     for (int k = 1; k <= 3; ++k) m.AtomXYZ(k, n) = centre[k];
     m.SearchRange(1) = MakeADC(n, 5, 5, 5, 1);

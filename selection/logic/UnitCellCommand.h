@@ -48,7 +48,8 @@ enum class UnitCellOutcome {
 // along a, b and c (edge length +-0.1 Å). The corners are listed even where
 // another atom's image sits. The report list is then cleared and the
 // selected atoms listed, and the open drawings are asked to repaint; a
-// refusal asks for none.
+// refusal asks for none. The search instruction (SearchRange,
+// SearchMaxDistance) is left as it was before the command.
 UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::string_view centreText, bool keepOrigin);
 
 }  // namespace ovalyx

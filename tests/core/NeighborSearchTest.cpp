@@ -729,11 +729,12 @@ TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
     EXPECT_EQ(m.SearchRange(2), 599999);
 }
 
-// A run of bare atom numbers grows from every listed image of those atoms,
-// also when the rewritten run is used again; a run of full codes filters
-// listed codes as numbers: 555502 and 145501 lie outside 155501..555501,
-// 255601 and 465501 inside.
-TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
+// Grow takes the ends of its run as atoms, typed as bare numbers or as full
+// codes: every listed image of the atoms between serves as an origin (atom
+// 5 under operation 2 and atom 1 one cell down a too), and the run is kept
+// as the lowest code of the first atom and the highest of the last, which
+// gives the same when used again. Atoms outside the run grow nothing.
+TEST_F(NeighborSearchTest, GrowOriginsAreListedImagesOfTheRunsAtoms) {
     test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
     AddOperation(Identity);
@@ -742,22 +743,27 @@ TEST_F(NeighborSearchTest, GrowOriginsAreListedCodesWithinTheRun) {
     for (int i = 0; i < 5; ++i) AddAtom("X", places[i][0], places[i][1], places[i][2]);
     for (int i = 0; i < 5; ++i) AddAtom("H", places[i][0] + 0.1f, places[i][1], places[i][2]);  // 1 Å partners
     const std::vector<std::int64_t> listed = {555502, 145501, 255601, 465501};
+    const std::vector<std::int64_t> all = {1055501, 645501, 755601, 965501};
     const struct {
         std::int64_t first, last;
         std::vector<std::int64_t> partners;  // atoms 6 to 10 lie outside the run and grow no further
-    } cases[] = {{1, 5, {1055501, 645501, 755601, 965501}},
-                 {100001, 599999, {1055501, 645501, 755601, 965501}},  // the rewritten run, used again
-                 {155501, 555501, {755601, 965501}}};
+        std::int64_t storedFirst, storedLast;
+    } cases[] = {{1, 5, all, 100001, 599999},
+                 {100001, 599999, all, 100001, 599999},  // the rewritten run, used again
+                 {155501, 555501, all, 100001, 599999},
+                 {166602, 544401, all, 100001, 599999},
+                 {255501, 455501, {755601, 965501}, 200001, 499999},
+                 {2, 4, {755601, 965501}, 200001, 499999}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
+        SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.last));
         m.ListCount = 0;
         for (const std::int64_t code : listed) List(code);
         Search("Grow", c.first, c.last, 1, 10, 1.5f);
         std::vector<std::int64_t> want = listed;
         want.insert(want.end(), c.partners.begin(), c.partners.end());
         EXPECT_EQ(test::ListedCodes(m), want);
-        EXPECT_EQ(m.SearchRange(1), c.first < FirstFullADC ? 100001 : c.first);
-        EXPECT_EQ(m.SearchRange(2), c.last < FirstFullADC ? 599999 : c.last);
+        EXPECT_EQ(m.SearchRange(1), c.storedFirst);
+        EXPECT_EQ(m.SearchRange(2), c.storedLast);
     }
 }
 
@@ -773,7 +779,7 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     List(155501);
     Search("Grow", 111101, 299999, 1, 2, 2.7f);  // body-centred: 2 x 729 places linked
     EXPECT_EQ(m.ListCount, MaxListAtoms);
-    EXPECT_EQ(m.SearchRange(1), 111101);
+    EXPECT_EQ(m.SearchRange(1), 100001);
     EXPECT_EQ(m.SearchRange(2), 299999);
 
     m.AtomXYZ(2, 2) = 0.0f;
@@ -791,12 +797,12 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     EXPECT_EQ(m.SearchRange(1), 100001);
     EXPECT_EQ(m.SearchRange(2), 299999);
 
-    // Full codes keep their numeric range: 145501 lies below 155501 and
-    // grows no further.
+    // Full codes of the home cell stand for their atoms too: 145501, below
+    // 155501, grows on.
     m.ListCount = 0;
     List(155501);
     Search("Grow", 155501, 255501, 1, 2, 1.6f);
-    EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 245501, 165501, 145501, 265501}));
+    EXPECT_EQ(m.ListCount, 18);
 }
 
 // One atom in a general position of a P1 cell: every one of the 729 images

@@ -7,8 +7,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EditorTestSupport.h"
 #include "app/Menu.h"
+#include "core/Text.h"
 #include "editors/logic/ParamForm.h"
 
 using namespace ovalyx;
@@ -356,6 +359,62 @@ TEST(WindowParam, ImportCifFillsTheFormAndInterpretsIt) {
     EXPECT_EQ(Text(t.thermal()->TextField1), "C1 0.02 0.03 0.04 0.001 0.002 0.003\n");
     EXPECT_FLOAT_EQ(m.AtomThermal(3, 1), 0.04f);
     EXPECT_FLOAT_EQ(m.AtomThermal(7, 1), 9.0f);
+}
+
+// An imported U above 0.2 is drawn as that U, and the window shows the B it
+// is stored as in every place: the imported row, its echo, the lines of a
+// later opening and the Thermal Parameters window; its closings keep it.
+TEST(WindowParam, ImportedLargeUIsShownAsItsStoredB) {
+    QTemporaryDir dir;
+    const QString cif = test::WriteTestFile(dir, "solvent.cif",
+                                            "data_solvent\n_cell_length_a 7\n_cell_length_b 8\n_cell_length_c 9\n"
+                                            "_cell_angle_alpha 80\n_cell_angle_beta 95\n_cell_angle_gamma 100\n"
+                                            "loop_\n_symmetry_equiv_pos_as_xyz\n'x, y, z'\n\n"
+                                            "loop_\n_atom_site_label\n_atom_site_type_symbol\n"
+                                            "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                                            "_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n"
+                                            "_atom_site_occupancy\n"
+                                            "O1 O 0.1 0.2 0.3 0.03 Uiso 1\n"
+                                            "C12' C 0.4 0.5 0.6 0.294(3) Uiso 0.5\n\n");
+    EditorApp t;
+    t.openAnswers = {cif};
+    t.app->MenuInstance().item("ParametersImportCIF")->trigger();
+    WindowParam* w = t.param();
+    ASSERT_NE(w, nullptr);
+    Model& m = t.m();
+    const float rms = static_cast<float>(std::sqrt(0.294));
+    auto expectDrawnAsU = [&] {
+        ASSERT_EQ(m.AtomCount, 2);
+        EXPECT_EQ(m.AtomThermal(7, 2), 6.0f);
+        for (std::int64_t k = 1; k <= 3; ++k) EXPECT_FLOAT_EQ(m.AtomAxisLength(k, 2), rms);
+    };
+    expectDrawnAsU();
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message,
+              "The U value of C12' in solvent.cif is above 0.2 \xC3\x85\xC2\xB2, which the thermal type 6 reads as B.");
+    EXPECT_EQ(Text(w->TextField10), "O1 O 0.1 0.2 0.3 0.03 Uiso 1\nC12' C 0.4 0.5 0.6 23.213306 Biso 0.5\n");
+    EXPECT_EQ(Rows(w->ListBox2)[1], "  2)   C12'  0.40000  0.50000  0.60000  23.2133 0.5 atom ");
+
+    // Closed and opened again as the user does: the lines show the B.
+    QTest::mouseClick(w->PushButton2, Qt::LeftButton);
+    EXPECT_EQ(t.param(), nullptr);
+    expectDrawnAsU();
+    t.app->MenuInstance().item("ParametersModify")->trigger();
+    w = t.param();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(SplitLines(Text(w->TextField10))[1], "C12',  0.40000,  0.50000,  0.60000,  23.2133,0.5 atom ");
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);  // Interpret
+    expectDrawnAsU();
+
+    // On to the Thermal Parameters window: the B with its type 6, drawn as U.
+    QTest::mouseClick(w->PushButton3, Qt::LeftButton);
+    WindowThermal* thermal = t.thermal();
+    ASSERT_NE(thermal, nullptr);
+    EXPECT_EQ(SplitLines(Text(thermal->TextField1))[1],
+              "  C12',  23.21331,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6");
+    EXPECT_EQ(Rows(thermal->ListBox2)[1], "  C12'  0.54222  0.54222  0.54222");
+    QTest::mouseClick(thermal->PushButton2, Qt::LeftButton);
+    expectDrawnAsU();
 }
 
 TEST(WindowParam, ACancelledImportChangesNothing) {

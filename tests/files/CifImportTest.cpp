@@ -26,6 +26,7 @@
 #include "editors/logic/ThermalOpening.h"
 #include "support/FixtureStructure.h"
 #include "support/ModelComparison.h"
+#include "plot/ThermalEllipsoids.h"
 #include "support/Recorders.h"
 
 namespace ovalyx {
@@ -364,6 +365,190 @@ TEST(CifImport, AnisotropicBAndBetaRowsGiveTheEllipsoidOfTheirU) {
     EXPECT_NEAR(sorted[2], 0.1732f, 0.01f);
     for (std::size_t c = 1; c < lengths.size(); ++c)
         for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(lengths[c][k], lengths[0][k], 1e-5) << cases[c].name;
+}
+
+// ---- Isotropic values as the file means them -----------------------------
+
+// The rms displacement a U draws as, to the last bit of a 32-bit real.
+float RmsOfU(float u) { return static_cast<float>(std::sqrt(static_cast<double>(u))); }
+
+// The three axis lengths of atom n all equal `rms`.
+void ExpectSphere(const Model& m, std::int64_t n, float rms) {
+    for (std::int64_t k = 1; k <= 3; ++k) EXPECT_EQ(m.AtomAxisLength(k, n), rms) << m.AtomName(n) << " axis " << k;
+}
+
+std::vector<std::string> atomSiteLoop(const std::string& column, const std::vector<std::string>& rows) {
+    std::vector<std::string> out = {
+        "data_iso",          "_cell_length_a 7.5",    "_cell_length_b 9.25",    "_cell_length_c 11.0",
+        "_cell_angle_alpha 90", "_cell_angle_beta 104.5(2)", "_cell_angle_gamma 90",
+        "loop_",             "_space_group_symop_operation_xyz", "'x, y, z'", "'-x, -y, -z'",
+        "loop_",             "_atom_site_label",      "_atom_site_type_symbol", "_atom_site_fract_x",
+        "_atom_site_fract_y", "_atom_site_fract_z",   "_atom_site_" + column + "_iso_or_equiv",
+        "_atom_site_adp_type", "_atom_site_occupancy"};
+    out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
+// A U above 0.2, which type 6 would read as B, is stored as the B that type 6
+// draws as that U: the plot, the echo, both windows, Save and Load all agree
+// with the file, and a message names the atoms. 0.2 itself is above the
+// threshold once widened; a standard uncertainty is read past; "?" and a U
+// at or below 0.2 stay as they were.
+TEST(CifImport, UAboveTypeSixThresholdIsStoredAsItsB) {
+    Fixture f;
+    f.import(lines(atomSiteLoop("U", {"C1 C 0.1 0.2 0.3 0.05 Uiso 1", "C2 C 0.2 0.3 0.4 0.2 Uiso 1",
+                                      "H12D H 0.3 0.4 0.5 0.2173 Uiso 1", "C12' C 0.4 0.5 0.6 0.294(3) Uiso 0.5",
+                                      "O1 O 0.5 0.6 0.7 ? Uiso 1"})),
+             "iso.cif");
+    EXPECT_EQ(f.form.TextField10,
+              "C1 C 0.1 0.2 0.3 0.05 Uiso 1\r\n"
+              "C2 C 0.2 0.3 0.4 15.791365 Biso 1\r\n"
+              "H12D H 0.3 0.4 0.5 17.157318 Biso 1\r\n"
+              "C12' C 0.4 0.5 0.6 23.213306 Biso 0.5\r\n"
+              "O1 O 0.5 0.6 0.7 ? Uiso 1\r\n");
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message,
+              "The U values of 3 atoms in iso.cif are above 0.2 \xC3\x85\xC2\xB2, which the thermal type 6 reads "
+              "as B.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "They are stored as the B values of the same displacement (B = 8\xCF\x80\xC2\xB2U), so that they are "
+              "drawn, saved and shown as the file gives them: C2, H12D and C12'.");
+
+    ASSERT_EQ(f.m.AtomCount, 5);
+    const std::array<float, 5> rms = {RmsOfU(0.05f), RmsOfU(0.2f), RmsOfU(0.2173f), RmsOfU(0.294f), 0.2f};
+    auto expectFileAxes = [&](const Model& m) {
+        for (std::int64_t n = 1; n <= 5; ++n) ExpectSphere(m, n, rms[static_cast<std::size_t>(n - 1)]);
+    };
+    expectFileAxes(f.m);
+    for (std::int64_t n = 1; n <= 4; ++n) EXPECT_EQ(f.m.AtomThermal(7, n), 6.0f);
+    EXPECT_EQ(f.m.AtomThermal(1, 1), 0.05f);
+    EXPECT_EQ(f.m.AtomThermal(1, 4), 23.213306f);
+    EXPECT_EQ(IsotropicMeanSquare(f.m.AtomThermal(1, 4)), 0.294f);
+    EXPECT_EQ(f.m.AtomThermal(1, 5), 0.0f);  // "?": the 0.2 Å sphere, as before
+    // The echo shows the value stored.
+    ASSERT_EQ(f.form.ListBox2.size(), 5u);
+    EXPECT_EQ(f.form.ListBox2[3], "  4)   C12'  0.40000  0.50000  0.60000  23.2133 0.5 atom ");
+
+    // The window interprets its rows again when it closes: nothing changes.
+    ASSERT_TRUE(ParseParamForm(f.m, f.form));
+    ComputeThermalEllipsoids(f.m);
+    expectFileAxes(f.m);
+    // Opened again, it shows the stored value, which type 6 reads as B, and
+    // reads the lines back to the same atoms.
+    FillParamForm(f.m, f.form);
+    EXPECT_EQ(SplitLines(f.form.TextField10)[3], "C12',  0.40000,  0.50000,  0.60000,  23.2133,0.5 atom ");
+    ASSERT_TRUE(ParseParamForm(f.m, f.form));
+    ComputeThermalEllipsoids(f.m);
+    expectFileAxes(f.m);
+
+    // Saved and loaded: the same drawing (to the five decimals the file
+    // keeps) and the same bytes again.
+    const std::string saved = ComposeStructureFile(f.m);
+    EXPECT_NE(saved.find("23.21331,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6"), std::string::npos);
+    Fixture loaded;
+    ASSERT_TRUE(LoadStructureText(loaded.m, saved, "iso.zel", nullptr));
+    EXPECT_TRUE(loaded.messages.shown.empty());
+    EXPECT_EQ(ComposeStructureFile(loaded.m), saved);
+    for (std::int64_t n = 1; n <= 5; ++n)
+        for (std::int64_t k = 1; k <= 3; ++k)
+            EXPECT_FLOAT_EQ(loaded.m.AtomAxisLength(k, n), rms[static_cast<std::size_t>(n - 1)]) << n;
+
+    // The Thermal Parameters window shows the B with its type 6.
+    ThermalForm thermal;
+    FillThermalFormForOpening(f.m, thermal);
+    EXPECT_EQ(SplitLines(thermal.TextField1)[3],
+              "  C12',  23.21331,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 6");
+    ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+    EXPECT_EQ(thermal.ListBox2[3], "  C12'  0.54222  0.54222  0.54222");
+
+    // A row typed by hand keeps type 6's own rule: 0.294 is B.
+    f.form.TextField10 = "C12' C 0.4 0.5 0.6 0.294 Uiso 0.5\n";
+    ASSERT_TRUE(ParseParamForm(f.m, f.form));
+    ComputeThermalEllipsoids(f.m);
+    ExpectSphere(f.m, 1, RmsOfU(IsotropicMeanSquare(0.294f)));
+}
+
+// The other direction: a B column's value of at most 0.2, which type 6 would
+// read as U, is stored as its U. A larger B is stored as it stands; an atom
+// whose Uiso stands beside its own anisotropic row is stored alike; a U
+// whose B would be beyond what an atom row takes stays and is named.
+TEST(CifImport, BAtOrBelowTypeSixThresholdIsStoredAsItsU) {
+    struct Case {
+        std::string name, column, row, stored;
+        float rms;
+        std::string message, explanation;
+    };
+    const float b015 = 0.15f;
+    const std::vector<Case> cases = {
+        {"small B", "B", "C1 C 0.1 0.2 0.3 0.15(2) Biso 1", "C1 C 0.1 0.2 0.3 0.0018997726 Uiso 1",
+         RmsOfU(static_cast<float>(static_cast<double>(b015) * 0.01266515)),
+         "The B value of C1 in b.cif is at most 0.2 \xC3\x85\xC2\xB2, which the thermal type 6 reads as U.",
+         "It is stored as the U value of the same displacement (U = B / 8\xCF\x80\xC2\xB2), so that it is drawn, "
+         "saved and shown as the file gives it."},
+        {"B of 0.2", "B", "C1 C 0.1 0.2 0.3 0.2 Biso 1", "C1 C 0.1 0.2 0.3 0.2 Biso 1",
+         RmsOfU(IsotropicMeanSquare(0.2f)), "", ""},
+        {"large B", "B", "C1 C 0.1 0.2 0.3 2.5 Biso 1", "C1 C 0.1 0.2 0.3 2.5 Biso 1",
+         RmsOfU(IsotropicMeanSquare(2.5f)), "", ""},
+        {"B unknown", "B", "C1 C 0.1 0.2 0.3 . Biso 1", "C1 C 0.1 0.2 0.3 . Biso 1", 0.2f, "", ""},
+        {"Ueq beside Uani", "U", "C1 C 0.1 0.2 0.3 0.25 Uani 1", "C1 C 0.1 0.2 0.3 19.739206 Bani 1",
+         RmsOfU(0.25f),
+         "The U value of C1 in b.cif is above 0.2 \xC3\x85\xC2\xB2, which the thermal type 6 reads as B.",
+         "It is stored as the B value of the same displacement (B = 8\xCF\x80\xC2\xB2U), so that it is drawn, "
+         "saved and shown as the file gives it."},
+        {"U beyond B's reach", "U", "C1 C 0.1 0.2 0.3 200 Uiso 1", "C1 C 0.1 0.2 0.3 200 Uiso 1",
+         RmsOfU(IsotropicMeanSquare(200.0f)),
+         "The U value of C1 in b.cif is above 126.6515 \xC3\x85\xC2\xB2: as B it would exceed 10000 "
+         "\xC3\x85\xC2\xB2, the largest value an atom row takes.",
+         "It is kept as the file gives it, and the thermal type 6 reads it as B."},
+        {"negative U", "U", "C1 C 0.1 0.2 0.3 -0.5 Uiso 1", "C1 C 0.1 0.2 0.3 -0.5 Uiso 1", 0.2f, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.import(lines(atomSiteLoop(c.column, {c.row})), "b.cif");
+        EXPECT_EQ(f.form.TextField10, c.stored + "\r\n");
+        ASSERT_EQ(f.m.AtomCount, 1);
+        ExpectSphere(f.m, 1, c.rms);
+        if (c.message.empty()) {
+            EXPECT_TRUE(f.messages.shown.empty());
+        } else {
+            ASSERT_EQ(f.messages.shown.size(), 1u);
+            EXPECT_EQ(f.messages.shown[0].message, c.message);
+            EXPECT_EQ(f.messages.shown[0].explanation, c.explanation);
+        }
+    }
+
+    // Columns in another order are rewritten with the stored value too, and
+    // the anisotropic row still replaces the isotropic value of its atom.
+    Fixture f;
+    f.import(lines({"_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10", "loop_", "_atom_site_label",
+                    "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "_atom_site_U_iso_or_equiv",
+                    "_atom_site_adp_type", "N1 0.1 0.2 0.3 0.3 Uani", "", "loop_", "_atom_site_aniso_label",
+                    "_atom_site_aniso_U_11", "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
+                    "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "_atom_site_aniso_U_23",
+                    "N1 0.25 0.3 0.35 0 0 0"}),
+             "n.cif");
+    EXPECT_EQ(f.form.TextField10, "N1 N 0.1 0.2 0.3 23.687048 Bani 1\r\n");
+    ExpectSphere(f.m, 1, RmsOfU(0.3f));
+    ThermalForm thermal;
+    FillThermalFormForOpening(f.m, thermal);
+    ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+    EXPECT_EQ(f.m.AtomThermal(7, 1), 9.0f);
+    EXPECT_EQ(f.m.AtomAxisLength(1, 1), RmsOfU(0.25f));
+}
+
+// A published file whose riding hydrogens carry U values above 0.2: they
+// are drawn as their U, the others as before, and the message names them.
+TEST(CifImport, PublishedHydrogensWithLargeUAreDrawnAsTheirU) {
+    Fixture f;
+    ASSERT_TRUE(ImportCifFile(f.m, f.form, std::string(OVALYX_TEST_DATA) + "/cif/lidocainementhol.cif"));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The U values of 6 atoms in lidocainementhol.cif are above 0.2 "
+                                           "\xC3\x85\xC2\xB2, which the thermal type 6 reads as B.");
+    EXPECT_NE(f.messages.shown[0].explanation.find(": H34A, H34B, H34C, H36A, H36B and H36C."), std::string::npos);
+    const std::map<std::string, float> u = {{"H11A", 0.158f}, {"H34A", 0.215f}, {"H34C", 0.215f}, {"H36B", 0.225f}};
+    for (std::int64_t n = 1; n <= f.m.AtomCount; ++n)
+        if (const auto it = u.find(f.m.AtomName(n)); it != u.end()) ExpectSphere(f.m, n, RmsOfU(it->second));
 }
 
 // An import starts from nothing of the structure held before: a typed

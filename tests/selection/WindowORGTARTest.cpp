@@ -450,8 +450,11 @@ TEST(WindowORGTARGui, OriginCodesThatNameNoAtomAreSkippedWithAWord) {
     } cases[] = {
         {"155599", "155599", "The code 155599 names no atom: there are 12 atoms and 1 symmetry operations.", 0},
         {"155500", "155500", "The code 155500 names no atom: there are 12 atoms and 1 symmetry operations.", 0},
-        // Exchanged to 1 .. 155500 by the dialog, but quoted as typed.
-        {"155500", "", "The code 155500 names no atom: there are 12 atoms and 1 symmetry operations.", 0},
+        // Exchanged to 1 .. 155500 by the dialog: the message speaks of that run.
+        {"155500", "",
+         "The run from 1 to 155500 holds no atom of the structure. \"From atom\" 155500 and an empty \"to atom\" "
+         "give this run.",
+         0},
         {"155502", "255599", "The run from 155502 to 255599 holds no atom of the structure.", 0},
         {"155501", "255599", "The code 255599 names no atom: there are 12 atoms and 1 symmetry operations.", 2},
         {"155501", "355501", nullptr, 3},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ADC.h"
 #include "core/Model.h"
 #include "selection/logic/RunCommands.h"
 #include "support/CoreFixtures.h"
@@ -78,7 +79,8 @@ TEST_F(RunCommandsTest, OriginTargetInputsRefusedOrRun) {
         {"Choose", {"100001", "2499999", "1", "24", "3"}, false, TooLong("100001", "2499999", "432000")},
         {"Angles", {"-1e40", "99999999999999999999", "1e40", "", "1"}, true, ""},  // atoms 1 to 24
         // An empty field is "not given": 1, atom 1 at 555 under operation 1: 24 x 18 x 5 x 5 x 5.
-        {"Remove", {" ", "2499999", "1", "24", "2"}, false, TooLong("1", "2499999", "54000")},
+        {"Remove", {" ", "2499999", "1", "24", "2"}, false,
+         TooLong("1", "2499999", "54000") + " An empty \"From atom\" and \"to atom\" 2499999 give this run."},
         // Text that is not one number names its field, before anything else.
         {"Remove", {"abc", "2499999", "1", "24", "2"}, false, "The origin run's \"From atom\"" + std::string(RunFieldTakes)},
         {"Choose", {"1", "12x", "1", "24", "abc"}, false, "The origin run's \"to atom\"" + std::string(RunFieldTakes)},
@@ -155,41 +157,87 @@ TEST_F(RunCommandsTest, AtomRunInputsRefusedOrRun) {
     }
 }
 
-// A refused run is quoted as typed: the dialog's normalisation swaps, cuts
-// and fills in the ends, and a message about codes the user never typed
-// misleads.
-TEST_F(RunCommandsTest, RefusedRunsAreQuotedAsTyped) {
+// The messages speak of the run the dialog used: an empty "to atom" makes
+// the run 1 to "From atom", and a run the dialog exchanged or cut says which
+// typed fields gave it. A code said to name no atom names none, and a run
+// that is taken says nothing here.
+TEST_F(RunCommandsTest, RunMessagesDescribeTheRunUsed) {
     struct Case {
         const char* first;
         const char* last;
-        std::string message;
+        std::string message;  // empty: taken without a word
     };
     const std::string counts = ": there are 24 atoms and 18 symmetry operations.";
     const Case cases[] = {
+        // The last atom's code one cell down b: 1 to 2454401 runs b from 5 down to 4.
+        {"2454401", "", "The run from 1 to 2454401 holds no atom of the structure. \"From atom\" 2454401 and an "
+                        "empty \"to atom\" give this run."},
+        {"2454401", "2454401", ""},
+        // 24 atoms x 6 operations x 8 cells.
+        {"2466606", "", TooLong("1", "2466606", "1152") + " \"From atom\" 2466606 and an empty \"to atom\" give "
+                                                              "this run."},
+        {"2466604", "", ""},  // 24 x 4 x 8 codes
+        {"2455501", "", ""},
         // Exchanged to 199900 .. 100000, then cut to 199900 .. 24.
-        {"100000", "199900", "The run from 100000 to 199900 holds no atom of the structure."},
-        {" 155500 ", "", "The code 155500 names no atom" + counts},
+        {"100000", "199900", "The run from 199900 to 24 holds no atom of the structure. \"From atom\" 100000 and "
+                             "\"to atom\" 199900 give this run."},
+        {" 155500 ", "", "The run from 1 to 155500 holds no atom of the structure. \"From atom\" 155500 and an "
+                         "empty \"to atom\" give this run."},
         {"2455599", "2455599", "The code 2455599 names no atom" + counts},
-        // An empty first field stands for 1.
-        {"", "199900", "The run from 1 to 199900 holds no atom of the structure."},
+        {" 2455599", "2455599.7 ", "The code 2455599 names no atom" + counts + " \"From atom\" 2455599 and "
+                                                                            "\"to atom\" 2455599.7 give this run."},
+        {"", "199900", "The run from 1 to 199900 holds no atom of the structure. An empty \"From atom\" and "
+                       "\"to atom\" 199900 give this run."},
         {"100001", "2499999", TooLong("100001", "2499999", "432000")},
     };
-    for (const char* command : {"Choose", "Plane"})
+    for (const char* command : {"Choose", "Plane", "Distances"})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(command) + " [" + c.first + "] [" + c.last + "]");
             SetUp();
             messages.shown.clear();
-            const RunDialogResult r = RunAtomRunCommand(m, command, c.first, c.last);
-            EXPECT_FALSE(r.done);
-            EXPECT_EQ(shown(), std::vector<std::string>{c.message});
-            EXPECT_EQ(report.rows, std::vector<std::string>{"earlier"});
-            EXPECT_EQ(m.SearchRange(1), 1);
+            m.ListCount = 0;
+            const RunDialogResult r = std::string(command) == "Distances"
+                                          ? (m.CommandMode = command, RunOriginTargetCommand(m, {c.first, c.last, "1", "24", "0.5"}))
+                                          : RunAtomRunCommand(m, command, c.first, c.last);
+            EXPECT_EQ(r.done, c.message.empty());
+            if (c.message.empty()) {
+                EXPECT_TRUE(shown().empty());
+                EXPECT_NE(report.rows, std::vector<std::string>{"earlier"});
+            } else {
+                EXPECT_EQ(shown(), std::vector<std::string>{c.message});
+                EXPECT_EQ(report.rows, std::vector<std::string>{"earlier"});
+                EXPECT_EQ(m.SearchRange(1), 1);
+            }
         }
-    SetUp();
-    messages.shown.clear();
-    m.CommandMode = "Distances";
-    EXPECT_FALSE(RunOriginTargetCommand(m, {"100000", "199900", "1", "24", "2"}).done);
-    EXPECT_EQ(shown(), std::vector<std::string>{"The run from 100000 to 199900 holds no atom of the structure."});
+}
+
+// Over a sweep of typed ends, every message quotes the run that was used
+// and every code said to name no atom names none.
+TEST_F(RunCommandsTest, RunMessagesNeverBlameACodeThatNamesAnAtom) {
+    const char* values[] = {"", "0", "1", "24", "25", "155500", "155501", "155519", "2455501", "2454401",
+                            "2466604", "2466606", "2455599", "199900", "100000", "2599999", "-3"};
+    for (const char* first : values)
+        for (const char* last : values) {
+            SCOPED_TRACE(std::string("[") + first + "] [" + last + "]");
+            SetUp();
+            messages.shown.clear();
+            const AtomRun used = ReadOriginRun(first, last, m.AtomCount);
+            RunAtomRunCommand(m, "Plane", first, last);
+            for (const std::string& message : shown()) {
+                const std::string code = "The code ", run = "The run from ";
+                if (message.rfind(code, 0) == 0) {
+                    const std::int64_t quoted = std::stoll(message.substr(code.size()));
+                    EXPECT_FALSE(ADCNamesAtom(m, quoted)) << message;
+                    EXPECT_TRUE(quoted == used.first || quoted == used.last) << message;
+                } else {
+                    ASSERT_EQ(message.rfind(run, 0), 0u) << message;
+                    EXPECT_EQ(message.rfind(run + std::to_string(used.first) + " to " + std::to_string(used.last) + " ",
+                                            0),
+                              0u)
+                        << message;
+                }
+            }
+        }
 }
 
 // The runs become 1 to 1, which the user never typed: the message says

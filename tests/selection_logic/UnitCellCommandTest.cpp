@@ -63,14 +63,10 @@ TEST_F(UnitCellCommandTest, ChoosesTheCellAroundTheCentreAndDropsTheTemporaryAto
     EXPECT_EQ(RunUnitCellCommand(m, "Choose Unit Cell", "0.5,0.5,0.5", false), UnitCellOutcome::Done);
     EXPECT_EQ(SortedCodes(), CellImages);
     EXPECT_EQ(m.AtomCount, 3);
-    // Only the slot after the last atom and the search instruction tell of it.
+    // Only the slot after the last atom tells of it.
     EXPECT_EQ(m.AtomXYZ(1, 4), 0.5f);
     EXPECT_EQ(m.AtomXYZ(3, 4), 0.5f);
     EXPECT_EQ(m.AtomName(4), "");
-    EXPECT_EQ(m.SearchRange(1), 455501);
-    EXPECT_EQ(m.SearchRange(2), 455501);
-    EXPECT_EQ(m.SearchRange(3), 1);
-    EXPECT_EQ(m.SearchRange(4), 3);
     EXPECT_EQ(m.BondInstrCount, 0);
     EXPECT_EQ(report.clears, 1);
     ASSERT_EQ(report.rows.size(), 2u);
@@ -197,8 +193,6 @@ TEST_F(UnitCellCommandTest, KeptOriginAtomWithItsCornersAndEdges) {
     std::sort(cell.begin(), cell.end());
     EXPECT_EQ(cell, CellImages);
     EXPECT_EQ(corners, (std::vector<std::int64_t>{455501, 465501, 456501, 466501, 455601, 465601, 456601, 466601}));
-    EXPECT_EQ(m.SearchRange(1), 455501);
-    EXPECT_EQ(m.SearchRange(2), 466601);
 
     ASSERT_EQ(m.BondInstrCount, 5);
     for (int k = 1; k <= 3; ++k) {
@@ -210,6 +204,49 @@ TEST_F(UnitCellCommandTest, KeptOriginAtomWithItsCornersAndEdges) {
     EXPECT_EQ(m.BondInstr(5, 6), 11.9f);
     EXPECT_EQ(report.rows.front(), "Selected atoms:");
     EXPECT_EQ(report.rows.size(), 3u);  // twelve codes, eight to a row
+}
+
+// The command searches from a temporary centre atom, but the run dialogs
+// opened afterwards offer the instruction the user had before, whatever
+// path the command took: no code of an atom that is gone, nor one of the
+// Origin atom's corners.
+TEST_F(UnitCellCommandTest, TheSearchInstructionStaysAsItWas) {
+    const struct {
+        const char* name;
+        const char* command;
+        bool keep;
+        std::int64_t listed;  // entries listed before
+    } cases[] = {
+        {"choose", "Choose Unit Cell", false, 0},
+        {"choose, keeping the origin", "Choose Unit Cell", true, 0},
+        {"remove", "Remove Unit Cell", false, 2},
+        {"choose into a full list", "Choose Unit Cell", false, MaxListAtoms},
+        {"corners into a full list", "Choose Unit Cell", true, MaxListAtoms - 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        m.ListCount = 0;
+        for (std::int64_t k = 1; k <= c.listed; ++k) {
+            m.ListADC(k) = MakeADC(1, 5, 5, 5, 1) + 100 * (k - 1);  // along c, one cell apart
+            m.ListXYZ(1, k) = 0.25f;
+            m.ListXYZ(2, k) = 0.25f;
+            m.ListXYZ(3, k) = 0.25f + static_cast<float>(k - 1);
+        }
+        m.ListCount = c.listed;
+        m.SearchRange(1) = 155501;
+        m.SearchRange(2) = 355501;
+        m.SearchRange(3) = 2;
+        m.SearchRange(4) = 3;
+        m.SearchMaxDistance = 1.7f;
+        EXPECT_EQ(RunUnitCellCommand(m, c.command, "0.5,0.5,0.5", c.keep), UnitCellOutcome::Done);
+        EXPECT_EQ(m.SearchRange(1), 155501);
+        EXPECT_EQ(m.SearchRange(2), 355501);
+        EXPECT_EQ(m.SearchRange(3), 2);
+        EXPECT_EQ(m.SearchRange(4), 3);
+        EXPECT_EQ(m.SearchMaxDistance, 1.7f);
+        EXPECT_EQ(m.AtomCount, c.keep ? 4 : 3);
+    }
 }
 
 TEST_F(UnitCellCommandTest, RemoveUnitCellTakesTheCellOut) {
