@@ -61,6 +61,7 @@ void readCommaStyle(std::string_view line, std::int64_t t, std::int64_t u, AtomL
     }
     f.z = between(line, c3, c4);
     const std::int64_t c5 = FindCharFromSet(line, ",", c4 + 1);
+    f.fifth = between(line, c4, c5);
     if (c5 < 0) {
         // A lone fifth field is a comment only when it looks like words.
         std::string comment = Mid(line, c4 + 1);

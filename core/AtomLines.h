@@ -25,6 +25,7 @@ struct AtomLineFields {
     std::string name;  // trimmed
     std::string x, y, z;
     std::string comment;         // as stored
+    std::string fifth;           // comma style: the field after z, if any
     std::string isotropicField;  // CIF style: the isotropic value's own field
     std::string isotropic;       // CIF style: that field to the end of the row, as read
     std::string rest;            // comma style without three commas: what follows z

@@ -7,6 +7,7 @@
 #include "core/NumberText.h"
 #include "core/SelectedList.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 #include "core/Vector.h"
 
 namespace ovalyx {
@@ -73,7 +74,7 @@ std::optional<std::int64_t> ReadTypedCode(Model& m, std::string_view text, std::
                                           bool zeroAllowed) {
     const std::optional<double> value = ParseStrictNumber(text);
     if (!value) {
-        m.messages().showMessage(std::string(notANumber));
+        m.messages().showMessage(std::string(notANumber), RefusalExplanation(OneNumberWithDecimalComma(text)));
         return std::nullopt;
     }
     const std::int64_t code = TruncToInt64(*value);

@@ -38,7 +38,8 @@ inline constexpr char StructureHasNoAtomsMessage[] = "The structure has no atoms
 
 // One atom designator code typed into a field that takes one: one number
 // and nothing else (ParseStrictNumber), cut toward zero, so "1.9" is the
-// code 1. Text that is no number shows `notANumber`; a code that names no
+// code 1. Text that is no number shows `notANumber` (with the decimal-comma
+// hint for "1,5"); a code that names no
 // atom of the structure (ADCNamesAtom) shows CodeNamesNoAtomMessage with
 // the typed text, except 0 where `zeroAllowed` (a field whose 0 means "no
 // atom"). Both give nothing, and the caller changes nothing.

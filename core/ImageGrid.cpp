@@ -100,7 +100,7 @@ void ImageGrid::Collect(const Model& m, const Vec3& origin, const std::vector<Op
                                         static_cast<std::uint64_t>(4 - tb)) *
                                            16 +
                                        static_cast<std::uint64_t>(4 - tc))
-                                      << 10) |
+                                      << KeyAtomBits) |
                                      static_cast<std::uint64_t>(b.n);
                     hits_.push_back({key, image});
                 }

@@ -59,6 +59,9 @@ public:
 
     static constexpr float MaxCoordinate = 256.0f;
     static constexpr float MaxGridReach = 2.0f;
+    // Collect's sort key holds the atom number in its lowest bits.
+    static constexpr int KeyAtomBits = 10;
+    static_assert(MaxAtoms < (std::int64_t{1} << KeyAtomBits), "atom numbers outgrow the image grid's sort key");
 
 private:
     struct Base {

@@ -16,7 +16,7 @@
 namespace ovalyx {
 
 // Capacities of the tables.
-inline constexpr std::int64_t MaxAtoms = 400;
+inline constexpr std::int64_t MaxAtoms = 400;  // below 1024: the image grid's sort key (core/ImageGrid.h)
 inline constexpr std::int64_t MaxSymOps = 100;
 inline constexpr std::int64_t MaxListAtoms = 1000;
 inline constexpr std::int64_t MaxBondInstr = 25;

@@ -46,19 +46,15 @@ std::int64_t LastAtom(const Model& m) { return std::min(m.AtomCount, MaxAtoms); 
 // An image code carries the operation in two digits; operation 100 has none.
 std::int64_t LastCodedOperation(const Model& m) { return std::min<std::int64_t>(m.SymCount, 99); }
 
-// One end of Grow's origin run as a full code. Grow ignores translations
-// and symmetry of its origins, so an end stands for its atom, whether typed
-// as a bare number n or as a full code of atom n: as the first end it
-// becomes the lowest code of atom n (n00001), as the last the highest
-// (n99999), so that every listed image of the atoms between serves as an
-// origin, also when the rewritten run is used again. Bare numbers too far
-// below zero saturate instead of overflowing.
-std::int64_t GrowRunEnd(std::int64_t code, bool lastEnd) {
-    const std::int64_t n = ADCAtomNumber(code);
+// One end of Grow's origin run as a full code: a bare atom number n becomes
+// n55501, a full code stays as it is, so that the run stays one the other
+// dialogs can use. Grow itself compares atom numbers only.
+// Bare numbers too far below zero saturate instead of overflowing.
+std::int64_t GrowRunEnd(std::int64_t code) {
+    if (code >= FirstFullADC) return code;
     constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 100000 - 1;
-    if (n < -limit) return std::numeric_limits<std::int64_t>::min();
-    if (n > limit) return std::numeric_limits<std::int64_t>::max();
-    return lastEnd ? MakeADC(n, 9, 9, 9, 99) : MakeADC(n, 0, 0, 0, 1);
+    if (code < -limit) return std::numeric_limits<std::int64_t>::min();
+    return MakeADC(code, 5, 5, 5, 1);
 }
 
 // One row piece each.
@@ -537,8 +533,8 @@ void RunOrigins(Model& m, NeighborSearchCommand& command) {
     const SearchMode mode = command.mode();
     // Grow keeps its origin run in full codes, whether or not it can search.
     if (mode == SearchMode::Grow) {
-        m.SearchRange(1) = GrowRunEnd(m.SearchRange(1), false);
-        m.SearchRange(2) = GrowRunEnd(m.SearchRange(2), true);
+        m.SearchRange(1) = GrowRunEnd(m.SearchRange(1));
+        m.SearchRange(2) = GrowRunEnd(m.SearchRange(2));
     }
     // Every other command expands its origin run, narrowed to the codes that
     // name atoms; a run too long for one command, or one that names no atom,
@@ -552,12 +548,14 @@ void RunOrigins(Model& m, NeighborSearchCommand& command) {
     if (!command.reach(m, reach)) return;
 
     if (mode == SearchMode::Grow) {
-        // Entries listed during the walk serve as origins in their turn; the
-        // list's capacity bounds the walk. A listed code that names no atom
-        // (a file may hold one) is no origin.
+        // Translations and symmetry are ignored for origins: every listed
+        // image of the run's atoms serves, entries listed during the walk in
+        // their turn; the list's capacity bounds the walk. A listed code that
+        // names no atom (a file may hold one) is no origin.
+        const std::int64_t firstAtom = ADCAtomNumber(m.SearchRange(1)), lastAtom = ADCAtomNumber(m.SearchRange(2));
         for (std::int64_t k = 1; k <= m.ListCount; ++k) {
-            const std::int64_t c = m.ListADC(k);
-            if (m.SearchRange(1) <= c && c <= m.SearchRange(2) && ADCNamesAtom(m, c)) SearchAround(m, command, c, reach);
+            const std::int64_t c = m.ListADC(k), n = ADCAtomNumber(c);
+            if (firstAtom <= n && n <= lastAtom && ADCNamesAtom(m, c)) SearchAround(m, command, c, reach);
         }
         return;
     }

@@ -33,11 +33,11 @@ inline constexpr std::int64_t MaxNeighbors = 100;
 // Runs the search that CommandMode names over SearchRange (origin run 1-2,
 // target atoms 3-4) and SearchMaxDistance. While the cell angles cannot
 // form a cell (CheckCellForMeasuring), every command but the unit-cell ones
-// says so and does nothing. Grow first rewrites SearchRange(1)
-// and (2) into full codes of their atoms (the first end, a bare atom number
-// n or any code of atom n, becomes n00001, the last n99999, so that every
-// image of those atoms is within) and then grows from every listed code
-// between them, including codes listed on the way. Every other command first checks its
+// says so and does nothing. Grow first rewrites a bare atom
+// number n in SearchRange(1) or (2) into the full code n55501 and then grows
+// from every listed image of the atoms from the first end's atom to the last
+// end's (translations and symmetry of the ends are ignored), including
+// images listed on the way. Every other command first checks its
 // origin run (CheckAtomRun: refused past MaxRunCodes codes, a word when it
 // names no atom). A cell or reach that is not finite, or a maximum distance
 // that is not a finite number above 0, does nothing. Codes

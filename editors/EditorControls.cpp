@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextOption>
 
 #include "app/App.h"
@@ -57,10 +60,66 @@ QLineEdit* MakeLineEdit(QWidget* parent, const char* name, const char* text, con
     return field;
 }
 
+namespace {
+// Longer runs without a blank are not words: wrapping them at word
+// boundaries first costs Qt time that grows with the square of the run.
+constexpr qsizetype LongestWrappedWord = 1000;
+
+bool holdsLongRun(QStringView text) {
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongestWrappedWord) return true;
+    }
+    return false;
+}
+
+// A paragraph of no more characters than the longest word holds no long run.
+bool holdsLongRun(const QTextBlock& block) {
+    return block.length() > LongestWrappedWord + 1 && holdsLongRun(block.text());
+}
+
+void setWrap(QPlainTextEdit* area, QTextOption::WrapMode wrap) {
+    if (area->wordWrapMode() != wrap) area->setWordWrapMode(wrap);
+}
+
+// Wraps anywhere while the area holds a long run, at word boundaries once it
+// holds none. Only the paragraphs of the change are read while none was
+// there before; afterwards the long paragraphs until a long run is found.
+void keepWrapCheap(QPlainTextEdit* area, int from, int added) {
+    const QTextDocument* document = area->document();
+    if (area->wordWrapMode() != QTextOption::WrapAnywhere) {
+        const QTextBlock last = document->findBlock(from + added);
+        for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
+            if (holdsLongRun(block)) return setWrap(area, QTextOption::WrapAnywhere);
+            if (block == last) break;
+        }
+        return;
+    }
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (holdsLongRun(block)) return;
+    setWrap(area, QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// Switches to wrapping anywhere before pasted or dropped text with a long run
+// goes in, so that text is laid out only the cheap way; the text goes in as
+// Qt takes it.
+class TextArea : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source && source->hasText() && holdsLongRun(source->text())) setWrap(this, QTextOption::WrapAnywhere);
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+};
+}  // namespace
+
 QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name, const char* text, const QRect& geometry,
                              const QFont& font, bool spellChecking) {
     (void)spellChecking;  // Qt's plain text area has no spell checker to switch
-    auto* area = new QPlainTextEdit(QString::fromUtf8(text), parent);
+    auto* area = new TextArea(parent);
     area->setObjectName(QString::fromLatin1(name));
     area->setGeometry(geometry);
     area->setFont(font);
@@ -69,6 +128,12 @@ QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name, const char* text
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     area->setTabChangesFocus(true);
     whiteWithBlackText(area);
+    area->setPlainText(QString::fromUtf8(text));
+    // Typing, undoing and pasting a run next to another can make or end a
+    // long run too; the layout follows the change, so the mode set here is
+    // the one it uses.
+    QObject::connect(area->document(), &QTextDocument::contentsChange, area,
+                     [area](int from, int, int added) { keepWrapCheap(area, from, added); });
     return area;
 }
 
@@ -140,21 +205,6 @@ std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerm
     text.replace(QChar('\n'), ToQString(lineTerminator));
     return ToUtf8(text);
 }
-
-namespace {
-// Longer runs without a blank are not words: wrapping them at word
-// boundaries first costs Qt time that grows with the square of the run.
-constexpr qsizetype LongestWrappedWord = 1000;
-
-bool holdsLongRun(const QString& text) {
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > LongestWrappedWord) return true;
-    }
-    return false;
-}
-}  // namespace
 
 void SetTextAreaText(QPlainTextEdit* area, const std::string& text) {
     const QString shown = DisplayText(text);

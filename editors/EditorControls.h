@@ -26,7 +26,9 @@ QFont CourierFont();
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, const QRect& geometry,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 QLineEdit* MakeLineEdit(QWidget* parent, const char* name, const char* text, const QRect& geometry);
-// Plain text with a vertical scroll bar only; Tab moves the focus.
+// Plain text with a vertical scroll bar only; Tab moves the focus. While it
+// holds a run of more than 1000 characters without a blank, however typed,
+// pasted or dropped, it wraps anywhere instead of at word boundaries.
 QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name, const char* text, const QRect& geometry,
                              const QFont& font, bool spellChecking);
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry);

@@ -18,6 +18,7 @@
 #include "core/NumberText.h"
 #include "core/Listings.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 #include "styles/WindowBond.h"
 
 namespace ovalyx {
@@ -79,7 +80,11 @@ std::string BondFormProblem(const BondInstructionForm& form) {
 bool StoreBondInstruction(Model& m, std::int64_t k, const BondInstructionForm& form, ReportSink* list) {
     if (k < 1 || k > MaxBondInstr) return false;
     if (const std::string problem = BondFormProblem(form); !problem.empty()) {
-        m.messages().showMessage(problem, "The bond instruction was not changed.");
+        // The same form with points for its decimal commas gets past this problem.
+        BondInstructionForm withPoints = form;
+        for (std::string& field : withPoints.field) field = DecimalCommasAsPoints(field);
+        const std::string later = BondFormProblem(withPoints);
+        m.messages().showMessage(problem, RefusalExplanation(later != problem, "The bond instruction was not changed."));
         return false;
     }
     if (m.BondInstrCount < k) m.BondInstrCount = k;

@@ -19,6 +19,7 @@
 #include "core/Listings.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 
 namespace ovalyx {
 
@@ -150,7 +151,9 @@ void WindowKind::PushButton1_Pressed() {
     const std::string firstText = ToUtf8(TextField1->text());
     const std::string lastText = ToUtf8(TextField2->text());
     if (const std::string problem = AtomStyleRunProblem(firstText, lastText); !problem.empty()) {
-        model().messages().showMessage(problem, "No atom style was changed.");
+        const bool decimalComma =
+            AtomStyleRunProblem(DecimalCommasAsPoints(firstText), DecimalCommasAsPoints(lastText)) != problem;
+        model().messages().showMessage(problem, RefusalExplanation(decimalComma, "No atom style was changed."));
         return;
     }
     const std::int64_t first = TypedAtomNumber(firstText);

@@ -138,6 +138,13 @@ bool coordinateUsable(std::string_view text) {
     return v && *v >= -FarthestCoordinate && *v <= FarthestCoordinate;
 }
 
+// An optionally signed run of digits and nothing else.
+bool wholeNumberText(std::string_view text) {
+    const std::string t = Trim(text);
+    const std::size_t start = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    return t.size() > start && std::all_of(t.begin() + static_cast<std::ptrdiff_t>(start), t.end(), IsAsciiDigit);
+}
+
 // An atom line (collapsed) as ParseAtomLine reads it: a name and three
 // coordinates, nothing after them on a line without its commas, and in a CIF
 // atom row a displacement value that is a number or CIF's "?" or ".".
@@ -145,6 +152,11 @@ bool atomLineUsable(std::string_view line) {
     const std::optional<AtomLineFields> f = SplitAtomLine(line);
     if (!f) return false;
     if (!coordinateUsable(f->x) || !coordinateUsable(f->y) || !coordinateUsable(f->z)) return false;
+    // "X1, 0,25, 0,25, 0,25" splits at its decimal commas into whole numbers
+    // and would be stored as (0, 25, 0) with the rest as a comment.
+    if (!f->cifStyle && wholeNumberText(f->x) && wholeNumberText(f->y) && wholeNumberText(f->z) &&
+        wholeNumberText(f->fifth))
+        return false;
     if (!f->cifStyle) return f->rest.empty();
     const std::string& u = f->isotropicField;
     if (u.empty() || u == "?" || u == ".") return true;

@@ -20,22 +20,8 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
     return ParseStrictNumber(number);
 }
 
-std::string DecimalCommasAsPoints(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 1; i + 1 < out.size(); ++i)
-        if (out[i] == ',' && IsAsciiDigit(out[i - 1]) && IsAsciiDigit(out[i + 1])) out[i] = '.';
-    return out;
-}
-
-std::string QuotedForMessage(std::string_view text) {
-    constexpr std::int64_t Longest = 60;
-    if (CharLength(text) <= Longest) return "\"" + std::string(text) + "\"";
-    return "\"" + Left(text, Longest) + "\xE2\x80\xA6\"";
-}
-
 void ShowTypedRefusal(Model& m, const std::string& message, bool decimalComma) {
-    m.messages().showMessage(message, decimalComma ? "Use a point as the decimal separator, not a comma. Nothing was changed."
-                                                   : "Nothing was changed.");
+    m.messages().showMessage(message, RefusalExplanation(decimalComma, "Nothing was changed."));
 }
 
 }  // namespace ovalyx

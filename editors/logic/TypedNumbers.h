@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/Model.h"
+#include "core/TypedRefusal.h"
 
 namespace ovalyx {
 
@@ -16,14 +17,6 @@ inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 // One number and nothing else (ParseStrictNumber), which may carry a
 // standard uncertainty in brackets as CIF values do: "5.4321(3)" is 5.4321.
 std::optional<double> ReadTypedNumber(std::string_view text);
-
-// The text with every comma between two digits made a point: "0,25" gives
-// "0.25". A text refused as typed that is taken in this form was written
-// with decimal commas.
-std::string DecimalCommasAsPoints(std::string_view text);
-
-// A typed text to quote in a message: a long one is cut.
-std::string QuotedForMessage(std::string_view text);
 
 // Shows the refusal `message`, with the hint to write a decimal point where
 // `decimalComma`, and says that nothing was changed.

@@ -8,6 +8,7 @@
 #include "core/Cell.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 #include "core/Vector.h"
 
 namespace ovalyx {
@@ -163,7 +164,8 @@ std::optional<std::string> RunAngleCommand(Model& m, AngleMode mode, const std::
         if (!AngleModeUsesField(mode, k)) continue;
         const std::optional<double> value = ParseStrictNumber(fields[static_cast<std::size_t>(k)]);
         if (!value) {
-            m.messages().showMessage(AngleFieldCaption(mode, k) + AngleCodeFieldTakes);
+            m.messages().showMessage(AngleFieldCaption(mode, k) + AngleCodeFieldTakes,
+                                     RefusalExplanation(OneNumberWithDecimalComma(fields[static_cast<std::size_t>(k)])));
             return std::nullopt;
         }
         codes[static_cast<std::size_t>(k)] = TruncToInt64(*value);

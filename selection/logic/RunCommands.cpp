@@ -12,6 +12,7 @@
 #include "core/NeighborSearch.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 
 namespace ovalyx {
 
@@ -24,12 +25,22 @@ bool ReadMaxDistance(std::string_view text, float& distance) {
 }
 
 namespace {
+// A number too large for a 32-bit real is named as such, with the bound;
+// anything else gets what the field takes.
+void ShowMaxDistanceRefusal(Model& m, std::string_view text) {
+    const std::optional<double> value = ParseStrictNumber(text);
+    if (value && *value > FLT_MAX)
+        m.messages().showMessage(TooLargeMessage("Maximum distance", PlainNumberText(FLT_MAX) + " \xC3\x85", text));
+    else
+        m.messages().showMessage(MaxDistanceMessage, RefusalExplanation(OneNumberWithDecimalComma(text)));
+}
+
 // A run field holds one number, or nothing for "not given"; the first one
 // that holds anything else is named in a message.
 bool RefuseRunFields(Model& m, std::initializer_list<std::pair<std::string_view, const char*>> fields) {
     for (const auto& [text, name] : fields) {
         if (Trim(text).empty() || ParseStrictNumber(text)) continue;
-        m.messages().showMessage(std::string(name) + RunFieldTakes);
+        m.messages().showMessage(std::string(name) + RunFieldTakes, RefusalExplanation(OneNumberWithDecimalComma(text)));
         return true;
     }
     return false;
@@ -66,7 +77,7 @@ RunDialogResult RunOriginTargetCommand(Model& m, const OriginTargetTexts& texts)
     if (!grow && RefuseOriginRun(m, result.origin, texts.originFirst, texts.originLast)) return result;
     float distance = 0.0f;
     if (!ReadMaxDistance(texts.maxDistance, distance)) {
-        m.messages().showMessage(MaxDistanceMessage);
+        ShowMaxDistanceRefusal(m, texts.maxDistance);
         return result;
     }
     result.done = true;

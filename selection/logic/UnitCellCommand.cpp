@@ -10,6 +10,7 @@
 #include "core/NeighborSearch.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 
 namespace ovalyx {
 
@@ -124,8 +125,9 @@ bool ReadCellCentre(std::string_view text, Vec3& centre) {
     Vec3 read{};
     for (int k = 1; k <= 3; ++k) {
         const std::optional<double> value = ParseStrictNumber(pieces[k - 1]);
-        if (!value || *value > FLT_MAX || *value < -FLT_MAX) return false;
-        read[k] = static_cast<float>(*value);
+        if (!value) return false;
+        // Too large for a real is out of reach: that message names the bounds.
+        read[k] = static_cast<float>(std::clamp(*value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
     }
     for (int k = 1; k <= 3; ++k) centre[k] = read[k];
     return true;
@@ -134,7 +136,9 @@ bool ReadCellCentre(std::string_view text, Vec3& centre) {
 UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::string_view centreText, bool keepOrigin) {
     Vec3 centre{};
     if (!ReadCellCentre(centreText, centre)) {
-        m.messages().showMessage(CentreMessage);
+        Vec3 withPoints{};
+        m.messages().showMessage(CentreMessage,
+                                 RefusalExplanation(ReadCellCentre(DecimalCommasAsPoints(centreText), withPoints)));
         return UnitCellOutcome::NoCentre;
     }
     double low[4], high[4];

@@ -23,7 +23,8 @@ inline constexpr char CentreOutOfReachMessage[] =
 // The centre as typed: the text with its blanks collapsed, split at two
 // separators, each the first comma, else the first tab, else the first blank
 // (the second searched after the first). Each piece must be one number and
-// nothing else. False, leaving `centre` alone, when the text holds fewer
+// nothing else; one beyond the 32-bit range reads as the largest real of
+// its sign. False, leaving `centre` alone, when the text holds fewer
 // than two separators or a piece is not a number ("abc", "0.5", "1,2,3,4").
 bool ReadCellCentre(std::string_view text, Vec3& centre);
 

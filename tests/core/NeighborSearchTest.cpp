@@ -221,6 +221,12 @@ TEST_F(NeighborSearchTest, InLineNeighboursGiveExactStraightAndZeroAngles) {
          {Zero, Zero, Straight, Straight, Straight, Straight}},
         {"monoclinic, one side", 7.63f, 17.209f, 7.371f, 90, 115.52f, 90, 0.0831f, -0.0412f, 0.1173f, true, 2.5f,
          {Zero, Zero, Straight, Straight, Straight, Straight}},
+        // Lengths whose square root, squared again, rounds below the squared
+        // length: the cosine lands one step beyond +-1 before it is clamped.
+        {"cubic, along a, beyond -1", 5.43096f, 5.43096f, 5.43096f, 90, 90, 90, 0.1005f, 0.0f, 0.0f, true, 1.5f,
+         {Zero, Zero, Straight, Straight, Straight, Straight}},
+        {"triclinic, along a, beyond -1", 7.31f, 9.17f, 11.53f, 81.3f, 104.7f, 96.2f, 0.1004f, 0.0f, 0.0f, true, 1.8f,
+         {Zero, Zero, Straight, Straight, Straight, Straight}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,6 +429,68 @@ TEST_F(NeighborSearchTest, DistancesListTheNearestHundred) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// Exactly a hundred places within the maximum distance and more beyond it:
+// the table holds them all, so nothing was cut and no message says so. One
+// more place within reach is a cut.
+TEST_F(NeighborSearchTest, AHundredWithinReachIsNoCut) {
+    test::SetUpCell(m, 30, 30, 30, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0, 0, 0);
+    // 1 Å grid points around the origin: 92 within 2.83 Å, 30 at 3 Å.
+    for (int i = -3; i <= 3; ++i)
+        for (int j = -3; j <= 3; ++j)
+            for (int k = -3; k <= 3; ++k) {
+                const int d2 = i * i + j * j + k * k;
+                if (d2 == 0 || d2 > 9) continue;
+                AddAtom("C", i / 30.0f, j / 30.0f, k / 30.0f);
+            }
+    // Eight more at 2.92 Å: a hundred within 2.95 Å.
+    for (const float s : {-1.0f, 1.0f})
+        for (const float t : {-1.0f, 1.0f}) {
+            AddAtom("N", s * 2.5f / 30.0f, t * 1.5f / 30.0f, 0);
+            AddAtom("N", s * 1.5f / 30.0f, t * 2.5f / 30.0f, 0);
+        }
+    const struct {
+        float maxDistance;
+        std::size_t rows;
+        bool cut;
+    } cases[] = {{2.95f, 100, false}, {3.05f, 100, true}, {2.9f, 92, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxDistance);
+        report.rows.clear();
+        messages.shown.clear();
+        Search("Distances", 1, 1, 1, m.AtomCount, c.maxDistance);
+        ASSERT_EQ(report.rows.size(), c.rows + 3);
+        if (c.cut) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].message, "Neighbour lists were cut to the 100 nearest atoms.");
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+        }
+    }
+}
+
+// Origins a few hundredths of an Ångstrom apart are different places, each
+// with its own distances, even where the neighbour-list tolerance or a
+// rounding to three decimals would take them for one: only origins at
+// exactly one place share a neighbour list. Along a 40 Å axis 0.00085 is
+// 0.034 Å.
+TEST_F(NeighborSearchTest, OriginsAHairApartHaveTheirOwnNeighbours) {
+    test::SetUpCell(m, 40, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.10010f, 0.5f, 0.5f);
+    AddAtom("O2", 0.10095f, 0.5f, 0.5f);
+    AddAtom("O3", 0.10060f, 0.5f, 0.5f);
+    AddAtom("O4", 0.10145f, 0.5f, 0.5f);
+    AddAtom("O5", 0.10145f, 0.5f, 0.5f);  // exactly at O4
+    AddAtom("C6", 0.15000f, 0.5f, 0.5f);
+    Search("Distances", 1, 5, 6, 6, 2.5f);
+    std::vector<std::string> distances;
+    for (const std::string& row : report.rows)
+        if (row.find(" is ") != std::string::npos) distances.push_back(row.substr(row.find(" is ") + 4, 7));
+    EXPECT_EQ(distances, (std::vector<std::string>{" 1.9960", " 1.9620", " 1.9760", " 1.9420", " 1.9420"}));
+}
+
 // A maximum distance far beyond the structure: 400 atoms with eight
 // operations have some two million images within four cells of each origin.
 // The outcome is what the whole walk gives (the first images met fill the
@@ -579,7 +647,7 @@ TEST_F(NeighborSearchTest, UnusableCellDoesNothing) {
             EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{155501}) << mode;
             // A cell that cannot form refuses before the run is touched.
             if (std::string(mode) == "Grow" && (!c.setUp || CellAnglesFormACell(c.alpha, c.beta, c.gamma))) {
-                EXPECT_EQ(m.SearchRange(2), 299999);  // still in full codes
+                EXPECT_EQ(m.SearchRange(2), 255501);  // still in full codes
             }
             m.ListCount = 0;
         }
@@ -725,15 +793,15 @@ TEST_F(NeighborSearchTest, GrowSelectsTheWholeMolecule) {
     List(155501);
     Search("grow", 1, 5, 1, 5, 1.3f);
     EXPECT_EQ(test::ListedCodes(m), (std::vector<std::int64_t>{155501, 255501, 365501, 465501}));
-    EXPECT_EQ(m.SearchRange(1), 100001);
-    EXPECT_EQ(m.SearchRange(2), 599999);
+    EXPECT_EQ(m.SearchRange(1), 155501);
+    EXPECT_EQ(m.SearchRange(2), 555501);
 }
 
 // Grow takes the ends of its run as atoms, typed as bare numbers or as full
 // codes: every listed image of the atoms between serves as an origin (atom
-// 5 under operation 2 and atom 1 one cell down a too), and the run is kept
-// as the lowest code of the first atom and the highest of the last, which
-// gives the same when used again. Atoms outside the run grow nothing.
+// 5 under operation 2 and atom 1 one cell down a too). The run is kept in
+// full codes, bare numbers as the home-cell code, and gives the same when
+// used again. Atoms outside the run grow nothing.
 TEST_F(NeighborSearchTest, GrowOriginsAreListedImagesOfTheRunsAtoms) {
     test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
     AddOperation(Identity);
@@ -748,12 +816,12 @@ TEST_F(NeighborSearchTest, GrowOriginsAreListedImagesOfTheRunsAtoms) {
         std::int64_t first, last;
         std::vector<std::int64_t> partners;  // atoms 6 to 10 lie outside the run and grow no further
         std::int64_t storedFirst, storedLast;
-    } cases[] = {{1, 5, all, 100001, 599999},
-                 {100001, 599999, all, 100001, 599999},  // the rewritten run, used again
-                 {155501, 555501, all, 100001, 599999},
-                 {166602, 544401, all, 100001, 599999},
-                 {255501, 455501, {755601, 965501}, 200001, 499999},
-                 {2, 4, {755601, 965501}, 200001, 499999}};
+    } cases[] = {{1, 5, all, 155501, 555501},
+                 {155501, 555501, all, 155501, 555501},  // the rewritten run, used again
+                 {100001, 599999, all, 100001, 599999},
+                 {166602, 544401, all, 166602, 544401},
+                 {255501, 455501, {755601, 965501}, 255501, 455501},
+                 {2, 4, {755601, 965501}, 255501, 455501}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.last));
         m.ListCount = 0;
@@ -779,7 +847,7 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     List(155501);
     Search("Grow", 111101, 299999, 1, 2, 2.7f);  // body-centred: 2 x 729 places linked
     EXPECT_EQ(m.ListCount, MaxListAtoms);
-    EXPECT_EQ(m.SearchRange(1), 100001);
+    EXPECT_EQ(m.SearchRange(1), 111101);  // full codes stay as given
     EXPECT_EQ(m.SearchRange(2), 299999);
 
     m.AtomXYZ(2, 2) = 0.0f;
@@ -794,8 +862,8 @@ TEST_F(NeighborSearchTest, GrowThroughTheLattice) {
     List(155501);
     Search("Grow", 1, 2, 1, 2, 1.6f);
     EXPECT_EQ(m.ListCount, 18);
-    EXPECT_EQ(m.SearchRange(1), 100001);
-    EXPECT_EQ(m.SearchRange(2), 299999);
+    EXPECT_EQ(m.SearchRange(1), 155501);
+    EXPECT_EQ(m.SearchRange(2), 255501);
 
     // Full codes of the home cell stand for their atoms too: 145501, below
     // 155501, grows on.
@@ -1199,6 +1267,37 @@ TEST_F(NeighborSearchTest, PlacesAtTheEdgeOfTheRadiusKeepTheirFirstCode) {
         ASSERT_EQ(got.size(), static_cast<std::size_t>(MaxNeighbors));
         EXPECT_EQ(got, PlainTables(m, 955501, 955501, 9.5f)[0]);
     }
+}
+
+// The search first looks within about 11.76 Å here (what would hold a
+// hundred places if the 400 atoms were spread evenly) and then widens. One
+// place is reached by two atoms: first by P at 11.781 Å, just beyond that
+// radius, then by Pb 0.0008 along each axis nearer, at 11.753 Å, inside it.
+// Q lies between them at 11.760 Å. The place keeps P's code and distance,
+// so the hundredth nearest is Q: a radius that counted the place at Pb's
+// distance would list Pb instead. Only places safely inside a radius, by a
+// margin wider than a place (here 0.028 Å across), count towards the hundred.
+TEST_F(NeighborSearchTest, APlaceReachedJustBeyondTheRadiusKeepsItsFirstDistance) {
+    test::SetUpCell(m, 20, 20, 20, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("O1", 0.5f, 0.5f, 0.5f);
+    for (int i = -2; i <= 2 && m.AtomCount < 100; ++i)  // 99 places within 3.5 Å
+        for (int j = -2; j <= 2 && m.AtomCount < 100; ++j)
+            for (int k = -2; k <= 2 && m.AtomCount < 100; ++k)
+                if (i != 0 || j != 0 || k != 0) AddAtom("C", 0.5f + 0.05f * i, 0.5f + 0.05f * j, 0.5f + 0.05f * k);
+    AddAtom("P", 0.840094f, 0.840094f, 0.840094f);
+    AddAtom("Pb", 0.839294f, 0.839294f, 0.839294f);
+    AddAtom("Q", 0.160518f, 0.160518f, 0.160518f);
+    // The rest, one place with atom 2, fill the count the first radius is worked out from.
+    while (m.AtomCount < MaxAtoms) AddAtom("D", m.AtomXYZ(1, 2), m.AtomXYZ(2, 2), m.AtomXYZ(3, 2));
+
+    Search("Distances", 1, 1, 1, MaxAtoms, 15.0f);
+    std::vector<std::int64_t> got;
+    for (const std::string& row : report.rows)
+        if (row.find(" is ") != std::string::npos) got.push_back(std::stoll(row.substr(15, 8)));
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(MaxNeighbors));
+    EXPECT_EQ(got.back(), MakeADC(103, 5, 5, 5, 1)) << "Q is the hundredth nearest";
+    EXPECT_EQ(got, PlainTables(m, 1, 1, 15.0f)[0]);
 }
 
 // ---- Against a brute-force search over every operation and +-4 cells ------------------

@@ -140,6 +140,8 @@ TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
         {"TextField11", {".5"}, "The centering position takes three numbers", false},
         {"TextField11", {"0,5 0,5 0"}, "The centering position takes three numbers", true},
         {"TextField10", {"X1 0,25 0,25 0,25"}, atomLine + "X1 0,25 0,25 0,25\" takes a name", true},
+        {"TextField10", {"X1, 0,25, 0,25, 0,25"}, atomLine + "X1, 0,25, 0,25, 0,25\" takes a name", true},
+        {"TextField3", {"10000.1"}, length, false},
         {"TextField10", {"X3 abc 0.5 0.5"}, atomLine + "X3 abc 0.5 0.5\" takes", false},
         {"TextField10", {"X2, 0.1, 0.2, 1e30"}, atomLine + "X2, 0.1, 0.2, 1e30\" takes", false},
     };

@@ -394,6 +394,8 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField3, "1e30", a, false},
         {&F::TextField3, "5.5 A", a, false},
         {&F::TextField3, "5.5(3", a, false},
+        {&F::TextField3, "5.5 (3)", a, false},
+        {&F::TextField3, "10000.1", a, false},
         {&F::TextField3, "1e-60", a, false},  // 0 as a 32-bit real
         {&F::TextField4, "0.0", "Cell length b takes", false},
         {&F::TextField5, "x", "Cell length c takes", false},
@@ -419,6 +421,8 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField11, "1/2,1/2,0", centering, false},
         {&F::TextField11, ".5,.5,0,0", centering, false},
         {&F::TextField10, "X1 0,25 0,25 0,25", atom("X1 0,25 0,25 0,25"), true},
+        {&F::TextField10, "X1, 0,25, 0,25, 0,25", atom("X1, 0,25, 0,25, 0,25"), true},
+        {&F::TextField10, "X1, -1,5, 0,5, 2,25, 0,05", atom("X1, -1,5, 0,5, 2,25, 0,05"), true},
         {&F::TextField10, "X3 abc 0.5 0.5", atom("X3 abc 0.5 0.5"), false},
         {&F::TextField10, "X2, 0.1, 0.2, 1e30", atom("X2, 0.1, 0.2, 1e30"), false},
         {&F::TextField10, "C1", atom("C1"), false},
@@ -481,6 +485,9 @@ TEST(ParamInterpret, UsualWritingsAreTaken) {
         {&F::TextField10, "C1, 0.25(3), -0.5, 1.125"},
         {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0.05, ring carbon"},
         {&F::TextField10, "C1, 0.1, 0.2, 0.3, H"},
+        {&F::TextField10, "C1, 1, 0, 0, , 25"},        // the structure file's empty fifth field
+        {&F::TextField10, "C1, 1, 0, -1, 0.05, 2, 3"}, {&F::TextField10, "C1, 0, 0, 0"},
+        {&F::TextField10, "C1, 0.5, 0, 0, 25"},
         {&F::TextField10, "H1 H 0.1 0.2 0.3 ? Uiso 1 1 calc R"},
         {&F::TextField10, "O1 O -0.125(2) 0.5 0.25 0.02(1) Uiso 0.5 1 d . . ."},
     };

@@ -176,6 +176,14 @@ struct NewUser {
         ExpectSamePlaces(Listed(m()), want);
         return {before.size(), want.size()};
     }
+    // Distances, OK on the run it offers: rows, no refusal.
+    void distancesOnTheOfferedRun() {
+        t.messages.shown.clear();
+        Click(&t.main(), "PushButtonDistances");
+        Click(Tool(t, ToolWindow::ORGTAR), "PushButton1");
+        EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown.front().message;
+        EXPECT_GT(test::Rows(t.main().report()).size(), 1u);
+    }
     void chooseUnitCell() {
         Click(&t.main(), "PushButtonChoose");
         Click(Tool(t, ToolWindow::Choose), "PushButton8");
@@ -195,8 +203,9 @@ Sizes Walk(const QString& cif) {
         const std::int64_t n = u.m().AtomCount;
         EXPECT_EQ(u.openGrow(), (std::vector<std::string>{"155501", std::to_string(n * 100000 + 55501)}));
         sizes.push_back(u.growAndCompare());
-        // The run is kept as the atoms' lowest and highest codes.
-        EXPECT_EQ(u.openGrow(), (std::vector<std::string>{"100001", std::to_string(n * 100000 + 99999)}));
+        // The run is kept as it was offered, and Distances can use it.
+        EXPECT_EQ(u.openGrow(), (std::vector<std::string>{"155501", std::to_string(n * 100000 + 55501)}));
+        u.distancesOnTheOfferedRun();
     }
     {
         SCOPED_TRACE("Quick Start, Grow at 1.7");

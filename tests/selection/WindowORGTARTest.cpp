@@ -230,9 +230,9 @@ TEST(WindowORGTARGui, ChooseRemoveAndGrowListTheSelectionAndRepaintTheOpenDrawin
     typeRuns(w, "1", "5", "1", "12", "1.45");
     w->PushButton1->click();
     EXPECT_EQ(runFields(w), (std::vector<std::string>{"1", "5", "1", "12"}));
-    // The search keeps the origin run in full codes: every image of atoms 1 to 5.
-    EXPECT_EQ(t.m().SearchRange(1), 100001);
-    EXPECT_EQ(t.m().SearchRange(2), 599999);
+    // The search keeps the origin run in full codes; every image of atoms 1 to 5 served.
+    EXPECT_EQ(t.m().SearchRange(1), 155501);
+    EXPECT_EQ(t.m().SearchRange(2), 555501);
     EXPECT_EQ(test::ListedCodes(t.m()), (std::vector<std::int64_t>{155501, 255501, 655501, 755501, 355501, 955501,
                                                                    455501, 1055501, 555501, 855501, 1155501}));
     EXPECT_EQ(t.reportRows(), test::SelectionRows(t.m()));
@@ -242,7 +242,7 @@ TEST(WindowORGTARGui, ChooseRemoveAndGrowListTheSelectionAndRepaintTheOpenDrawin
     // The next opening shows the full codes.
     w = t.openORGTAR("Grow");
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(runFields(w), (std::vector<std::string>{"100001", "599999", "1", "12"}));
+    EXPECT_EQ(runFields(w), (std::vector<std::string>{"155501", "555501", "1", "12"}));
 }
 
 TEST(WindowORGTARGui, GrowOpensWithItsOwnTextsAndNoHelp) {
@@ -295,7 +295,7 @@ TEST(WindowORGTARGui, ACommandChangedWhileOpenShowsAtTheNextActivationAndRunsAtO
     w->PushButton1->click();
     EXPECT_EQ(t.reportRows(), (std::vector<std::string>{"Selected atoms:"}));
     EXPECT_EQ(t.m().ListCount, 0);
-    EXPECT_EQ(t.m().SearchRange(1), 100001);  // Grow's full codes
+    EXPECT_EQ(t.m().SearchRange(1), 155501);  // Grow's full codes
     EXPECT_EQ(t.journal(), (std::vector<std::string>{"repaint Graph"}));
 
     // Distances while open: the hint goes at the next activation.
@@ -379,7 +379,8 @@ std::vector<std::string> allFields(WindowORGTAR* w) {
 // refused for every command: a message naming the field, the typed texts
 // stay, and the instruction, the selection and the report stay as they were.
 TEST(WindowORGTARGui, AMaximumDistanceThatIsNotAPositiveNumberIsRefused) {
-    const char* const bad[] = {"", "far", "0", "-1.5", "3,5", "1.5 A", "1.5.2", "1e39", "0x10", "nan", "1e-50"};
+    const char* const bad[] = {"",    "far",  "0",   "-1.5",  "3,5",         "1.5 A",
+                               "1.5.2", "1e39", "0x10", "nan", "1e-50", "3.4028235e38"};
     for (const char* command : {"Distances", "Angles", "Choose", "Remove", "Grow"}) {
         RunDialogApp t;
         t.openDrawings({ToolWindow::Graph});
@@ -399,7 +400,14 @@ TEST(WindowORGTARGui, AMaximumDistanceThatIsNotAPositiveNumberIsRefused) {
             typeAll(w, "1", "7", "1", "12", distance);
             QTest::keyClick(w->TextField5, Qt::Key_Return);
             ASSERT_EQ(t.messages.shown.size(), 1u);
-            EXPECT_EQ(t.messages.shown[0].message, MaxDistanceMessage);
+            // A decimal comma gets the hint, a number too large for a real says so.
+            const std::string typed = distance;
+            const bool tooLarge = typed == "1e39" || typed == "3.4028235e38";
+            EXPECT_EQ(t.messages.shown[0].message,
+                      tooLarge ? "Maximum distance takes at most 3.402823e+38 \xC3\x85: \"" + typed + "\" is too large."
+                               : std::string(MaxDistanceMessage));
+            EXPECT_EQ(t.messages.shown[0].explanation,
+                      typed == "3,5" ? "Use a point as the decimal separator, not a comma." : "");
             EXPECT_EQ(allFields(w), (std::vector<std::string>{"1", "7", "1", "12", distance}));
             EXPECT_EQ(searchRange(t.m()), (std::vector<std::int64_t>{2, 3, 4, 5}));
             EXPECT_EQ(t.m().SearchMaxDistance, 2.5f);

@@ -269,6 +269,9 @@ TEST(AngleDialog, AngleButtonReadsTheUsedFieldsStrictly) {
         } else {
             ASSERT_EQ(messages.shown.size(), 1u) << c.message;
             EXPECT_EQ(messages.shown[0].message, c.message);
+            // "1,2" reads as one number with a point for its comma.
+            EXPECT_EQ(messages.shown[0].explanation,
+                      c.fields[5] == "1,2" ? "Use a point as the decimal separator, not a comma." : "");
         }
     }
 

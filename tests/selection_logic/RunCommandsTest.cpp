@@ -9,6 +9,7 @@
 
 #include "core/ADC.h"
 #include "core/Model.h"
+#include "core/TypedRefusal.h"
 #include "selection/logic/RunCommands.h"
 #include "support/CoreFixtures.h"
 #include "support/Recorders.h"
@@ -63,6 +64,10 @@ const std::string TooLong(const char* first, const char* last, const char* count
            " atom codes; at most 1000 can be used at once.";
 }
 
+const std::string TooLarge(const char* typed) {
+    return std::string("Maximum distance takes at most 3.402823e+38 \xC3\x85: \"") + typed + "\" is too large.";
+}
+
 }  // namespace
 
 TEST_F(RunCommandsTest, OriginTargetInputsRefusedOrRun) {
@@ -87,7 +92,9 @@ TEST_F(RunCommandsTest, OriginTargetInputsRefusedOrRun) {
         {"Distances", {"1", "2", "3,5", "24", "2"}, false, "The target run's \"From atom\"" + std::string(RunFieldTakes)},
         {"Angles", {"1", "2", "1", "0x10", "2"}, false, "The target run's \"to atom\"" + std::string(RunFieldTakes)},
         {"Distances", {"155501", "155501", "1", "24", "3,5"}, false, d},
-        {"Distances", {"155501", "155501", "1", "24", "1e39"}, false, d},
+        {"Distances", {"155501", "155501", "1", "24", "1e39"}, false, TooLarge("1e39")},
+        {"Distances", {"155501", "155501", "1", "24", "3.4028235e38"}, false, TooLarge("3.4028235e38")},
+        {"Distances", {"155501", "155501", "1", "24", "3.402823e38"}, true, "Neighbour lists were cut to the 100 nearest atoms."},
         {"Distances", {"155501", "155501", "1", "24", "-0"}, false, d},
         {"Grow", {"100001", "2499999", "1", "24", ""}, false, d},
         // Grow does not expand its run: any run is taken.
@@ -276,4 +283,34 @@ TEST_F(RunCommandsTest, MeasuringCommandsRefuseACellThatCannotForm) {
     EXPECT_TRUE(RunAtomRunCommand(m, "Choose", "1", "24").done);
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(m.ListCount, 24);
+}
+
+// A number written with a decimal comma is refused with the hint to write a
+// point, in every field of both dialogs; other refusals get no hint.
+TEST_F(RunCommandsTest, DecimalCommasGetTheHint) {
+    const struct {
+        const char* texts[5];
+        bool hint;
+    } cases[] = {
+        {{"1", "2", "1", "24", "2,0"}, true},   {{"1", "2", "1", "24", "-0,5"}, true},
+        {{"1", "2", "1", "24", "2,0 A"}, false}, {{"1", "2", "1", "24", "abc"}, false},
+        {{"1,5", "2", "1", "24", "2"}, true},    {{"1", "2", "1", "2,4e1", "2"}, true},
+        {{"1", "2 4", "1", "24", "2"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.texts[0]) + " " + c.texts[3] + " [" + c.texts[4] + "]");
+        SetUp();
+        messages.shown.clear();
+        m.CommandMode = "Distances";
+        EXPECT_FALSE(RunOriginTargetCommand(m, {c.texts[0], c.texts[1], c.texts[2], c.texts[3], c.texts[4]}).done);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].explanation, c.hint ? DecimalCommaHint : "");
+    }
+    for (const char* first : {"1,5", "1 5"}) {
+        SetUp();
+        messages.shown.clear();
+        EXPECT_FALSE(RunAtomRunCommand(m, "Choose", first, "").done);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].explanation, first[1] == ',' ? DecimalCommaHint : "");
+    }
 }

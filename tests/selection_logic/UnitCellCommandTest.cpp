@@ -81,12 +81,14 @@ TEST_F(UnitCellCommandTest, CentreMustBeThreeNumbers) {
     const struct {
         const char* text;
         bool read;
+        bool decimalComma = false;  // refused with the hint to write points
     } cases[] = {
         {"0.5,0.5,0.5", true},  {"0.5 0.5 0.5", true},    {"0.5, 0.5, 0.5", true}, {"0.5,0.5 0.5", true},
         {"  0.5   0.5  0.5 ", true}, {"0.5\t0.5\t0.5", true}, {"0.5 ,0.5,0.5", true}, {".5,5e-1,+0.5", true},
         {"0.5,0.5", false},     {"0.5", false},            {"", false},             {"   ", false},
         {"abc", false},         {"a,b,c", false},          {"0.5,abc,0.5", false},  {"0.5,0.5,0.5,0.5", false},
-        {"0.5x,0.5,0.5", false}, {"0.5,0.5,", false},     {"1e40,0.5,0.5", false}, {"0.5;0.5;0.5", false},
+        {"0.5x,0.5,0.5", false}, {"0.5,0.5,", false},     {"0.5;0.5;0.5", false},
+        {"0,5 0,5 0,5", false, true}, {"0,5\t0,25\t-1,5e-1", false, true}, {"0,5 0,5", false},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -107,6 +109,9 @@ TEST_F(UnitCellCommandTest, CentreMustBeThreeNumbers) {
             EXPECT_EQ(m.ListCount, 0) << c.text;
             ASSERT_EQ(messages.shown.size(), 1u) << c.text;
             EXPECT_EQ(messages.shown[0].message, CentreMessage);
+            EXPECT_EQ(messages.shown[0].explanation,
+                      c.decimalComma ? "Use a point as the decimal separator, not a comma." : "")
+                << c.text;
         }
     }
     Vec3 centre{0, 9, 9, 9};
@@ -321,6 +326,8 @@ TEST_F(UnitCellCommandTest, CentreWhoseCellCodesCannotNameWholeIsRefused) {
         {"-3.0,0.5,0.5", true, 3},  {"4.4,0.5,0.5", true, 3},   {"4.5,0.5,0.5", false, 0},
         {"-3.3,0.5,0.5", false, 0}, {"0.5,0.5,4.9", false, 0},  {"1e30,0,0", false, 0},
         {"0.5,-1e30,0.5", false, 0},
+        // Beyond the range of a real: out of reach too, with the bounds.
+        {"1e40,0.5,0.5", false, 0}, {"0.5,0.5,-1e300", false, 0},
     };
     for (const auto& c : cases) {
         SetUp();

@@ -327,8 +327,14 @@ TEST(BondEditor, StoreRefusesWhatNoInstructionCanHold) {
         std::size_t field;
         const char* typed;
         std::string message;
+        bool decimalComma = false;  // the hint to write a point
     };
     const Case cases[] = {
+        {1, "1,5", origin, true},
+        {5, "2,5", longest, true},
+        {7, "0,04", radius, true},
+        {8, "1,5", "The \"Number of lines\" takes a number.", true},
+        {5, "200,5", longest},  // a point would not help
         {1, "-1", origin},
         {1, "-3.7", origin},
         {1, "401", origin},
@@ -371,7 +377,9 @@ TEST(BondEditor, StoreRefusesWhatNoInstructionCanHold) {
         EXPECT_FALSE(StoreBondInstruction(m, 1, form, &list)) << c.field << " " << c.typed;
         ASSERT_EQ(messages.shown.size(), 1u) << c.field << " " << c.typed;
         EXPECT_EQ(messages.shown[0].message, c.message) << c.typed;
-        EXPECT_EQ(messages.shown[0].explanation, "The bond instruction was not changed.");
+        EXPECT_EQ(messages.shown[0].explanation,
+                  std::string(c.decimalComma ? "Use a point as the decimal separator, not a comma. " : "") +
+                      "The bond instruction was not changed.");
         EXPECT_EQ(InstructionRow(m, 1), (std::vector<float>{1, 4, 1, 4, 2.0f, 0.9f, 0.04f, 5, 1})) << c.typed;
         EXPECT_EQ(m.BondInstrCount, 0);
         EXPECT_EQ(list.rows, std::vector<std::string>{"kept"});

@@ -205,6 +205,7 @@ TEST(WindowKindGui, ChangeReadsTheRunFieldsStrictly) {
         {"2 3", "5", from, untouched},
         {"3", "4x", to, untouched},
         {"3", "3,5", to, untouched},
+        {"1,5", "3", from, untouched},
         {"3", "", "", {12, 12, 144, 12, 12}},  // an empty "to atom": the first atom alone
         {"2.9", "1e1", "", {12, 144, 144, 144, 144}},
         {"155501", " ", "", {144, 12, 12, 12, 12}},
@@ -238,7 +239,11 @@ TEST(WindowKindGui, ChangeReadsTheRunFieldsStrictly) {
         } else {
             ASSERT_EQ(t.messages.shown.size(), 1u);
             EXPECT_EQ(t.messages.shown[0].message, c.message);
-            EXPECT_EQ(t.messages.shown[0].explanation, "No atom style was changed.");
+            // "3,5" reads as a number with a point for its comma: the hint.
+            const bool comma = (std::string(c.first) + c.last).find(',') != std::string::npos;
+            EXPECT_EQ(t.messages.shown[0].explanation,
+                      std::string(comma ? "Use a point as the decimal separator, not a comma. " : "") +
+                          "No atom style was changed.");
             EXPECT_EQ(t.main().report().rowCount(), 0u);
             EXPECT_EQ(w->TextField1->text(), QString::fromUtf8(c.first));
             EXPECT_EQ(w->TextField2->text(), QString::fromUtf8(c.last));

@@ -64,7 +64,6 @@ TEST(OrientTypedFields, OriginAtomThatNamesNoAtomIsRefusedByEveryCommand) {
     } cases[] = {
         {"999", NoAtom999},
         {"155599", "The code 155599 names no atom: there are 12 atoms and 1 symmetry operations."},
-        {"-3", "The code -3 names no atom: there are 12 atoms and 1 symmetry operations."},
         {"abc", OriginAtomFieldMessage},
         {"", OriginAtomFieldMessage},
         {"3 4", OriginAtomFieldMessage},
@@ -102,6 +101,38 @@ TEST(OrientTypedFields, OriginAtomThatNamesNoAtomIsRefusedByEveryCommand) {
     EXPECT_FALSE(w->CheckBox2->isChecked());
 }
 
+// A negative origin, like 0, is the centre of the selected atoms, for every
+// command that reads the field.
+TEST(OrientTypedFields, NegativeOriginAtomIsTheCentreOfTheSelectedAtoms) {
+    for (const char* button : {"Rotate", "Best Plane", "Vectors"}) {
+        float centre[3] = {};
+        {
+            ViewWindowsApp t;
+            WindowOrient* w = OpenOrient(t);
+            Type(w->TextField2, "0");
+            Press(w->PushButton3);
+            ASSERT_TRUE(t.shown().empty());
+            for (int i = 1; i <= 3; ++i) centre[i - 1] = t.m().ViewOrigin(i);
+        }
+        for (const char* text : {"-3", "-0.5", "-1e30"}) {
+            SCOPED_TRACE(std::string(button) + " [" + text + "]");
+            ViewWindowsApp t;
+            WindowOrient* w = OpenOrient(t);
+            Type(w->TextField1, "10");
+            Type(w->TextField2, "3");
+            Press(w->PushButton1);  // the origin at atom 3 first
+            Type(w->TextField2, text);
+            QPushButton* pressed = std::string(button) == "Rotate"       ? w->PushButton1
+                                   : std::string(button) == "Best Plane" ? w->PushButton3
+                                                                         : w->PushButton4;
+            Press(pressed);
+            EXPECT_TRUE(t.shown().empty());
+            for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(t.m().ViewOrigin(i), centre[i - 1]) << i;
+            EXPECT_EQ(t.vector() != nullptr, std::string(button) == "Vectors");
+        }
+    }
+}
+
 TEST(OrientTypedFields, OriginAtomThatNamesAnAtomIsUsed) {
     ViewWindowsApp t;
     WindowOrient* w = OpenOrient(t);
@@ -114,13 +145,18 @@ TEST(OrientTypedFields, OriginAtomThatNamesAnAtomIsUsed) {
 }
 
 TEST(OrientTypedFields, DegreesTakeOneFiniteNumber) {
+    const std::string tooLarge = "Degrees takes at most 1.9e40 either way: \"1e300\" is too large.";
     for (const char* text : {"ten", "", "5 deg", "5,5", "1e300"}) {
         ViewWindowsApp t;
         WindowOrient* w = OpenOrient(t);
         Type(w->TextField1, text);
         const ViewState before(t.m());
         QTest::keyClick(w->TextField1, Qt::Key_Return);  // Enter rotates
-        EXPECT_EQ(t.shown(), std::vector<std::string>{DegreesFieldMessage}) << text;
+        EXPECT_EQ(t.shown(), std::vector<std::string>{std::string(text) == "1e300" ? tooLarge : DegreesFieldMessage})
+            << text;
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].explanation,
+                  std::string(text) == "5,5" ? "Use a point as the decimal separator, not a comma." : "");
         EXPECT_TRUE(before.same(t.m())) << text;
         EXPECT_EQ(w->TextField1->text(), QString::fromUtf8(text));
     }
@@ -141,6 +177,11 @@ TEST(OrientTypedFields, VectorCodesAreReadStrictlyAndMustNameAtoms) {
         {{"155501", "999", "155501", "156501"}, NoAtom999},
         {{"155501", "165501", "155501", "155500"},
          "The code 155500 names no atom: there are 12 atoms and 1 symmetry operations."},
+        // 0 is no atom here, as it is in the origin field: refused before
+        // the two ends are compared.
+        {{"0", "0", "155501", "156501"}, "The code 0 names no atom: there are 12 atoms and 1 symmetry operations."},
+        {{"155501", "165501", "155501", "0.5"},
+         "The code 0.5 names no atom: there are 12 atoms and 1 symmetry operations."},
         {{"155501", "abc", "155501", "156501"}, "Vector U terminus takes the code of an atom, such as 155501 or 3."},
         {{"", "165501", "155501", "156501"}, "Vector U origin takes the code of an atom, such as 155501 or 3."},
         {{"155501", "165501", "1 2", "156501"}, "Vector V origin takes the code of an atom, such as 155501 or 3."},

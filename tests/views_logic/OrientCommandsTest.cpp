@@ -120,12 +120,31 @@ TEST(OrientWindowText, TypedDegreesBecomeRadiansOrAreRefused) {
     EXPECT_EQ(ReadDegreesField(t.m, "90"), static_cast<float>(90.0 * 0.017453293));
     EXPECT_EQ(ReadDegreesField(t.m, " -7.5 "), static_cast<float>(-7.5 * 0.017453293));
     EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_EQ(ReadDegreesField(t.m, "-1.9e40"), static_cast<float>(-1.9e40 * 0.017453293));
+    EXPECT_TRUE(t.messages.shown.empty());
     // Read leniently, "ninety" turned by 0 and 1e300 filled the frame with NaN.
-    for (const char* text : {"ninety", "", "9O", "1e300", "-1e41"}) {
+    const std::string tooLarge = "Degrees takes at most 1.9e40 either way: \"";
+    const std::string hint = "Use a point as the decimal separator, not a comma.";
+    const struct {
+        const char* text;
+        std::string message, explanation;
+    } cases[] = {
+        {"ninety", DegreesFieldMessage, ""},
+        {"", DegreesFieldMessage, ""},
+        {"9O", DegreesFieldMessage, ""},
+        {"7,5", DegreesFieldMessage, hint},
+        {"-7,5e1", DegreesFieldMessage, hint},
+        {"7,5 deg", DegreesFieldMessage, ""},
+        {"1e300", tooLarge + "1e300\" is too large.", ""},
+        {" -1e41 ", tooLarge + "-1e41\" is too large.", ""},
+        {"1.91e40", tooLarge + "1.91e40\" is too large.", ""},
+    };
+    for (const auto& c : cases) {
         t.messages.shown.clear();
-        EXPECT_FALSE(ReadDegreesField(t.m, text).has_value()) << text;
-        ASSERT_EQ(t.messages.shown.size(), 1u) << text;
-        EXPECT_EQ(t.messages.shown[0].message, DegreesFieldMessage);
+        EXPECT_FALSE(ReadDegreesField(t.m, c.text).has_value()) << c.text;
+        ASSERT_EQ(t.messages.shown.size(), 1u) << c.text;
+        EXPECT_EQ(t.messages.shown[0].message, c.message);
+        EXPECT_EQ(t.messages.shown[0].explanation, c.explanation);
     }
 }
 
@@ -156,4 +175,29 @@ TEST(OrientByVectors, CodesThatNameNoAtomAndImpossibleCellsAreRefused) {
     ASSERT_EQ(t.messages.shown.size(), 1u);
     EXPECT_EQ(t.messages.shown[0].message, "The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell.");
     EXPECT_EQ(t.m.Orientation.data, before.data);
+}
+
+// The code fields: a negative origin is the centre (0), and a code written
+// with a decimal comma is refused with the hint to write a point.
+TEST(OrientWindowText, CodeFieldsReadNegativeOriginsAndHintAtDecimalCommas) {
+    VectorModel t(10, 10, 10, 90, 90, 90);
+    EXPECT_EQ(ReadOriginAtomField(t.m, "-2"), std::optional<std::int64_t>(0));
+    EXPECT_EQ(ReadOriginAtomField(t.m, " -1e300 "), std::optional<std::int64_t>(0));
+    EXPECT_EQ(ReadOriginAtomField(t.m, "2.5"), std::optional<std::int64_t>(2));
+    EXPECT_TRUE(t.messages.shown.empty());
+    const std::string hint = "Use a point as the decimal separator, not a comma.";
+    const struct {
+        const char* text;
+        std::string explanation;
+    } cases[] = {{"2,0", hint}, {"-2,5", hint}, {"2,0 x", ""}, {"abc", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        t.messages.shown.clear();
+        EXPECT_FALSE(ReadOriginAtomField(t.m, c.text).has_value());
+        EXPECT_FALSE(ReadVectorFields(t.m, {"1", "2", c.text, "3"}).has_value());
+        ASSERT_EQ(t.messages.shown.size(), 2u);
+        EXPECT_EQ(t.messages.shown[0].message, OriginAtomFieldMessage);
+        EXPECT_EQ(t.messages.shown[1].message, "Vector V origin takes the code of an atom, such as 155501 or 3.");
+        for (const auto& shown : t.messages.shown) EXPECT_EQ(shown.explanation, c.explanation);
+    }
 }

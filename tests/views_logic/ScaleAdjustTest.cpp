@@ -90,6 +90,7 @@ TEST(ScaleAdjust, EachFieldTakesOneNumberInItsRange) {
     struct Case {
         const char *ellipsoid, *overall, *hydrogen, *stereo;
         const std::string* message;
+        bool decimalComma = false;  // the hint to write a point
     };
     const Case cases[] = {
         {"0", "0.9", "1", "1", &ellipsoid},       {"-1.5", "0.9", "1", "1", &ellipsoid},
@@ -107,6 +108,9 @@ TEST(ScaleAdjust, EachFieldTakesOneNumberInItsRange) {
         {"2", "0.9", "0.5", "abc", &stereo},      {"2", "0.9", "0.5", "", &stereo},
         {"2", "0.9", "0.5", "1e30", &stereo},     {"2", "0.9", "0.5", "-360.5", &stereo},
         {"2", "0.9", "0.5", "3 deg", &stereo},
+        {"1,5", "0.9", "1", "1", &ellipsoid, true}, {"2", "0,85", "1", "1", &overall, true},
+        {"2", "0.9", "-0,5", "1", &hydrogen, true}, {"2", "0.9", "0.5", "2,5", &stereo, true},
+        {"20,5", "0.9", "1", "1", &ellipsoid},      {"1,5 x", "0.9", "1", "1", &ellipsoid},
     };
     for (const Case& c : cases) {
         for (const bool close : {false, true}) {
@@ -127,7 +131,9 @@ TEST(ScaleAdjust, EachFieldTakesOneNumberInItsRange) {
             EXPECT_FALSE(stored);
             ASSERT_EQ(messages.shown.size(), 1u);
             EXPECT_EQ(messages.shown[0].message, *c.message);
-            EXPECT_EQ(messages.shown[0].explanation, "No scale was changed.");
+            EXPECT_EQ(messages.shown[0].explanation,
+                      c.decimalComma ? "Use a point as the decimal separator, not a comma. No scale was changed."
+                                     : "No scale was changed.");
             EXPECT_EQ(m.ProbabilityScale, 1.5382f);
             EXPECT_EQ(m.ScaleFill, 0.85f);
             EXPECT_EQ(m.HydrogenScale, 1.0f);

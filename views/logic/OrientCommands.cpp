@@ -7,22 +7,29 @@
 #include "core/AtomRuns.h"
 #include "core/Cell.h"
 #include "core/NumberText.h"
+#include "core/TypedRefusal.h"
 #include "core/Vector.h"
 
 namespace ovalyx {
 
 std::optional<float> ReadDegreesField(Model& m, std::string_view degreesText) {
     const std::optional<double> degrees = ParseStrictNumber(degreesText);
-    const float radians = degrees ? static_cast<float>(*degrees * 0.017453293) : 0.0f;
-    // An infinite angle would turn the frame into NaN.
-    if (!degrees || !std::isfinite(radians)) {
-        m.messages().showMessage(DegreesFieldMessage);
+    if (!degrees) {
+        m.messages().showMessage(DegreesFieldMessage, RefusalExplanation(OneNumberWithDecimalComma(degreesText)));
         return std::nullopt;
     }
-    return radians;
+    // An infinite angle would turn the frame into NaN.
+    if (!(std::fabs(*degrees) <= MaxTypedDegrees)) {
+        m.messages().showMessage(TooLargeMessage("Degrees", DegreesBoundText, degreesText));
+        return std::nullopt;
+    }
+    return static_cast<float>(*degrees * 0.017453293);
 }
 
 std::optional<std::int64_t> ReadOriginAtomField(Model& m, std::string_view text) {
+    // Below 0, as 0: the centre of the selected atoms.
+    const std::optional<double> value = ParseStrictNumber(text);
+    if (value && *value < 0.0) return 0;
     return ReadTypedCode(m, text, OriginAtomFieldMessage, true);
 }
 

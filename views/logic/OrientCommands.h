@@ -16,15 +16,20 @@ inline constexpr char DegreesFieldMessage[] = "Degrees takes a number of degrees
 inline constexpr char OriginAtomFieldMessage[] =
     "Origin Atom takes 0 for the center of gravity or the code of an atom, such as 155501 or 3.";
 
+// The largest angle the degree field takes either way: its radians fit a
+// 32-bit real.
+inline constexpr double MaxTypedDegrees = 1.9e40;
+inline constexpr char DegreesBoundText[] = "1.9e40 either way";
+
 // Radians of a typed angle in degrees: the text read as one number
 // (ParseStrictNumber), times 0.017453293 in 64 bits, rounded to 32 bits.
-// Text that is no number, or an angle whose radians leave the 32-bit
-// range, shows DegreesFieldMessage and gives nothing.
+// Text that is no number shows DegreesFieldMessage (with the decimal-comma
+// hint), an angle beyond MaxTypedDegrees TooLargeMessage; both give nothing.
 std::optional<float> ReadDegreesField(Model& m, std::string_view degreesText);
 
-// The orientation window's origin-atom field: 0 for the centre of the
-// selected atoms, or an atom designator code that names an atom ("1.7" is
-// the code 1). Anything else shows its message (OriginAtomFieldMessage, or
+// The orientation window's origin-atom field: 0 or a negative number for
+// the centre of the selected atoms (given as 0), or an atom designator code
+// that names an atom ("1.7" is the code 1). Anything else shows its message (OriginAtomFieldMessage, or
 // the code's CodeNamesNoAtomMessage) and gives nothing.
 std::optional<std::int64_t> ReadOriginAtomField(Model& m, std::string_view text);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/NumberText.h"
+#include "core/TypedRefusal.h"
 
 namespace ovalyx {
 
@@ -54,7 +55,9 @@ bool refuseScales(Model& m, std::initializer_list<std::pair<ScaleField, std::str
     for (const auto& [field, text] : fields) {
         const std::string problem = ScaleFieldProblem(field, text);
         if (problem.empty()) continue;
-        m.messages().showMessage(problem, "No scale was changed.");
+        // "0,5" would be taken as 0.5.
+        const bool decimalComma = ScaleFieldProblem(field, DecimalCommasAsPoints(text)).empty();
+        m.messages().showMessage(problem, RefusalExplanation(decimalComma, "No scale was changed."));
         return true;
     }
     return false;

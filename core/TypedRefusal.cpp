@@ -1,0 +1,37 @@
+#include "core/TypedRefusal.h"
+
+#include "core/NumberText.h"
+#include "core/Text.h"
+
+namespace ovalyx {
+
+std::string DecimalCommasAsPoints(std::string_view text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::string out(text);
+    for (std::size_t i = 1; i + 1 < out.size(); ++i)
+        if (out[i] == ',' && digit(out[i - 1]) && digit(out[i + 1])) out[i] = '.';
+    return out;
+}
+
+bool OneNumberWithDecimalComma(std::string_view text) {
+    return !ParseStrictNumber(text) && ParseStrictNumber(DecimalCommasAsPoints(text)).has_value();
+}
+
+std::string RefusalExplanation(bool decimalComma, std::string_view rest) {
+    if (!decimalComma) return std::string(rest);
+    if (rest.empty()) return DecimalCommaHint;
+    return std::string(DecimalCommaHint) + " " + std::string(rest);
+}
+
+std::string QuotedForMessage(std::string_view text) {
+    constexpr std::int64_t Longest = 60;
+    if (CharLength(text) <= Longest) return "\"" + std::string(text) + "\"";
+    return "\"" + Left(text, Longest) + "\xE2\x80\xA6\"";
+}
+
+std::string TooLargeMessage(std::string_view field, std::string_view bound, std::string_view typed) {
+    return std::string(field) + " takes at most " + std::string(bound) + ": " + QuotedForMessage(Trim(typed)) +
+           " is too large.";
+}
+
+}  // namespace ovalyx

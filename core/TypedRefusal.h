@@ -1,0 +1,31 @@
+// What the refusal of a typed number says, the same in every window: the
+// hint to write a decimal point, and the message for a value too large.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ovalyx {
+
+inline constexpr char DecimalCommaHint[] = "Use a point as the decimal separator, not a comma.";
+
+// The text with every comma between two digits made a point: "0,25" gives
+// "0.25". A text refused as typed that is taken in this form was written
+// with decimal commas.
+std::string DecimalCommasAsPoints(std::string_view text);
+
+// Whether a field that holds one number (ParseStrictNumber) refuses the text
+// as typed but would read it with points for its decimal commas ("2,0").
+bool OneNumberWithDecimalComma(std::string_view text);
+
+// The explanation below a refusal: the decimal-comma hint where the text
+// was written with decimal commas, followed by `rest`.
+std::string RefusalExplanation(bool decimalComma, std::string_view rest = {});
+
+// A typed text to quote in a message: a long one is cut.
+std::string QuotedForMessage(std::string_view text);
+
+// "<field> takes at most <bound>: "<typed>" is too large."
+std::string TooLargeMessage(std::string_view field, std::string_view bound, std::string_view typed);
+
+}  // namespace ovalyx

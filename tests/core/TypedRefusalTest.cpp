@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/TypedRefusal.h"
+
+using namespace ovalyx;
+
+// The decimal-comma hint is for a text that is one number once its commas
+// between digits are points, and that is refused as typed.
+TEST(TypedRefusal, DecimalCommaIsOneNumberWithPointsForCommas) {
+    const struct {
+        const char* text;
+        bool decimalComma;
+    } cases[] = {
+        {"2,0", true},   {" -0,5e3 ", true}, {"+1,25", true},  {"2.0", false},  {"2", false},
+        {"1,2,3", false}, {"2,0 A", false},  {",5", false},    {"5,", false},   {"2, 0", false},
+        {"", false},     {"abc", false},     {"1,5(3)", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OneNumberWithDecimalComma(c.text), c.decimalComma) << c.text;
+    EXPECT_EQ(DecimalCommasAsPoints("X1, 0,25, -0,5,1"), "X1, 0.25, -0.5.1");
+}
+
+TEST(TypedRefusal, ExplanationAndTooLargeMessage) {
+    EXPECT_EQ(RefusalExplanation(false), "");
+    EXPECT_EQ(RefusalExplanation(true), "Use a point as the decimal separator, not a comma.");
+    EXPECT_EQ(RefusalExplanation(false, "Nothing was changed."), "Nothing was changed.");
+    EXPECT_EQ(RefusalExplanation(true, "Nothing was changed."),
+              "Use a point as the decimal separator, not a comma. Nothing was changed.");
+    EXPECT_EQ(TooLargeMessage("Degrees", "1.9e40 either way", " 1e41 "),
+              "Degrees takes at most 1.9e40 either way: \"1e41\" is too large.");
+    const std::string longText(100, '9');
+    EXPECT_EQ(TooLargeMessage("Maximum distance", "3", longText),
+              "Maximum distance takes at most 3: \"" + std::string(60, '9') + "\xE2\x80\xA6\" is too large.");
+}
