@@ -223,4 +223,16 @@ std::string JoinAsList(const std::vector<std::string>& items) {
     return out;
 }
 
+std::string FileValueForMessage(std::string_view text, std::int64_t longest) {
+    std::string shown;
+    for (char c : Trim(text)) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            shown += "\xEF\xBF\xBD";
+        else
+            shown += c;
+    }
+    if (CharLength(shown) > longest) shown = Left(shown, longest) + "...";
+    return shown;
+}
+
 }  // namespace ovalyx

@@ -70,4 +70,9 @@ std::vector<std::string> SplitLines(std::string_view text);
 // The items as a message names them: "a", "a and c", "a, b and c".
 std::string JoinAsList(const std::vector<std::string>& items);
 
+// A value read from a file as a message shows it: trimmed, each control
+// character (a NUL byte, say) as U+FFFD, and cut after `longest` characters
+// with "...".
+std::string FileValueForMessage(std::string_view text, std::int64_t longest = 24);
+
 }  // namespace ovalyx

@@ -184,6 +184,7 @@ ParamForm WindowParam::form() const {
     f.TextField11 = ToUtf8(TextField11->text());
     f.ListBox1 = ListRows(ListBox1);
     f.ListBox2 = ListRows(ListBox2);
+    f.PendingImport = pendingImport_;
     return f;
 }
 
@@ -201,6 +202,7 @@ void WindowParam::setForm(const ParamForm& f) {
     SetLineText(TextField11, f.TextField11);
     SetListRows(ListBox1, f.ListBox1);
     SetListRows(ListBox2, f.ListBox2);
+    pendingImport_ = f.PendingImport;
 }
 
 // ---- Life cycle -------------------------------------------------------------------------
@@ -216,7 +218,10 @@ void WindowParam::Event_Opening() {
 
 void WindowParam::Event_Closing() {
     model().ParamFillMode = 0;
-    PushButton1->click();
+    // A close from code (Load, quitting) leaves text that cannot be read
+    // alone, without a word: the structure held stays as it is. The user's
+    // close was asked first (Event_MayClose).
+    if (!FindParamFormProblem(form())) PushButton1->click();
     setOpenFlag(false);
     App& a = app();
     a.ShowStructureButtons();
@@ -300,7 +305,9 @@ void WindowParam::PushButton4_Pressed() {
         setForm(f);
         update();
     });
-    if (imported) setForm(f);  // a refused file leaves the form as the user left it
+    // A refused file leaves the form as the user left it; a damaged one shows
+    // its text to be mended.
+    if (imported) setForm(f);
 }
 
 void WindowParam::PushButton5_Pressed() {

@@ -87,7 +87,8 @@ public:
     QPushButton* PushButton6;  // "New"
     QLabel* Label1;
 
-    // The texts of the controls as plain data, and back. Multi-line texts
+    // The texts of the controls as plain data, and back, with a CIF import
+    // that waits for its text to be mended. Multi-line texts
     // are read with CR LF line ends; writing a field or a list that already
     // shows the same text leaves it (and its cursor and scrolling) alone.
     ParamForm form() const;
@@ -122,6 +123,7 @@ private:
     };
     void applyAnchors();
     std::vector<Anchor> anchors_;
+    std::optional<PendingCifImport> pendingImport_;
 };
 
 }  // namespace ovalyx

@@ -119,7 +119,9 @@ void WindowThermal::Event_Opening() {
 
 void WindowThermal::Event_Closing() {
     setOpenFlag(false);
-    PushButton1->click();
+    // A close from code leaves text that cannot be read alone, without a
+    // word; the user's close was asked first (Event_MayClose).
+    if (ThermalFormReadable(model(), form())) PushButton1->click();
     app().ShowStructureButtons();
 }
 

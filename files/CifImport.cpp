@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -199,42 +200,51 @@ public:
     const std::vector<std::string>& isotropicTooLarge() const { return isotropicTooLarge_; }
     bool isotropicColumnIsB() const { return isotropicColumnIsB_; }
     bool symmetryRead() const { return symmetryRead_; }
-    // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks.
+    // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks
+    // or gives as unknown ("?").
     std::vector<std::string> missingCellValues() const {
         std::vector<std::string> missing;
         for (std::size_t k = 0; k < CellValueNames.size(); ++k)
             if (!cellRead_[k]) missing.emplace_back(CellValueNames[k]);
         return missing;
     }
+    // The cell values the file gives that give no cell ("a = nan"), as Load
+    // names them; their fields are left empty.
+    std::vector<std::string> unusableCellValues() const {
+        std::vector<std::string> named;
+        for (std::size_t k = 0; k < CellValueNames.size(); ++k)
+            if (unusableCell_[k])
+                named.push_back(std::string(CellValueNames[k]) + " = " + FileValueForMessage(*unusableCell_[k]));
+        return named;
+    }
+    // Loops whose last row lacks values: the loop's first tag, the row and
+    // how many values it has of how many.
+    struct IncompleteRow {
+        std::string tag, row;
+        std::size_t values = 0, columns = 0;
+    };
+    const std::vector<IncompleteRow>& incompleteRows() const { return incompleteRows_; }
+    const std::string& anisoText() const { return anisoText_; }
+    const std::string& anisoOrder() const { return anisoOrder_; }
     // Whether any tag of a structure was found; without one nothing changed.
     bool begun() const { return begun_; }
 
 private:
-    // At the first tag of a structure the import takes over: the file's name,
-    // counts reset, the interpreted rows and an earlier file's anisotropic
-    // rows gone. A file without any such tag leaves all of it alone.
+    // At the first tag of a structure the import takes over the form. The
+    // model is left alone: the structure held stays until the form is
+    // interpreted. A file without any such tag leaves the form alone too.
     void begin() {
         if (begun_) return;
         begun_ = true;
-        m_.CurrentFileName = fileName_;
-        m_.AtomCount = 0;
-        m_.SymCount = 0;
-        m_.ListCount = 0;
-        m_.BondInstrCount = 0;
-        form_.ListBox2.clear();
-        // Rows of an earlier file must never be applied to this structure,
-        // nor its column order to a file that gives none.
-        m_.CifAnisoText.clear();
-        m_.AnisoOrder.clear();
         // Nothing of the structure held before may mix with this file's:
         // what the file lacks reads as an empty field. A CIF's symmetry
         // loop lists the centring operations too, so no centering is added.
-        m_.StructureTitle.clear();
-        m_.SpaceGroupName.clear();
+        // Rows of an earlier file are never applied to this structure, nor
+        // its column order to a file that gives none (anisoText_ starts
+        // empty).
         form_.TextField1.clear();
         form_.TextField2.clear();
         for (std::string* field : cellFields()) field->clear();
-        for (std::int64_t e : {1, 2, 3, 7, 8, 9}) m_.CellParams(e) = 0.0f;
         form_.TextField9.clear();
         form_.TextField11.clear();
     }
@@ -284,13 +294,11 @@ private:
 
         if (containsNoCase(tag, "_chemical_formula_sum")) {
             begin();
-            m_.StructureTitle = itemValue(rest);
-            form_.TextField1 = m_.StructureTitle;
+            form_.TextField1 = itemValue(rest);
         }
         if (containsNoCase(tag, "_space_group_name_H-M")) {
             begin();
-            m_.SpaceGroupName = itemValue(rest);
-            form_.TextField2 = m_.SpaceGroupName;
+            form_.TextField2 = itemValue(rest);
         }
         if (containsNoCase(tag, "_xyz")) {
             begin();
@@ -302,13 +310,7 @@ private:
         for (std::size_t k = 0; k < cellTags.size(); ++k) {
             if (!containsNoCase(tag, cellTags[k])) continue;
             begin();
-            std::int64_t element = k < 3 ? static_cast<std::int64_t>(k) + 1 : static_cast<std::int64_t>(k) + 4;
-            m_.CellParams(element) = ReadFloat(itemValue(rest));
-            // A value given as unknown ("?") reads 0: the field is left
-            // empty, which takes the default, as for a missing tag.
-            // The form is interpreted next: its text must give back this float.
-            *cellFields()[k] = m_.CellParams(element) == 0.0f ? std::string() : ExactNumberText(m_.CellParams(element));
-            cellRead_[k] = true;
+            readCellValue(k, itemValue(rest));
         }
         if (beginsNoCase(tag, "_atom_site_label")) {
             begin();
@@ -319,6 +321,31 @@ private:
             return anisoLoop();
         }
         return {};
+    }
+
+    // A cell value as the cell set-up takes it. Unknown ("?", ".") is named
+    // as a missing tag is; what gives no cell (no number, nan, inf, 0, below
+    // 0 for a length, beyond the float range) is named as Load names it;
+    // either way the field is left empty, which reads as 10 Å or
+    // 90°. A number the form does not take (a length of 12000) goes
+    // into the field, where the form's check names it.
+    void readCellValue(std::size_t k, const std::string& value) {
+        const std::vector<CifToken> tokens = SplitCifRow(value);
+        const std::string text = tokens.empty() ? std::string() : tokens.front().text;
+        std::string& field = *cellFields()[k];
+        field.clear();
+        unusableCell_[k].reset();
+        cellRead_[k] = !(text.empty() || text == "?" || text == ".");
+        if (!cellRead_[k]) return;
+        const std::optional<double> v = ReadTypedNumber(text);
+        const float f = v && std::fabs(*v) <= FLT_MAX ? static_cast<float>(*v) : 0.0f;
+        const bool usable = k < 3 ? f > 0.0f && std::isfinite(f * f) : f != 0.0f;
+        if (!usable) {
+            unusableCell_[k] = value;
+            return;
+        }
+        // The form is interpreted next: its text must give back this float.
+        field = ExactNumberText(f);
     }
 
     // The value of a tag: on its own line, or else on the next line or in
@@ -371,6 +398,7 @@ private:
         const std::size_t columns = header_.size();
         std::vector<std::string> rows;
         std::size_t valuesInLast = 0;
+        bool filling = false;  // rows.back() still lacks values
         while (!atEnd()) {
             std::string l = readLine();
             // Blank lines and comments may stand between the rows of a loop;
@@ -396,15 +424,32 @@ private:
             // Tabs part values like blanks; the atom and thermal lines are
             // read at blanks.
             std::replace(l.begin(), l.end(), '\t', ' ');
-            const std::size_t values = SplitCifRow(l).size();
-            if (joinRunOn && !rows.empty() && valuesInLast < columns && valuesInLast + values <= columns) {
-                rows.back() += " " + l;
-                valuesInLast += values;
-            } else {
+            if (!joinRunOn) {
                 rows.push_back(l);
-                valuesInLast = values;
+                continue;
+            }
+            // The values are dealt into rows of the loop's column count, in
+            // order: a row may run on over several lines and a line may hold
+            // several rows. A row is cut from its line as it stands, so one
+            // row on one line is copied unchanged.
+            const std::vector<CifToken> tokens = SplitCifRow(l);
+            for (std::size_t i = 0; i < tokens.size();) {
+                if (!filling) {
+                    rows.emplace_back();
+                    valuesInLast = 0;
+                    filling = true;
+                }
+                const std::size_t take = std::min(columns - valuesInLast, tokens.size() - i);
+                const std::size_t from = tokens[i].begin;
+                std::string& row = rows.back();
+                if (!row.empty()) row += ' ';
+                row += l.substr(from, tokens[i + take - 1].end - from);
+                valuesInLast += take;
+                i += take;
+                if (valuesInLast == columns) filling = false;
             }
         }
+        if (filling) incompleteRows_.push_back({header_.front(), rows.back(), valuesInLast, columns});
         return rows;
     }
 
@@ -602,13 +647,13 @@ private:
             if (allSix) break;
         }
 
-        m_.CifAnisoText.clear();
-        m_.AnisoOrder.clear();
+        anisoText_.clear();
+        anisoOrder_.clear();
         if (!allSix) {
             // Columns the program cannot place: keep the rows and name the
             // columns by their tags' tails.
-            for (std::size_t k = 1; k < h.size(); ++k) m_.AnisoOrder += Mid(h[k], 19) + " ";
-            for (const std::string& row : rows) m_.CifAnisoText += row + m_.LineTerminator;
+            for (std::size_t k = 1; k < h.size(); ++k) anisoOrder_ += Mid(h[k], 19) + " ";
+            for (const std::string& row : rows) anisoText_ += row + m_.LineTerminator;
             return step;
         }
 
@@ -619,13 +664,13 @@ private:
         for (std::size_t k : byColumn) fileOrder += std::string(usual[k]) + " ";
         bool known = h.size() == 7 && label == 0 && type.empty() &&
                      (fileOrder == "11 22 33 12 13 23 " || fileOrder == "11 22 33 23 13 12 ");
-        m_.AnisoOrder = known ? fileOrder : "11 22 33 12 13 23 ";
+        anisoOrder_ = known ? fileOrder : "11 22 33 12 13 23 ";
 
         for (const std::string& row : rows) {
             std::vector<CifToken> tokens = SplitCifRow(row);
             bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
             if (tokens.size() < h.size() || (known && !quoted)) {
-                m_.CifAnisoText += row + m_.LineTerminator;  // as it stands
+                anisoText_ += row + m_.LineTerminator;  // as it stands
                 continue;
             }
             std::string out = tokens[static_cast<std::size_t>(label)].text;
@@ -634,7 +679,7 @@ private:
                 out += " " + tokens[static_cast<std::size_t>(u[which])].text;
             }
             if (!type.empty()) out += " " + std::string(type);
-            m_.CifAnisoText += out + m_.LineTerminator;
+            anisoText_ += out + m_.LineTerminator;
         }
         return step;
     }
@@ -667,6 +712,10 @@ private:
     bool begun_ = false;
     bool symmetryRead_ = false;
     std::array<bool, 6> cellRead_{};
+    std::array<std::optional<std::string>, 6> unusableCell_{};  // the file's text of a value that gives no cell
+    std::vector<IncompleteRow> incompleteRows_;
+    std::string anisoText_;   // CifAnisoText once the form is interpreted
+    std::string anisoOrder_;  // AnisoOrder likewise
 };
 
 // Names the atoms whose isotropic value the form holds as the value of the
@@ -741,20 +790,39 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
     if (const std::vector<std::string> missing = reader.missingCellValues(); !missing.empty())
         m.messages().showMessage("The file " + fileName + " gives no cell " + JoinAsList(missing) + ".",
                                  "They read as empty fields: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle.");
+    if (const std::vector<std::string> unusable = reader.unusableCellValues(); !unusable.empty())
+        m.messages().showMessage("The file " + fileName + " gives cell values that cannot be used: " +
+                                     JoinAsList(unusable) + ".",
+                                 "They were replaced: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle.");
+    for (const auto& incomplete : reader.incompleteRows())
+        m.messages().showMessage("The loop of " + incomplete.tag + " in " + fileName + " ends with an incomplete row " +
+                                     QuotedForMessage(incomplete.row) + ".",
+                                 "It gives " + PlainIntegerText(static_cast<std::int64_t>(incomplete.values)) +
+                                     " of the loop's " + PlainIntegerText(static_cast<std::int64_t>(incomplete.columns)) +
+                                     " values. A loop's values fill its rows in order, so a value too many or too "
+                                     "few earlier shifts every row after it.");
     if (!reader.symmetryRead()) {
         form.TextField9 = "x, y, z" + m.LineTerminator;
         m.messages().showMessage("The file " + fileName + " lists no symmetry operations.",
                                  "x, y, z alone is used.");
     }
-    // Every atom slot starts from its start-up thermal record, as after New,
-    // and the view from its start-up origin: a point of the earlier
-    // structure means nothing in this one. Styles stay, so that a refined
-    // structure imported again keeps its colours.
-    m.resetAtomThermalSlots();
-    for (std::int64_t j = 1; j <= 3; ++j) m.ViewOrigin(j) = 0.0f;
-
-    ComputeCellMetric(m);
+    // What replaces the structure held besides the form's values; applied
+    // when the form is interpreted.
+    form.PendingImport = PendingCifImport{fileName, reader.anisoText(), reader.anisoOrder()};
     m.ParamFillMode = 0;
+    // A form that cannot be read waits in the window to be mended; the
+    // structure held stays until it can be read.
+    if (const std::optional<ParamFormProblem> problem = FindParamFormProblem(form)) {
+        reportIsotropicValues(m, reader, fileName);
+        std::string what = problem->message;
+        if (!what.empty() && what.front() >= 'A' && what.front() <= 'Z') what.front() = static_cast<char>(what.front() - 'A' + 'a');
+        m.messages().showMessage(
+            "The file " + fileName + " cannot be imported as it stands: " + what,
+            std::string(problem->decimalComma ? "Use a point as the decimal separator, not a comma. " : "") +
+                "The file's text is in the Parameters window to be mended; Interpret imports it once it can be "
+                "read. Until then the structure shown before stays.");
+        return true;
+    }
     InterpretParamForm(m, form);
     // The form keeps every row; the structure only the first MaxAtoms.
     if (m.AtomCount == MaxAtoms && reader.atomRows() > MaxAtoms)

@@ -1,17 +1,21 @@
 // Import of a structure from a CIF file into the Parameters form.
 //
 // The import reads the whole file first and changes nothing when it cannot,
-// nor when it holds no tag of a structure. At the first such tag it resets
-// the counts, empties the title, space group, cell, symmetry and
-// centering fields and forgets the anisotropic rows and their order, so that nothing of the structure held before mixes
-// with the file's; it copies what it recognises into the form (title,
-// space group, cell, the rows of the symmetry, atom-site and anisotropic
-// loops) and into CurrentFileName, CifAnisoText and AnisoOrder, runs the cell
-// set-up and interprets the form into the model (ParamFillMode 0). Cell
-// values the file lacks read as empty fields and are named in a message; a
-// file without symmetry operations gets x, y, z alone and a message. Every
-// atom slot starts from its start-up thermal record and the view from its
-// start-up origin; atom styles stay.
+// nor when it holds no tag of a structure. At the first such tag it empties
+// the title, space group, cell, symmetry and centering fields, so that
+// nothing of the structure held before mixes with the file's; it copies what
+// it recognises into the form (title, space group, cell, the rows of the
+// symmetry, atom-site and anisotropic loops) and sets the form's
+// PendingImport (file name, anisotropic rows and their order). Then it
+// interprets the form into the model (ParamFillMode 0), which empties the
+// counts, starts every atom slot from its start-up thermal record and the
+// view from its start-up origin, and takes the file's name; atom styles stay.
+// A form that cannot be read is not interpreted: the model stays exactly as
+// it was, the form holds the file's text to be mended, and a message quotes
+// the field or row to mend. Cell values the file lacks read as empty fields
+// and are named in a message, and so are values that give no cell (nan, 0,
+// beyond the float range), as Load names them; a file without symmetry
+// operations gets x, y, z alone and a message.
 //
 // Rows are copied as they stand where the rest of the program reads them
 // that way; where a file's columns come in another order they are rewritten:
@@ -32,7 +36,10 @@
 //
 // A loop's rows run on past blank lines, comments and text fields, up to
 // the next tag, loop_, data_ block or "#===END"; a comment at the end of a
-// row is dropped. A symmetry row that is not an operation ("x,y") is left
+// row is dropped. The values of the atom-site and anisotropic loops are
+// dealt into rows of the loop's column count in order, so a row may run on
+// over several lines and a line may hold several rows; a last row that lacks
+// values is kept and named in a message. A symmetry row that is not an operation ("x,y") is left
 // out and named in a message.
 //
 // Tags are recognised only where a line begins with them, never inside
@@ -83,7 +90,9 @@ inline constexpr std::size_t MaxCifFileBytes = 128u * 1024u * 1024u;
 // Returns false, with a message and nothing changed, when the stream cannot
 // be read, holds more than MaxCifFileBytes or holds none of the tags the
 // import reads (title, space group, symmetry, cell, atom-site or anisotropic
-// loop). A file without atom rows empties the atom text and says so.
+// loop). Otherwise true: the form holds the file's text, interpreted or,
+// when it cannot be read, waiting to be mended. A file without atom rows
+// empties the atom text and says so.
 bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& fileName,
                const FormRepaint& repaintForm = {});
 

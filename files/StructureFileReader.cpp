@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/NumberText.h"
 #include "core/Text.h"
 #include "files/StructureFileLayout.h"
+#include "plot/ScaleLimits.h"
 #include "plot/ThermalEllipsoids.h"
 
 namespace ovalyx {
@@ -110,6 +112,19 @@ bool IsWholeNumber(std::string_view text) {
     return t.size() > start && t.find_first_not_of("0123456789", start) == std::string::npos;
 }
 
+// A field that holds text but no number the model can store: no number at
+// all ("nan", "inf", "abc", a NUL byte) or one beyond the float range. The
+// lenient reading would make it 0 or the largest float without a word.
+// An empty field is a missing one, which reads as 0 by the layout's rule.
+bool UnusableNumber(std::string_view field) {
+    const std::string t = Trim(field);
+    if (t.empty()) return false;
+    std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (i < t.size() && t[i] == '.') ++i;
+    if (i >= t.size() || t[i] < '0' || t[i] > '9') return true;
+    return std::fabs(ReadNumber(t)) > FLT_MAX;
+}
+
 bool StartsWithNoCase(std::string_view line, std::string_view word) {
     return EqualsNoCase(Left(line, CharLength(word)), word);
 }
@@ -159,6 +174,11 @@ public:
 
     void run();
     bool surplus() const { return surplus_; }
+    // Values replaced as they were read ("atom C1 x = nan"), and whether
+    // numbers (read as 0) and scale factors (start-up values) are among them.
+    const std::vector<std::string>& replaced() const { return replaced_; }
+    bool numbersReplaced() const { return numbersReplaced_; }
+    bool scalesReplaced() const { return scalesReplaced_; }
     // The scale line, the last one, was cut: it lacks its line end and
     // some of its six values.
     bool scaleLineCut() const { return scaleLineCut_; }
@@ -167,6 +187,7 @@ private:
     void readCell();
     void readSymmetry();
     void readAtoms();
+    void readAtomLine(std::string text);
     void readThermalOrder(std::string_view header);
     void noThermalHeader();
     void readThermal();
@@ -175,13 +196,28 @@ private:
     void readKinds();
     void readBonds();
     void readScales();
+    // The field as a number; one that cannot be used reads as 0 and is named.
+    float number(std::string_view field, const std::string& what);
 
     Model& m_;
     LineSource& in_;
     bool surplus_ = false;
     bool scaleLineCut_ = false;
     std::int64_t surplusAtoms_ = 0;  // atom lines beyond MaxAtoms, whose thermal lines are skipped
+    std::vector<std::string> replaced_;
+    bool numbersReplaced_ = false;
+    bool scalesReplaced_ = false;
 };
+
+float Reader::number(std::string_view field, const std::string& what) {
+    if (!UnusableNumber(field)) return ReadFloat(field);
+    // A line cut by the file's early end is reported once, as that.
+    if (in_.lineEnded()) {
+        replaced_.push_back(what + " = " + FileValueForMessage(field));
+        numbersReplaced_ = true;
+    }
+    return 0.0f;
+}
 
 void Reader::run() {
     m_.StructureTitle = Trim(in_.read());
@@ -213,8 +249,7 @@ void Reader::readCell() {
     std::vector<std::string> replaced;
     for (std::size_t k = 0; k < 6; ++k) {
         if (m_.CellParams(element[k]) == read[k]) continue;  // NaN never equals its replacement
-        std::string given = Trim(f.field[k]);
-        if (CharLength(given) > 24) given = Left(given, 24) + "...";
+        const std::string given = FileValueForMessage(f.field[k]);
         replaced.push_back(std::string(CellValueNames[k]) + (given.empty() ? " (none given)" : " = " + given));
     }
     // A cut line is reported once, as the file's early end.
@@ -265,20 +300,41 @@ void Reader::readAtoms() {
         if (addsAtom && m_.AtomCount >= MaxAtoms) {
             surplus_ = true;
             ++surplusAtoms_;
-        } else if (line.find(',') == std::string::npos && line.find('\t') != std::string::npos) {
+        } else {
             // A tab-separated copy: the atom-line reader takes commas after
             // the name, so the tabs become commas.
-            std::string commas = line;
-            std::replace(commas.begin(), commas.end(), '\t', ',');
-            ParseAtomLine(m_, commas);
-        } else {
-            ParseAtomLine(m_, line);
+            std::string text = line;
+            if (line.find(',') == std::string::npos && line.find('\t') != std::string::npos)
+                std::replace(text.begin(), text.end(), '\t', ',');
+            readAtomLine(text);
         }
         if (in_.atEnd()) {
             noThermalHeader();
             return;
         }
     }
+}
+
+// A coordinate that is no number reads as 0 and is named. It is put as 0
+// into the line first: the atom-line reader would take a line whose x holds
+// no digit for a CIF row and read its fields shifted.
+void Reader::readAtomLine(std::string text) {
+    const auto f = SplitFixed<5>(text);
+    if (f.separatorsFound >= 3 && text.find(',') != std::string::npos) {
+        std::string mended(f.field[0]);
+        bool changed = false;
+        for (std::size_t k = 1; k < 5 && k <= f.separatorsFound; ++k) {
+            std::string value(f.field[k]);
+            if (k <= 3 && UnusableNumber(value)) {
+                number(value, "atom " + Trim(f.field[0]) + " " + std::string(1, "xyz"[k - 1]));
+                value = "0";
+                changed = true;
+            }
+            mended += "," + value;
+        }
+        if (changed) text = mended;
+    }
+    ParseAtomLine(m_, text);
 }
 
 // The file ended before its thermal header: the usual order, without the
@@ -311,8 +367,13 @@ void Reader::readThermal() {
         // A line in the writer's form is the atom's record as it was saved,
         // whatever its first value (an imported atom without U, the cell's
         // corner atom); only a line that gives less becomes the sphere.
-        if (ReadFloat(f.field[0]) > 0.0f || (f.separatorsFound == 6 && IsWholeNumber(f.field[6]))) {
-            for (std::size_t k = 0; k < 7; ++k) m_.AtomThermal(static_cast<std::int64_t>(k) + 1, n) = ReadFloat(f.field[k]);
+        const std::string what = "atom " + m_.AtomName(n) + " thermal ";
+        const float first = number(f.field[0], what + "value 1");
+        if (first > 0.0f || (f.separatorsFound == 6 && IsWholeNumber(f.field[6]))) {
+            m_.AtomThermal(1, n) = first;
+            for (std::int64_t k = 2; k <= 7; ++k)
+                m_.AtomThermal(k, n) = number(f.field[static_cast<std::size_t>(k - 1)],
+                                              what + (k == 7 ? std::string("type") : "value " + PlainIntegerText(k)));
         } else {
             // A sphere of radius 0.2 Å; its unused coefficients are cleared
             // so that nothing of an earlier structure stays with it.
@@ -335,7 +396,9 @@ void Reader::readView(bool headerRead) {
             if (ADCNamesAtom(m_, 155501)) ADCToFractional(m_, 155501, xyz);
             for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = xyz[static_cast<std::size_t>(j)];
         } else {
-            for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = ReadFloat(f.field[static_cast<std::size_t>(j - 1)]);
+            for (std::int64_t j = 1; j <= 3; ++j)
+                m_.ViewOrigin(j) = number(f.field[static_cast<std::size_t>(j - 1)],
+                                          "view origin " + std::string(1, "xyz"[j - 1]));
         }
     }
     // The saved orientation replaces the cell's default frame only when all
@@ -346,7 +409,9 @@ void Reader::readView(bool headerRead) {
     for (int r = 0; r < 3; ++r) {
         const auto f = SplitFixed<3>(in_.read());
         complete = complete && f.separatorsFound >= 2;
-        for (int c = 0; c < 3; ++c) rows[r][c] = ReadFloat(f.field[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < 3; ++c)
+            rows[r][c] = number(f.field[static_cast<std::size_t>(c)],
+                                "orientation row " + PlainIntegerText(r + 1) + " value " + PlainIntegerText(c + 1));
     }
     const double det = double(rows[0][0]) * (double(rows[1][1]) * rows[2][2] - double(rows[1][2]) * rows[2][1]) -
                        double(rows[0][1]) * (double(rows[1][0]) * rows[2][2] - double(rows[1][2]) * rows[2][0]) +
@@ -394,7 +459,8 @@ void Reader::readKinds() {
             }
             return true;
         }
-        m_.AtomKind(++j) = ReadFloat(field);
+        ++j;
+        m_.AtomKind(j) = number(field, "style of atom " + PlainIntegerText(j));
         return true;
     });
     for (std::int64_t n = 1; n <= m_.AtomCount; ++n)
@@ -419,7 +485,8 @@ void Reader::readBonds() {
                 }
                 return true;
             }
-            m_.BondInstr(k, ++c) = ReadFloat(field);
+            ++c;
+            m_.BondInstr(k, c) = number(field, "bond line " + PlainIntegerText(k) + " value " + PlainIntegerText(c));
             return true;
         });
     }
@@ -428,27 +495,39 @@ void Reader::readBonds() {
 void Reader::readScales() {
     in_.read();  // the scale header
     std::array<float, 6> v{};
+    std::array<std::string, 6> given;
     std::size_t i = 0;
     bool lastBlank = true;
     const std::string& line = in_.read();
     ForEachListField(line, [&](std::string_view field) {
-        v[i++] = ReadFloat(field);
+        given[i] = Trim(field);
+        v[i++] = UnusableNumber(field) ? 0.0f : ReadFloat(field);
         lastBlank = IsBlank(field);
         return i < v.size();
     });
     scaleLineCut_ = !in_.readPastEnd() && !in_.lineEnded() && (i < v.size() || lastBlank);
-    m_.ProbabilityScale = v[0];
-    m_.ScaleFill = v[1];
-    m_.HydrogenScale = v[2];
-    m_.PrintScale = v[3];
-    m_.LineWidth = v[4];
-    m_.StereoAngle = v[5];
-    if (m_.StereoAngle == 0.0f) m_.StereoAngle = 1.0f;
-    if (m_.ProbabilityScale <= 0.0f) m_.ProbabilityScale = 1.5382f;
-    if (m_.ScaleFill <= 0.0f) m_.ScaleFill = 0.85f;
-    if (m_.HydrogenScale <= 0.0f) m_.HydrogenScale = 1.0f;
-    if (m_.PrintScale <= 0.0f) m_.PrintScale = 4.0f;
-    if (m_.LineWidth <= 0.0f) m_.LineWidth = 1.0f;
+    // A scale the Adjust window would refuse takes its start-up value, so
+    // that the window can show and store what it holds; 0 where a missing
+    // field reads 0, and the stereo 0 that Adjust itself stores as 1, are
+    // replaced without a word.
+    auto scale = [&](std::size_t k, const char* name, float startUp, bool usable, bool quiet) {
+        if (usable) return v[k];
+        if (!quiet && !given[k].empty() && !scaleLineCut_) {
+            replaced_.push_back(std::string(name) + " = " + FileValueForMessage(given[k]));
+            scalesReplaced_ = true;
+        }
+        return startUp;
+    };
+    auto within = [](float x, double low, double high) { return x >= low && x <= high; };
+    m_.ProbabilityScale = scale(0, "ellipsoid scale factor", 1.5382f,
+                                within(v[0], MinEllipsoidScale, MaxEllipsoidScale), false);
+    m_.ScaleFill = scale(1, "overall scale factor", 0.85f, within(v[1], MinOverallScale, MaxOverallScale), false);
+    m_.HydrogenScale = scale(2, "hydrogen scale factor", 1.0f, within(v[2], 0.0, MaxHydrogenScale) && v[2] != 0.0f,
+                             v[2] == 0.0f && !UnusableNumber(given[2]));
+    m_.PrintScale = scale(3, "saving size", 4.0f, v[3] > 0.0f, false);
+    m_.LineWidth = scale(4, "line thickness", 1.0f, v[4] > 0.0f, false);
+    m_.StereoAngle = scale(5, "stereo rotation", 1.0f, within(v[5], -MaxStereoAngle, MaxStereoAngle) && v[5] != 0.0f,
+                           v[5] == 0.0f && !UnusableNumber(given[5]));
 }
 
 }  // namespace
@@ -486,6 +565,19 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
     // means the file was cut. What it held stays loaded.
     if (in.readPastEnd() || reader.scaleLineCut())
         m.messages().showMessage("The file ended early.", "What it held was loaded; the structure may be incomplete.");
+    if (const std::vector<std::string>& replaced = reader.replaced(); !replaced.empty()) {
+        std::vector<std::string> named(replaced.begin(), replaced.begin() + std::min<std::size_t>(replaced.size(), 8));
+        if (replaced.size() > named.size())
+            named.push_back(PlainIntegerText(static_cast<std::int64_t>(replaced.size() - named.size())) + " more");
+        std::string explanation;
+        if (reader.numbersReplaced()) explanation = "Text that is no number, or a number beyond the float range, read as 0.";
+        if (reader.scalesReplaced())
+            explanation += std::string(explanation.empty() ? "" : " ") +
+                           "Scale factors the Adjust window does not take got their start-up values.";
+        m.messages().showMessage("The file " + m.CurrentFileName + " gives values that cannot be used: " +
+                                     JoinAsList(named) + ".",
+                                 explanation);
+    }
     if (reader.surplus())
         m.messages().showMessage("The file held more than the program can take.",
                                  "Only the first 100 symmetry operations, 400 atoms and atom kinds, "

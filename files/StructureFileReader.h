@@ -42,7 +42,11 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // line that gives less and a first value of 0 or below makes a 0.2 Å sphere.
 // Cell values the cell set-up has to replace are named in a message, and
 // angles that cannot form a cell are kept with the message of
-// CheckCellAngles. Selected codes of atoms or operations the file lacks are
+// CheckCellAngles. Any other number field whose text is no number ("nan",
+// "inf") or beyond the float range reads as 0, and a scale factor the Adjust
+// window would refuse (plot/ScaleLimits.h) takes its start-up value; both
+// are named in one message (a stereo turn or hydrogen factor of 0 becomes 1
+// without one, as Adjust stores it). Selected codes of atoms or operations the file lacks are
 // dropped.
 //
 // Anything beyond the model's capacities (symmetry lines, atom lines,

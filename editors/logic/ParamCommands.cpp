@@ -116,6 +116,7 @@ void NewParamStructure(Model& m, ParamForm& form) {
         field->clear();
     form.ListBox1 = ParamSymmetryListDesignRows();
     form.ListBox2.clear();
+    form.PendingImport.reset();
     m.CifAnisoText.clear();
 }
 

@@ -5,6 +5,7 @@
 // only, so they run without any widget.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@ namespace ovalyx {
 
 // The six rows ListBox1 holds until the first interpretation replaces them.
 std::vector<std::string> ParamSymmetryListDesignRows();
+
+// A CIF import whose form has not been interpreted yet: what it replaces
+// besides the form's own values. The structure held stays until the form can
+// be read, so a damaged file leaves it on screen while its text is mended.
+struct PendingCifImport {
+    std::string fileName;    // becomes CurrentFileName
+    std::string anisoText;   // becomes CifAnisoText
+    std::string anisoOrder;  // becomes AnisoOrder
+};
 
 struct ParamForm {
     std::string TextField1;             // structure title
@@ -29,6 +39,8 @@ struct ParamForm {
     std::vector<std::string> ListBox1 = ParamSymmetryListDesignRows();
     // Interpreted fractional coordinates, one echo row per atom.
     std::vector<std::string> ListBox2;
+    // Set by a CIF import; the interpretation that reads the form applies it.
+    std::optional<PendingCifImport> PendingImport;
 };
 
 }  // namespace ovalyx

@@ -360,6 +360,23 @@ bool ParseParamForm(Model& m, ParamForm& form) {
         ShowTypedRefusal(m, problem->message, problem->decimalComma);
         return false;
     }
+    if (form.PendingImport) {
+        // The imported structure replaces the one held only now that its
+        // form can be read: nothing of the old one mixes with the file's.
+        m.CurrentFileName = form.PendingImport->fileName;
+        m.CifAnisoText = form.PendingImport->anisoText;
+        m.AnisoOrder = form.PendingImport->anisoOrder;
+        m.AtomCount = 0;
+        m.SymCount = 0;
+        m.ListCount = 0;
+        m.BondInstrCount = 0;
+        // Every atom slot starts from its start-up thermal record, and the
+        // view from its start-up origin: a point of the earlier structure
+        // means nothing in this one. Styles stay.
+        m.resetAtomThermalSlots();
+        for (std::int64_t j = 1; j <= 3; ++j) m.ViewOrigin(j) = 0.0f;
+        form.PendingImport.reset();
+    }
     m.StructureTitle = Trim(form.TextField1);
     m.SpaceGroupName = Trim(form.TextField2);
 
@@ -383,6 +400,8 @@ bool ParseParamForm(Model& m, ParamForm& form) {
 }
 
 void FillParamForm(const Model& m, ParamForm& form) {
+    // The form shows the structure held again, not a file's text.
+    form.PendingImport.reset();
     form.TextField1 = m.StructureTitle;
     form.TextField2 = Trim(m.SpaceGroupName);
     // A cell value never set (0) shows as an empty field, which reads back

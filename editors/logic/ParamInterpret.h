@@ -44,10 +44,12 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form);
 //
 // Every value is read strictly first: a form with a field or line that
 // cannot be used (FindParamFormProblem) is refused with a message, and
-// neither the model nor the form changes (false).
+// neither the model nor the form changes (false). A form that holds a CIF
+// import (PendingImport) first takes the file's name and anisotropic rows,
+// empties the counts and starts every atom slot and the view origin afresh.
 bool ParseParamForm(Model& m, ParamForm& form);
 
-// Model to form. The symmetry text and list are written only when there are
+// Model to form; a pending CIF import is dropped. The symmetry text and list are written only when there are
 // operations, the atom text and list only when there are atoms. Every atom
 // line reads back to the same name, coordinates (to five decimals) and
 // comment.

@@ -92,32 +92,43 @@ bool thermalValuesUsable(const ThermalLineFields& f) {
 
 namespace {
 
-// The lines Interpret will apply, every value read strictly first; false,
-// with the message, at the first value that cannot be used.
-bool ReadThermalLines(Model& m, const ThermalForm& form, std::vector<ThermalLineFields>& lines) {
-    if (!typeUsable(form.TextField2)) {
-        ShowTypedRefusal(m, "Default type takes a thermal type code from 0 to 9, such as 9.",
-                         typeUsable(DecimalCommasAsPoints(form.TextField2)));
-        return false;
-    }
+// A value of the form that cannot be used: the message and whether the
+// text is usable with decimal points for its commas.
+struct ThermalFormProblem {
+    std::string message;
+    bool decimalComma = false;
+};
+
+// The lines Interpret will apply, every value read strictly first; the
+// problem at the first value that cannot be used.
+std::optional<ThermalFormProblem> FindThermalProblem(const Model& m, const ThermalForm& form,
+                                                     std::vector<ThermalLineFields>& lines) {
+    if (!typeUsable(form.TextField2))
+        return ThermalFormProblem{"Default type takes a thermal type code from 0 to 9, such as 9.",
+                                  typeUsable(DecimalCommasAsPoints(form.TextField2))};
     std::int64_t i = 0;
     for (const std::string& raw : SplitLines(form.TextField1)) {
         std::string line = CollapseSpaces(raw);
         ++i;
         if (line.empty() || i > m.AtomCount) break;
         ThermalLineFields f = splitThermalLine(line);
-        if (!thermalValuesUsable(f)) {
-            ShowTypedRefusal(m,
-                             "The thermal line " + QuotedForMessage(line) +
-                                 " takes an atom name, six coefficients from -10000 to 10000 and, if it is not the "
-                                 "default, a type code from 0 to 9, such as C1, 0.02, 0.03, 0.025, 0.001, 0.002, "
-                                 "-0.001, 9.",
-                             thermalValuesUsable(splitThermalLine(DecimalCommasAsPoints(line))));
-            return false;
-        }
+        if (!thermalValuesUsable(f))
+            return ThermalFormProblem{
+                "The thermal line " + QuotedForMessage(line) +
+                    " takes an atom name, six coefficients from -10000 to 10000 and, if it is not the "
+                    "default, a type code from 0 to 9, such as C1, 0.02, 0.03, 0.025, 0.001, 0.002, "
+                    "-0.001, 9.",
+                thermalValuesUsable(splitThermalLine(DecimalCommasAsPoints(line)))};
         lines.push_back(std::move(f));
     }
-    return true;
+    return std::nullopt;
+}
+
+// The same, showing the refusal; false when there is one.
+bool ReadThermalLines(Model& m, const ThermalForm& form, std::vector<ThermalLineFields>& lines) {
+    const std::optional<ThermalFormProblem> problem = FindThermalProblem(m, form, lines);
+    if (problem) ShowTypedRefusal(m, problem->message, problem->decimalComma);
+    return !problem;
 }
 
 }  // namespace
@@ -125,6 +136,11 @@ bool ReadThermalLines(Model& m, const ThermalForm& form, std::vector<ThermalLine
 bool ThermalFormUsable(Model& m, const ThermalForm& form) {
     std::vector<ThermalLineFields> lines;
     return ReadThermalLines(m, form, lines);
+}
+
+bool ThermalFormReadable(const Model& m, const ThermalForm& form) {
+    std::vector<ThermalLineFields> lines;
+    return !FindThermalProblem(m, form, lines);
 }
 
 bool InterpretThermalForm(Model& m, ThermalForm& form) {

@@ -38,6 +38,9 @@ bool InterpretThermalForm(Model& m, ThermalForm& form);
 // the message Interpret would show. Stores nothing.
 bool ThermalFormUsable(Model& m, const ThermalForm& form);
 
+// The same without a word: whether Interpret would read every value.
+bool ThermalFormReadable(const Model& m, const ThermalForm& form);
+
 // The ListBox2 row of atom n: name right-justified to six columns and the
 // three principal rms lengths with five decimals.
 std::string AxisLengthRow(const Model& m, std::int64_t n);

@@ -2,7 +2,8 @@
 // typed. When a value cannot be read, the user's close (the Close button,
 // the close box, the Parameters window's Thermal button) says why and keeps
 // the window with the text as typed; once the text is mended it closes.
-// A close from code still closes, leaving the structure as it was.
+// A close from code still closes, leaving the structure as it was, without
+// a word.
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -14,6 +15,7 @@
 
 #include "EditorTestSupport.h"
 #include "support/FixtureStructure.h"
+#include "support/ModelComparison.h"
 
 using namespace ovalyx;
 using test::EditorApp;
@@ -110,18 +112,24 @@ TEST(ClosingWithUnreadableText, TheThermalWindowStaysWithWhatWasTyped) {
     }
 }
 
-TEST(ClosingWithUnreadableText, ACloseFromCodeStillClosesAndChangesNothing) {
-    EditorApp t;
-    Model& m = t.m();
-    test::BuildFixtureStructure(m);
-    const float a = m.CellParams(1);
-    WindowParam* w = t.openParam();
-    ASSERT_NE(w, nullptr);
-    Retype(w->findChild<QLineEdit*>(QStringLiteral("TextField3")), QStringLiteral("abc"));
-    t.messages.shown.clear();
-    t.app->CloseSecondaryWindows();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(m.WindowParamOpen);
-    EXPECT_EQ(m.CellParams(1), a);
-    EXPECT_EQ(t.messages.shown.size(), 1u);
+// Load, a menu command or quitting: the text that cannot be read is not
+// interpreted, and nothing is said about it.
+TEST(ClosingWithUnreadableText, ACloseFromCodeStillClosesSaysNothingAndChangesNothing) {
+    for (bool thermal : {false, true}) {
+        SCOPED_TRACE(thermal ? "Thermal Parameters" : "Parameters");
+        EditorApp t;
+        Model& m = t.m();
+        test::BuildFixtureStructure(m);
+        QWidget* w = thermal ? static_cast<QWidget*>(t.openThermal()) : static_cast<QWidget*>(t.openParam());
+        ASSERT_NE(w, nullptr);
+        const Model before = m;
+        Retype(w->findChild<QLineEdit*>(thermal ? QStringLiteral("TextField2") : QStringLiteral("TextField3")),
+               QStringLiteral("abc"));
+        t.messages.shown.clear();
+        t.app->CloseSecondaryWindows();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(thermal ? m.WindowThermalOpen : m.WindowParamOpen);
+        EXPECT_TRUE(t.messages.shown.empty());
+        EXPECT_EQ(test::ModelDifferences(before, m), std::vector<std::string>{});
+    }
 }

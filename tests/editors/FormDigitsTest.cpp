@@ -88,7 +88,7 @@ TEST(FormDigits, LoadThenParametersOrThermalParametersAndCloseKeepEveryValue) {
     EXPECT_NE(Text(w->TextField9).find("-y,+x-y,.33333334+z"), std::string::npos) << Text(w->TextField9);
     EXPECT_NE(Text(w->TextField9).find("-x+y,-x,.666667+z"), std::string::npos) << Text(w->TextField9);
     EXPECT_NE(Text(w->TextField9).find("1-x,1-y,1-z"), std::string::npos) << Text(w->TextField9);
-    EXPECT_NE(Text(w->TextField10).find("H12D,  0.487654,  0.212346,  0.356789,  0.0360,calc"), std::string::npos)
+    EXPECT_NE(Text(w->TextField10).find("H12D,  0.487654,  0.212346,  0.356789,  0.0360\n"), std::string::npos)
         << Text(w->TextField10);
     ClickClose(w);
     WindowThermal* thermal = t.openThermal();

@@ -176,8 +176,10 @@ TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
 // the import must show such a row as fast as a row of words of the same
 // length, and keep it exactly.
 TEST(WindowParamInput, AMegabyteRowFillsTheWindowAsFastAsWordsAndWhole) {
-    auto importRow = [](const std::string& tail, double& seconds) {
+    // The tail is one value of the loop's last column: words are quoted.
+    auto importRow = [](const std::string& tail, bool quoted, double& seconds) {
         const std::string row = "C1 C 0.1 0.2 0.3 0.02 Uiso 1 " + tail;
+        const std::string fileRow = quoted ? "C1 C 0.1 0.2 0.3 0.02 Uiso 1 '" + tail + "'" : row;
         QTemporaryDir dir;
         const QString cif = test::WriteTestFile(dir, "long.cif",
                                                 "data_long\n_cell_length_a 5\n_cell_length_b 6\n_cell_length_c 7\n"
@@ -186,7 +188,7 @@ TEST(WindowParamInput, AMegabyteRowFillsTheWindowAsFastAsWordsAndWhole) {
                                                 "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
                                                 "_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n"
                                                 "_atom_site_occupancy\n_atom_site_calc_flag\n" +
-                                                    row + "\nO1 O 0.4 0.5 0.6 0.03 Uiso 1 d\n");
+                                                    fileRow + "\nO1 O 0.4 0.5 0.6 0.03 Uiso 1 d\n");
         EditorApp t;
         WindowParam* w = t.openParam();
         ASSERT_NE(w, nullptr);
@@ -207,8 +209,8 @@ TEST(WindowParamInput, AMegabyteRowFillsTheWindowAsFastAsWordsAndWhole) {
     std::string words = "7777777";
     while (words.size() < (1u << 20)) words += " 7777777";
     double wordSeconds = 0.0, digitSeconds = 0.0;
-    importRow(words, wordSeconds);
-    importRow(std::string(words.size(), '7'), digitSeconds);
+    importRow(words, true, wordSeconds);
+    importRow(std::string(words.size(), '7'), false, digitSeconds);
     // A second on an idle machine is well above both.
     EXPECT_LT(digitSeconds, 2.0 * wordSeconds + 0.2) << digitSeconds << " s against " << wordSeconds << " s";
 }

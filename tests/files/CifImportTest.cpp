@@ -24,6 +24,8 @@
 #include "editors/logic/ParamInterpret.h"
 #include "editors/logic/ThermalForm.h"
 #include "editors/logic/ThermalOpening.h"
+#include "support/FixtureStructure.h"
+#include "support/ModelComparison.h"
 #include "plot/ThermalEllipsoids.h"
 #include "support/Recorders.h"
 
@@ -591,7 +593,9 @@ TEST(CifImport, NothingOfTheStructureBeforeMixesWithTheFile) {
            "They read as empty fields: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle."}}},
         {"angle tags without a number", join({cell, {"_cell_angle_alpha ?", "_cell_angle_beta ?",
                                                       "_cell_angle_gamma ?"}, p21c, atoms}),
-         4, 90.0f, "90", {}},
+         4, 90.0f, "90",
+         {{"The file t.cif gives no cell \xCE\xB1, \xCE\xB2 and \xCE\xB3.",
+           "They read as empty fields: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle."}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1293,6 +1297,185 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
             InterpretThermalForm(f.m, thermal);
         }
     }
+}
+
+
+// A file whose form cannot be read leaves the structure held exactly as it
+// was, file name included; the form holds the file's text with the row to
+// mend named, and once mended its interpretation imports the file.
+TEST(CifImport, AFormThatCannotBeReadLeavesTheStructureAndWaitsToBeMended) {
+    struct Case {
+        const char* name;
+        std::string cellA;
+        std::string row;       // the second atom row
+        std::string named;     // in the message
+        std::string mendFrom, mendTo;
+    };
+    const Case cases[] = {
+        {"unknown coordinate", "5", "O1 O ? 0.5 0.6 0.05 Uiso 1", "\"O1 O ? 0.5 0.6 0.05 Uiso 1\"", "?", "0.4"},
+        {"word for a coordinate", "5", "O1 O abc 0.5 0.6 0.05 Uiso 1", "\"O1 O abc 0.5 0.6 0.05 Uiso 1\"", "abc",
+         "0.4"},
+        {"unclosed uncertainty", "5", "O1 O 0.0277(9 0.5 0.6 0.05 Uiso 1", "\"O1 O 0.0277(9 0.5 0.6 0.05 Uiso 1\"",
+         "(9 ", "(9) "},
+        {"cell length beyond the form's range", "12000", "O1 O 0.4 0.5 0.6 0.05 Uiso 1", "cell length a takes",
+         "12000", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        test::BuildFixtureStructure(f.m);
+        f.m.CurrentFileName = "ring.zel";
+        f.m.CifAnisoText = "C1 0.01 0.01 0.01 0 0 0\r\n";
+        FillParamForm(f.m, f.form);
+        const Model before = f.m;
+
+        const std::string cif = lines({"data_damaged", "_cell_length_a " + c.cellA, "_cell_length_b 6",
+                                       "_cell_length_c 7", "_cell_angle_alpha 90", "_cell_angle_beta 90",
+                                       "_cell_angle_gamma 90", "_symmetry_equiv_pos_as_xyz 'x, y, z'", "loop_",
+                                       "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x",
+                                       "_atom_site_fract_y", "_atom_site_fract_z", "_atom_site_U_iso_or_equiv",
+                                       "_atom_site_adp_type", "_atom_site_occupancy",
+                                       "C1 C 0.1 0.2 0.3 0.03 Uiso 1", c.row, "", "loop_", "_atom_site_aniso_label",
+                                       "_atom_site_aniso_U_11", "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
+                                       "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "_atom_site_aniso_U_23",
+                                       "C1 0.02 0.03 0.04 0.001 0.002 0.003"},
+                                      "\r\n");
+        EXPECT_TRUE(f.tryImport(cif, "damaged.cif"));
+        EXPECT_EQ(test::ModelDifferences(before, f.m), std::vector<std::string>{});
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        const std::string& message = f.messages.shown[0].message;
+        EXPECT_EQ(message.rfind("The file damaged.cif cannot be imported as it stands: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        EXPECT_NE(f.messages.shown[0].explanation.find("in the Parameters window to be mended"), std::string::npos);
+        EXPECT_EQ(f.messages.shown[0].explanation.find("Nothing was changed"), std::string::npos);
+        EXPECT_EQ(f.form.TextField10, "C1 C 0.1 0.2 0.3 0.03 Uiso 1\r\n" + c.row + "\r\n");
+        EXPECT_EQ(f.form.TextField9, "x, y, z\r\n");
+        ASSERT_TRUE(f.form.PendingImport.has_value());
+
+        // Interpret refuses the unmended form and still changes nothing.
+        f.messages.shown.clear();
+        EXPECT_FALSE(InterpretParamForm(f.m, f.form));
+        EXPECT_EQ(test::ModelDifferences(before, f.m), std::vector<std::string>{});
+
+        // Mended, the form imports the file as a whole.
+        for (std::string* field : {&f.form.TextField3, &f.form.TextField10}) {
+            const std::size_t at = field->find(c.mendFrom);
+            if (at != std::string::npos) field->replace(at, c.mendFrom.size(), c.mendTo);
+        }
+        ASSERT_TRUE(InterpretParamForm(f.m, f.form));
+        EXPECT_EQ(f.m.CurrentFileName, "damaged.cif");
+        ASSERT_EQ(f.m.AtomCount, 2);
+        EXPECT_EQ(f.m.AtomName(2), "O1");
+        EXPECT_EQ(f.m.SymCount, 1);
+        EXPECT_EQ(f.m.ListCount, 0);
+        EXPECT_EQ(f.m.BondInstrCount, 0);
+        EXPECT_EQ(f.m.CifAnisoText, "C1 0.02 0.03 0.04 0.001 0.002 0.003\r\n");
+        EXPECT_EQ(f.m.AnisoOrder, "11 22 33 12 13 23 ");
+        EXPECT_EQ(f.m.ViewOrigin(1), 0.0f);
+        EXPECT_EQ(f.m.AtomKind(1), before.AtomKind(1));  // styles stay
+        EXPECT_FALSE(f.form.PendingImport.has_value());
+    }
+}
+
+// Cell values that give no cell are named as Load names them and read as
+// the empty field's 10 Å or 90°; the rest of the file is imported.
+TEST(CifImport, CellValuesThatCannotBeUsedAreNamed) {
+    struct Case {
+        std::string a, alpha, named;
+    };
+    const Case cases[] = {
+        {"nan", "90", "a = nan"},
+        {"inf", "90", "a = inf"},
+        {"0", "90", "a = 0"},
+        {"-0", "90", "a = -0"},
+        {"-5.5", "90", "a = -5.5"},
+        {"1e309", "90", "a = 1e309"},
+        {std::string("5.4\0" "3", 5), "90", "a = 5.4\xEF\xBF\xBD" "3"},
+        {std::string("\0", 1), "90", "a = \xEF\xBF\xBD"},
+        {"5", "0.0", "\xCE\xB1 = 0.0"},
+        {"nan", "inf", "a = nan and \xCE\xB1 = inf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        std::vector<std::string> rows = SmallCif;
+        rows[3] = "_cell_length_a " + c.a;
+        rows[6] = "_cell_angle_alpha " + c.alpha;
+        Fixture f;
+        f.import(lines(rows), "cell.cif");
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, "The file cell.cif gives cell values that cannot be used: " + c.named + ".");
+        EXPECT_EQ(f.messages.shown[0].explanation,
+                  "They were replaced: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle.");
+        EXPECT_EQ(f.m.CellParams(1), c.a == "5" ? 5.0f : 10.0f);
+        EXPECT_EQ(f.m.CellParams(7), c.alpha == "90" ? 90.0f : 90.0f);
+        EXPECT_EQ(f.m.AtomCount, 2);
+        EXPECT_EQ(f.m.CurrentFileName, "cell.cif");
+    }
+}
+
+// A loop's values run on across lines as CIF has it: rows are dealt from
+// the values in order, whatever the lines.
+TEST(CifImport, LoopValuesAreDealtIntoRowsWhateverTheLines) {
+    Fixture f;
+    f.import(lines(withCellAndIdentity({
+        "loop_",
+        "_atom_site_label",
+        "_atom_site_type_symbol",
+        "_atom_site_fract_x",
+        "_atom_site_fract_y",
+        "_atom_site_fract_z",
+        "_atom_site_U_iso_or_equiv",
+        "_atom_site_adp_type",
+        "_atom_site_occupancy",
+        "C1 C 0.1 0.2 0.3 0.02 Uiso 1 C2 C 0.2 0.2 0.3 0.02 Uiso 1",
+        "C3 C",
+        "0.3 0.2 0.3 0.02 Uiso 1 C4 C",
+        "0.4 0.2 0.3 0.02 'U iso' 1",
+        "loop_",
+        "_atom_site_aniso_label",
+        "_atom_site_aniso_U_11",
+        "_atom_site_aniso_U_22",
+        "_atom_site_aniso_U_33",
+        "_atom_site_aniso_U_12",
+        "_atom_site_aniso_U_13",
+        "_atom_site_aniso_U_23",
+        "C1 0.01 0.02 0.03 0 0 0 C2 0.04",
+        "0.05 0.06 0 0 0",
+    })));
+    EXPECT_TRUE(f.messages.shown.empty());
+    // A quoted value is one value, whatever it holds.
+    EXPECT_EQ(f.form.TextField10,
+              "C1 C 0.1 0.2 0.3 0.02 Uiso 1\r\nC2 C 0.2 0.2 0.3 0.02 Uiso 1\r\nC3 C 0.3 0.2 0.3 0.02 Uiso 1\r\n"
+              "C4 C 0.4 0.2 0.3 0.02 U iso 1\r\n");
+    ASSERT_EQ(f.m.AtomCount, 4);
+    EXPECT_EQ(f.m.AtomName(2), "C2");
+    EXPECT_EQ(f.m.AtomXYZ(1, 2), 0.2f);
+    EXPECT_EQ(f.m.AtomXYZ(1, 4), 0.4f);
+    EXPECT_EQ(f.m.CifAnisoText, "C1 0.01 0.02 0.03 0 0 0\r\nC2 0.04 0.05 0.06 0 0 0\r\n");
+}
+
+TEST(CifImport, ALoopEndingInAnIncompleteRowSaysSo) {
+    Fixture f;
+    f.import(lines(withCellAndIdentity({
+        "loop_",
+        "_atom_site_label",
+        "_atom_site_type_symbol",
+        "_atom_site_fract_x",
+        "_atom_site_fract_y",
+        "_atom_site_fract_z",
+        "_atom_site_U_iso_or_equiv",
+        "C1 C 0.1 0.2 0.3 0.02",
+        "C2 C 0.2 0.2 0.3 0.02 O1 O 0.5 0.5 0.5",
+        "",
+        "_geom_special_details ?",
+    })));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message,
+              "The loop of _atom_site_label in test.cif ends with an incomplete row \"O1 O 0.5 0.5 0.5\".");
+    EXPECT_EQ(f.messages.shown[0].explanation.rfind("It gives 5 of the loop's 6 values.", 0), 0u);
+    // Kept as it stands: it still reads as an atom.
+    EXPECT_EQ(f.m.AtomCount, 3);
+    EXPECT_EQ(f.m.AtomName(3), "O1");
 }
 
 }  // namespace

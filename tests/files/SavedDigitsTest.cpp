@@ -84,7 +84,7 @@ TEST(SavedDigits, ThirdsAndSixDecimalCoordinatesComeBackBitForBit) {
     EXPECT_EQ(lines[6], ".0000 -1x  1y  0z ,.0000 -1x  0y  0z ,.666667  0x  0y  1z ");
     EXPECT_EQ(lines[7], "1.0000 -1x  0y  0z ,1.0000  0x -1y  0z ,1.0000  0x  0y -1z ");
     EXPECT_EQ(lines[9], "    O1,  0.666667,  0.333333,  0.123456");
-    EXPECT_EQ(lines[12], "  H12D,  0.487654,  0.212346,  0.356789, ,calc");
+    EXPECT_EQ(lines[12], "  H12D,  0.487654,  0.212346,  0.356789");
 
     // With the Thermal window's values applied, and a translation of
     // exactly a third.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include <fcntl.h>
@@ -657,6 +658,93 @@ TEST(StructureFileReader, CellValuesThatGiveNoCellAreNamed) {
         EXPECT_EQ(f.m->AtomCount, 2);  // the rest loads as it stands
         EXPECT_EQ(f.m->BondInstrCount, 1);
     }
+}
+
+// Text that is no number, or a number beyond the float range, reads as 0
+// and is named; scale factors the Adjust window would refuse take their
+// start-up values and are named. All in one message.
+TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
+    constexpr const char* Numbers = "Text that is no number, or a number beyond the float range, read as 0.";
+    constexpr const char* Scales = "Scale factors the Adjust window does not take got their start-up values.";
+    struct Case {
+        std::size_t line;
+        const char* text;
+        std::string named;
+        std::string explanation;
+        std::function<void(const Model&)> check;
+    };
+    const std::vector<Case> cases = {
+        {6, "   Na1,  nan,  -inf,  1e309", "atom Na1 x = nan, atom Na1 y = -inf and atom Na1 z = 1e309", Numbers,
+         [](const Model& m) {
+             for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.AtomXYZ(j, 1), 0.0f);
+         }},
+        {7, "   Cl1\t0.5\tNaN\t0.5", "atom Cl1 y = NaN", Numbers,
+         [](const Model& m) { EXPECT_EQ(m.AtomXYZ(2, 2), 0.0f); }},
+        {9, " 0.01000,  inf,  0.01000,  0.00000,  0.00000,  0.00000, 9", "atom Na1 thermal value 2 = inf", Numbers,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomThermal(2, 1), 0.0f);
+             EXPECT_EQ(m.AtomThermal(1, 1), 0.01f);
+         }},
+        {12, " nan,  0.5,  0.5", "view origin x = nan", Numbers,
+         [](const Model& m) { EXPECT_EQ(m.ViewOrigin(1), 0.0f); }},
+        {13, " 1e309,  0.00000000,  0.00000000", "orientation row 1 value 1 = 1e309", Numbers, {}},
+        {21, "1, 2, 1, 2, inf, 2.0000, .0400, 5, 1", "bond line 1 value 5 = inf", Numbers,
+         [](const Model& m) { EXPECT_EQ(m.BondInstr(1, 5), 0.0f); }},
+        {23, "20, 1.2, 1.000, 4.0, 1., 1", "ellipsoid scale factor = 20 and overall scale factor = 1.2", Scales,
+         [](const Model& m) {
+             EXPECT_EQ(m.ProbabilityScale, 1.5382f);
+             EXPECT_EQ(m.ScaleFill, 0.85f);
+         }},
+        {23, "0.05, 0.05, 11, 0, -1, 400",
+         "ellipsoid scale factor = 0.05, overall scale factor = 0.05, hydrogen scale factor = 11, saving size = 0, "
+         "line thickness = -1 and stereo rotation = 400",
+         Scales,
+         [](const Model& m) {
+             EXPECT_EQ(m.ProbabilityScale, 1.5382f);
+             EXPECT_EQ(m.ScaleFill, 0.85f);
+             EXPECT_EQ(m.HydrogenScale, 1.0f);
+             EXPECT_EQ(m.PrintScale, 4.0f);
+             EXPECT_EQ(m.LineWidth, 1.0f);
+             EXPECT_EQ(m.StereoAngle, 1.0f);
+         }},
+        {23, "nan, 0.1, -10, 4.0, 1., -360", "ellipsoid scale factor = nan and hydrogen scale factor = -10", Scales,
+         [](const Model& m) {
+             EXPECT_EQ(m.ScaleFill, 0.1f);
+             EXPECT_EQ(m.StereoAngle, -360.0f);
+         }},
+        // Values Adjust takes, and the stereo 0 it stores as 1 itself.
+        {23, "10, 1, 10, 4.0, 1., 0", "", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.ProbabilityScale, 10.0f);
+             EXPECT_EQ(m.ScaleFill, 1.0f);
+             EXPECT_EQ(m.StereoAngle, 1.0f);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fixture f;
+        ASSERT_TRUE(f.load(JoinLines(WithLine(c.line, c.text)), "values.zel"));
+        if (c.named.empty()) {
+            EXPECT_TRUE(f.messages.shown.empty());
+        } else {
+            ASSERT_EQ(f.messages.shown.size(), 1u);
+            EXPECT_EQ(f.messages.shown[0].message, "The file values.zel gives values that cannot be used: " + c.named + ".");
+            EXPECT_EQ(f.messages.shown[0].explanation, c.explanation);
+        }
+        EXPECT_EQ(f.m->AtomCount, 2);
+        if (c.check) c.check(*f.m);
+    }
+
+    // Many values make one message that names the first eight.
+    Fixture many;
+    auto lines = ExampleLines();
+    lines[21] = "nan, nan, nan, nan, nan, nan, nan, nan, nan";
+    lines[23] = "20, 1.2, 1.000, 4.0, 1., 1";
+    ASSERT_TRUE(many.load(JoinLines(lines), "many.zel"));
+    ASSERT_EQ(many.messages.shown.size(), 1u);
+    EXPECT_NE(many.messages.shown[0].message.find("bond line 1 value 8 = nan and 3 more."), std::string::npos)
+        << many.messages.shown[0].message;
+    EXPECT_EQ(many.messages.shown[0].explanation, std::string(Numbers) + " " + Scales);
 }
 
 // Only a regular file is read: a named pipe, a device or a folder is
