@@ -153,9 +153,10 @@ bool atomLineUsable(std::string_view line) {
     if (!f) return false;
     if (!coordinateUsable(f->x) || !coordinateUsable(f->y) || !coordinateUsable(f->z)) return false;
     // "X1, 0,25, 0,25, 0,25" splits at its decimal commas into whole numbers
-    // and would be stored as (0, 25, 0) with the rest as a comment.
+    // and would be stored as (0, 25, 0) with the rest as a comment. Without
+    // a comma between two digits ("Fe1, 0, 0, 0, 2") the numbers are meant.
     if (!f->cifStyle && wholeNumberText(f->x) && wholeNumberText(f->y) && wholeNumberText(f->z) &&
-        wholeNumberText(f->fifth))
+        wholeNumberText(f->fifth) && DecimalCommasAsPoints(line) != line)
         return false;
     if (!f->cifStyle) return f->rest.empty();
     const std::string& u = f->isotropicField;

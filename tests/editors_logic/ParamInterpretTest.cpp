@@ -488,6 +488,8 @@ TEST(ParamInterpret, UsualWritingsAreTaken) {
         {&F::TextField10, "C1, 1, 0, 0, , 25"},        // the structure file's empty fifth field
         {&F::TextField10, "C1, 1, 0, -1, 0.05, 2, 3"}, {&F::TextField10, "C1, 0, 0, 0"},
         {&F::TextField10, "C1, 0.5, 0, 0, 25"},
+        {&F::TextField10, "Fe1, 0, 0, 0, 2"},          // whole numbers, but no decimal comma in them
+        {&F::TextField10, "Na1, 1, 0, -1, 3, cation"},
         {&F::TextField10, "H1 H 0.1 0.2 0.3 ? Uiso 1 1 calc R"},
         {&F::TextField10, "O1 O -0.125(2) 0.5 0.25 0.02(1) Uiso 0.5 1 d . . ."},
     };
