@@ -145,6 +145,32 @@ bool wholeNumberText(std::string_view text) {
     return t.size() > start && std::all_of(t.begin() + static_cast<std::ptrdiff_t>(start), t.end(), IsAsciiDigit);
 }
 
+// Whether one of the commas that end the name, x, y and z of a comma-style
+// line stands between two whole digit runs with no blank ("0,25") while
+// another of them is set off by a blank: such a line separates its fields
+// with ", " and writes its decimals with commas ("X1, 0.25, 0,25, 0,25").
+// A compact line ("X1,0.5,0,0") or "0.25,0" (a number already with its
+// point) is no sign of one.
+bool decimalCommaAmongSeparators(std::string_view line) {
+    bool tight = false, loose = false;
+    int commas = 0;
+    for (std::size_t i = 0; i < line.size() && commas < 4; ++i) {
+        if (line[i] != ',') continue;
+        ++commas;
+        const bool blankBeside = (i > 0 && line[i - 1] == ' ') || (i + 1 < line.size() && line[i + 1] == ' ');
+        loose = loose || blankBeside;
+        if (commas == 1 || blankBeside || i == 0 || i + 1 >= line.size()) continue;
+        if (!IsAsciiDigit(line[i - 1]) || !IsAsciiDigit(line[i + 1])) continue;
+        std::size_t b = i, e = i + 1;
+        while (b > 0 && IsAsciiDigit(line[b - 1])) --b;
+        while (e < line.size() && IsAsciiDigit(line[e])) ++e;
+        const bool pointBefore = b > 0 && line[b - 1] == '.';
+        const bool pointAfter = e < line.size() && line[e] == '.';
+        tight = tight || (!pointBefore && !pointAfter);
+    }
+    return tight && loose;
+}
+
 // An atom line (collapsed) as ParseAtomLine reads it: a name and three
 // coordinates, nothing after them on a line without its commas, and in a CIF
 // atom row a displacement value that is a number or CIF's "?" or ".".
@@ -158,6 +184,7 @@ bool atomLineUsable(std::string_view line) {
     if (!f->cifStyle && wholeNumberText(f->x) && wholeNumberText(f->y) && wholeNumberText(f->z) &&
         wholeNumberText(f->fifth) && DecimalCommasAsPoints(line) != line)
         return false;
+    if (!f->cifStyle && decimalCommaAmongSeparators(line)) return false;
     if (!f->cifStyle) return f->rest.empty();
     const std::string& u = f->isotropicField;
     if (u.empty() || u == "?" || u == ".") return true;

@@ -423,6 +423,7 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField10, "X1 0,25 0,25 0,25", atom("X1 0,25 0,25 0,25"), true},
         {&F::TextField10, "X1, 0,25, 0,25, 0,25", atom("X1, 0,25, 0,25, 0,25"), true},
         {&F::TextField10, "X1, -1,5, 0,5, 2,25, 0,05", atom("X1, -1,5, 0,5, 2,25, 0,05"), true},
+        {&F::TextField10, "X1, 0.25, 0,25, 0,25", atom("X1, 0.25, 0,25, 0,25"), true},  // mixed
         {&F::TextField10, "X3 abc 0.5 0.5", atom("X3 abc 0.5 0.5"), false},
         {&F::TextField10, "X2, 0.1, 0.2, 1e30", atom("X2, 0.1, 0.2, 1e30"), false},
         {&F::TextField10, "C1", atom("C1"), false},
@@ -490,6 +491,9 @@ TEST(ParamInterpret, UsualWritingsAreTaken) {
         {&F::TextField10, "C1, 0.5, 0, 0, 25"},
         {&F::TextField10, "Fe1, 0, 0, 0, 2"},          // whole numbers, but no decimal comma in them
         {&F::TextField10, "Na1, 1, 0, -1, 3, cation"},
+        {&F::TextField10, "X1,0.5,0,0"},       // compact: every comma a separator
+        {&F::TextField10, "C1,0.1, 0.25,0.3"},  // uneven blanks, points throughout
+        {&F::TextField10, "C1,  0.10000,  0.25000, -0.05000,  0.0500,0.5 atom"},  // as the window writes it
         {&F::TextField10, "H1 H 0.1 0.2 0.3 ? Uiso 1 1 calc R"},
         {&F::TextField10, "O1 O -0.125(2) 0.5 0.25 0.02(1) Uiso 0.5 1 d . . ."},
     };
