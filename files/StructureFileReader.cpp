@@ -15,7 +15,10 @@
 #include "core/EquivalentPositions.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "editors/logic/ParamInterpret.h"
+#include "editors/logic/ThermalForm.h"
 #include "files/StructureFileLayout.h"
+#include "plot/BondList.h"
 #include "plot/ScaleLimits.h"
 #include "plot/ThermalEllipsoids.h"
 
@@ -175,9 +178,11 @@ public:
     void run();
     bool surplus() const { return surplus_; }
     // Values replaced as they were read ("atom C1 x = nan"), and whether
-    // numbers (read as 0) and scale factors (start-up values) are among them.
+    // numbers (read as 0), values a window does not take (read as 0) and
+    // scale factors (start-up values) are among them.
     const std::vector<std::string>& replaced() const { return replaced_; }
     bool numbersReplaced() const { return numbersReplaced_; }
+    bool outOfRangeReplaced() const { return outOfRangeReplaced_; }
     bool scalesReplaced() const { return scalesReplaced_; }
     // The scale line, the last one, was cut: it lacks its line end and
     // some of its six values.
@@ -198,6 +203,12 @@ private:
     void readScales();
     // The field as a number; one that cannot be used reads as 0 and is named.
     float number(std::string_view field, const std::string& what);
+    // The same for a value that the window showing it reads back: one that
+    // window does not take reads as 0 too, and is named.
+    float number(std::string_view field, const std::string& what, bool (*takes)(double));
+    // Names a number the file gives that a window would refuse, unless its
+    // line was cut by the file's early end.
+    void nameOutOfRange(std::string_view field, const std::string& what);
 
     Model& m_;
     LineSource& in_;
@@ -206,8 +217,21 @@ private:
     std::int64_t surplusAtoms_ = 0;  // atom lines beyond MaxAtoms, whose thermal lines are skipped
     std::vector<std::string> replaced_;
     bool numbersReplaced_ = false;
+    bool outOfRangeReplaced_ = false;
     bool scalesReplaced_ = false;
 };
+
+// What the bond editor takes in its From and to fields, judged on the text
+// it shows for the stored value: an atom number (a full code counts as its
+// atom number) from 0 to MaxAtoms.
+bool BondAtomInRange(double value) {
+    const std::optional<double> shown = ParseStrictNumber(FormatPattern(value, BondAtomPattern));
+    if (!shown) return false;
+    const std::int64_t atom = ADCAtomNumber(TruncToInt64(*shown));
+    return atom >= 0 && atom <= MaxAtoms;
+}
+bool BondLengthInRange(double value) { return value >= 0.0 && value <= MaxBondLength; }
+bool BondRadiusInRange(double value) { return value >= 0.0 && value <= MaxBondRadius; }
 
 float Reader::number(std::string_view field, const std::string& what) {
     if (!UnusableNumber(field)) return ReadFloat(field);
@@ -217,6 +241,19 @@ float Reader::number(std::string_view field, const std::string& what) {
         numbersReplaced_ = true;
     }
     return 0.0f;
+}
+
+float Reader::number(std::string_view field, const std::string& what, bool (*takes)(double)) {
+    const float value = number(field, what);
+    if (takes(value)) return value;
+    nameOutOfRange(field, what);
+    return 0.0f;
+}
+
+void Reader::nameOutOfRange(std::string_view field, const std::string& what) {
+    if (!in_.lineEnded()) return;
+    replaced_.push_back(what + " = " + FileValueForMessage(field));
+    outOfRangeReplaced_ = true;
 }
 
 void Reader::run() {
@@ -241,11 +278,14 @@ void Reader::readCell() {
     for (std::size_t k = 0; k < 6; ++k) m_.CellParams(element[k]) = ReadFloat(f.field[k]);
     std::array<float, 6> read{};
     for (std::size_t k = 0; k < 6; ++k) read[k] = m_.CellParams(element[k]);
+    // A value the Parameters window would refuse is set to 0, which the
+    // cell set-up replaces like any value that gives no cell (an edge of 0,
+    // below 0, NaN or beyond the float range; an angle of 0 or NaN).
+    for (std::size_t k = 0; k < 6; ++k)
+        if (!(k < 3 ? CellLengthInRange(read[k]) : CellAngleInRange(read[k]))) m_.CellParams(element[k]) = 0.0f;
     ComputeCellMetric(m_);
 
-    // The cell set-up replaces what gives no cell (an edge of 0, below 0,
-    // NaN or beyond the float range; an angle of 0 or NaN); the user is told
-    // which values, as the file gave them.
+    // The user is told which values were replaced, as the file gave them.
     std::vector<std::string> replaced;
     for (std::size_t k = 0; k < 6; ++k) {
         if (m_.CellParams(element[k]) == read[k]) continue;  // NaN never equals its replacement
@@ -334,7 +374,16 @@ void Reader::readAtomLine(std::string text) {
         }
         if (changed) text = mended;
     }
-    ParseAtomLine(m_, text);
+    if (!ParseAtomLine(m_, text).stored) return;
+    // A coordinate the Parameters window would refuse reads as 0 and is named.
+    const std::int64_t n = m_.AtomCount;
+    const std::optional<AtomLineFields> fields = SplitAtomLine(text);
+    for (std::int64_t j = 1; j <= 3; ++j) {
+        if (CoordinateInRange(m_.AtomXYZ(j, n))) continue;
+        m_.AtomXYZ(j, n) = 0.0f;
+        const std::string given = fields ? (j == 1 ? fields->x : j == 2 ? fields->y : fields->z) : std::string();
+        nameOutOfRange(given, "atom " + Trim(m_.AtomName(n)) + " " + std::string(1, "xyz"[j - 1]));
+    }
 }
 
 // The file ended before its thermal header: the usual order, without the
@@ -368,12 +417,15 @@ void Reader::readThermal() {
         // whatever its first value (an imported atom without U, the cell's
         // corner atom); only a line that gives less becomes the sphere.
         const std::string what = "atom " + m_.AtomName(n) + " thermal ";
-        const float first = number(f.field[0], what + "value 1");
+        // Values the Thermal Parameters window would refuse read as 0.
+        const float first = number(f.field[0], what + "value 1", ThermalCoefficientInRange);
         if (first > 0.0f || (f.separatorsFound == 6 && IsWholeNumber(f.field[6]))) {
             m_.AtomThermal(1, n) = first;
             for (std::int64_t k = 2; k <= 7; ++k)
-                m_.AtomThermal(k, n) = number(f.field[static_cast<std::size_t>(k - 1)],
-                                              what + (k == 7 ? std::string("type") : "value " + PlainIntegerText(k)));
+                m_.AtomThermal(k, n) =
+                    number(f.field[static_cast<std::size_t>(k - 1)],
+                           what + (k == 7 ? std::string("type") : "value " + PlainIntegerText(k)),
+                           k == 7 ? ThermalTypeInRange : ThermalCoefficientInRange);
         } else {
             // A sphere of radius 0.2 Å; its unused coefficients are cleared
             // so that nothing of an earlier structure stays with it.
@@ -486,7 +538,17 @@ void Reader::readBonds() {
                 return true;
             }
             ++c;
-            m_.BondInstr(k, c) = number(field, "bond line " + PlainIntegerText(k) + " value " + PlainIntegerText(c));
+            // Values the bond editor would refuse read as 0; the number of
+            // lines and the colour code take any number.
+            const std::string what = "bond line " + PlainIntegerText(k) + " value " + PlainIntegerText(c);
+            if (c <= 4)
+                m_.BondInstr(k, c) = number(field, what, BondAtomInRange);
+            else if (c <= 6)
+                m_.BondInstr(k, c) = number(field, what, BondLengthInRange);
+            else if (c == 7)
+                m_.BondInstr(k, c) = number(field, what, BondRadiusInRange);
+            else
+                m_.BondInstr(k, c) = number(field, what);
             return true;
         });
     }
@@ -571,6 +633,16 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
             named.push_back(PlainIntegerText(static_cast<std::int64_t>(replaced.size() - named.size())) + " more");
         std::string explanation;
         if (reader.numbersReplaced()) explanation = "Text that is no number, or a number beyond the float range, read as 0.";
+        if (reader.outOfRangeReplaced()) {
+            auto plain = [](double v) { return PlainNumberText(static_cast<float>(v)); };
+            explanation += std::string(explanation.empty() ? "" : " ") +
+                           "Numbers the windows do not take read as 0: a coordinate takes " +
+                           plain(-FarthestCoordinate) + " to " + plain(FarthestCoordinate) + ", a thermal value " +
+                           plain(-LargestCoefficient) + " to " + plain(LargestCoefficient) + ", a thermal type 0 to " +
+                           PlainIntegerText(LargestThermalType) + ", a bond line's atoms 0 to " +
+                           PlainIntegerText(MaxAtoms) + ", its distances 0 to " + plain(MaxBondLength) +
+                           " \xC3\x85 and its radius 0 to " + plain(MaxBondRadius) + " \xC3\x85.";
+        }
         if (reader.scalesReplaced())
             explanation += std::string(explanation.empty() ? "" : " ") +
                            "Scale factors the Adjust window does not take got their start-up values.";

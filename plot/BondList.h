@@ -2,9 +2,22 @@
 // the bond instructions among the entries of the view list.
 #pragma once
 
+#include <string_view>
+
 #include "core/Model.h"
 
 namespace ovalyx {
+
+// The longest bond length and the thickest radius a drawing can use: no
+// bond of a plotted structure is 100 Å long, and a cylinder is left out,
+// with a report row, where it is wider than the ellipsoids it joins; one
+// thicker than 2 Å is wider than bonds are long. The bond editor takes
+// lengths and radii from 0 to these, and atom numbers from 0 to MaxAtoms in
+// its From and to fields, which show a stored atom number with
+// BondAtomPattern. Load holds the values it keeps to the same rules.
+inline constexpr double MaxBondLength = 100.0;
+inline constexpr double MaxBondRadius = 1.0;
+inline constexpr std::string_view BondAtomPattern = "########";
 
 // Rebuilds BondList rows 1..BondCount: for every instruction (outermost) and
 // every pair j < k of view entries whose distance d satisfies

@@ -35,7 +35,7 @@ BondInstructionForm BondFormFromRow(const Model& m, std::int64_t k) {
     auto value = [&](int c) { return rowInTable(k) ? m.BondInstr(k, c) : 0.0f; };
     BondInstructionForm form;
     for (int c = 1; c <= 4; ++c)
-        form.field[static_cast<std::size_t>(c)] = RightJustify(FormatPattern(value(c), "########"), 8);
+        form.field[static_cast<std::size_t>(c)] = RightJustify(FormatPattern(value(c), BondAtomPattern), 8);
     // Exact text: storing the form untouched must give back the very floats
     // of the row, also those seven significant digits cannot name.
     for (int c = 5; c <= 8; ++c) form.field[static_cast<std::size_t>(c)] = ExactNumberText(value(c));

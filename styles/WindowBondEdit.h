@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/ToolWindowBase.h"
+#include "plot/BondList.h"
 #include "styles/StyleControls.h"
 
 class QCheckBox;
@@ -40,13 +41,6 @@ std::int64_t CommandInstructionNumber(const Model& m);
 // above 9 and the button of the code's last digit on (colour 1 when that
 // digit is 0 or negative). A k outside the table shows an all-zero row.
 BondInstructionForm BondFormFromRow(const Model& m, std::int64_t k);
-
-// The longest bond length and the thickest radius a drawing can use: no
-// bond of a plotted structure is 100 Å long, and a cylinder is left out,
-// with a report row, where it is wider than the ellipsoids it joins; one
-// thicker than 2 Å is wider than bonds are long.
-inline constexpr double MaxBondLength = 100.0;
-inline constexpr double MaxBondRadius = 1.0;
 
 // The message for the first field of the form that no bond instruction can
 // hold, or empty when every field is fit to store: each field must hold one

@@ -22,17 +22,11 @@ constexpr std::string_view CoefficientPattern = "\\ 0;-0;\\ 0";
 
 bool isIsotropicType(float type) { return type == 6.0f || type == 7.0f; }
 
-// Limits of what a typed value may be: beyond them it is a slip, not a
-// structure (1e30 Å squared overflows the metric).
-constexpr double LongestCellEdge = 10000.0;
-constexpr double FarthestCoordinate = 1000.0;
-
-
 // A cell length: empty (the default 10 Å) or one number above 0.
 bool cellLengthUsable(std::string_view text) {
     if (Trim(text).empty()) return true;
     const std::optional<double> v = ReadTypedNumber(text);
-    return v && *v <= LongestCellEdge && static_cast<float>(*v) > 0.0f;
+    return v && CellLengthInRange(*v);
 }
 
 // A cell angle: empty (the default 90°) or one number of degrees between 0
@@ -40,7 +34,7 @@ bool cellLengthUsable(std::string_view text) {
 bool cellAngleUsable(std::string_view text) {
     if (Trim(text).empty()) return true;
     const std::optional<double> v = ReadTypedNumber(text);
-    return v && *v > 0.0 && *v < 180.0;
+    return v && CellAngleInRange(*v);
 }
 
 // One field of an equivalent position: signed terms, each a letter x, y or z
@@ -135,7 +129,7 @@ bool centeringUsable(std::string_view typed) {
 
 bool coordinateUsable(std::string_view text) {
     const std::optional<double> v = ReadTypedNumber(text);
-    return v && *v >= -FarthestCoordinate && *v <= FarthestCoordinate;
+    return v && CoordinateInRange(*v);
 }
 
 // An optionally signed run of digits and nothing else.
@@ -309,6 +303,10 @@ std::string atomEchoRow(const Model& m, std::int64_t n) {
 }
 
 }  // namespace
+
+bool CellLengthInRange(double value) { return value <= LongestCellEdge && static_cast<float>(value) > 0.0f; }
+bool CellAngleInRange(double value) { return value > 0.0 && value < 180.0; }
+bool CoordinateInRange(double value) { return value >= -FarthestCoordinate && value <= FarthestCoordinate; }
 
 std::string SymmetryMatrixRow(const Model& m, std::int64_t s) {
     std::string row = RightJustify(PlainIntegerText(s), 2) + ") ";

@@ -21,6 +21,20 @@ bool InterpretParamForm(Model& m, ParamForm& form);
 // form takes (Å²): beyond it a value is a slip, not a structure.
 inline constexpr double LargestAtomRowDisplacement = 10000.0;
 
+// Limits of what the form takes for a cell edge (Å) and a fractional
+// coordinate: beyond them a value is a slip, not a structure (1e30 Å
+// squared overflows the metric).
+inline constexpr double LongestCellEdge = 10000.0;
+inline constexpr double FarthestCoordinate = 1000.0;
+
+// Whether the form takes the value: a cell edge above 0 (as a float) and at
+// most LongestCellEdge; a cell angle above 0 and below 180 degrees; a
+// coordinate from -FarthestCoordinate to FarthestCoordinate. Load holds the
+// values it keeps to the same rules.
+bool CellLengthInRange(double value);
+bool CellAngleInRange(double value);
+bool CoordinateInRange(double value);
+
 // A field or line of the form that cannot be used: the message naming it
 // and what it takes, and whether it was written with decimal commas.
 struct ParamFormProblem {

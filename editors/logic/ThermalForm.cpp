@@ -25,6 +25,9 @@ bool beginsWithNumber(std::string_view text) {
 
 }  // namespace
 
+bool ThermalCoefficientInRange(double value) { return value >= -LargestCoefficient && value <= LargestCoefficient; }
+bool ThermalTypeInRange(double value) { return value >= 0.0 && value < LargestThermalType + 1.0; }
+
 std::string AxisLengthRow(const Model& m, std::int64_t n) {
     std::string row = RightJustify(m.AtomName(n), 6);
     for (std::int64_t k = 1; k <= 3; ++k) row += " " + FormatPattern(m.AtomAxisLength(k, n), LengthPattern);
@@ -33,18 +36,16 @@ std::string AxisLengthRow(const Model& m, std::int64_t n) {
 
 namespace {
 
-constexpr double LargestCoefficient = 10000.0;
-
 // A thermal type code as stored: a number from 0 up to, not including, 10
 // (read cut to a whole number).
 bool typeUsable(std::string_view text) {
     const std::optional<double> v = ReadTypedNumber(text);
-    return v && *v >= 0.0 && *v < 10.0;
+    return v && ThermalTypeInRange(*v);
 }
 
 bool coefficientUsable(std::string_view text) {
     const std::optional<double> v = ReadTypedNumber(text);
-    return v && *v >= -LargestCoefficient && *v <= LargestCoefficient;
+    return v && ThermalCoefficientInRange(*v);
 }
 
 // A thermal line split as the interpretation reads it: the name and the

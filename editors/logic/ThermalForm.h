@@ -19,6 +19,15 @@ struct ThermalForm {
     std::vector<std::string> ListBox2;  // axis-length rows
 };
 
+// What a thermal line takes: coefficients from -LargestCoefficient to
+// LargestCoefficient, a type code from 0 to LargestThermalType (a number
+// below LargestThermalType + 1, cut to a whole number). Load holds the
+// values it keeps to the same rules.
+inline constexpr double LargestCoefficient = 10000.0;
+inline constexpr int LargestThermalType = 9;
+bool ThermalCoefficientInRange(double value);
+bool ThermalTypeInRange(double value);
+
 // The press of "Interpret": sets AnisoOrder from the radio buttons, stores
 // the coefficients and type of every atom named by a line (the first
 // AtomCount lines, up to the first blank one), recomputes the ellipsoids and

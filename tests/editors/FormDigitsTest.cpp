@@ -98,6 +98,57 @@ TEST(FormDigits, LoadThenParametersOrThermalParametersAndCloseKeepEveryValue) {
     ClickClose(thermal);
 }
 
+// A file whose values the windows would refuse: Load names and replaces
+// them, so that both windows take what they show and close.
+TEST(FormDigits, LoadOfValuesTheWindowsRefuseLeavesFormsThatClose) {
+    const std::string file =
+        "Refused values\r\n"
+        "Cell parameters\r\n"
+        "12000, 10, 10, 200, 90, -30\r\n"
+        "Symmetry matrices for space group P 1\r\n"
+        ".0000  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z \r\n"
+        "Atom coordinates (x,y,z,name)\r\n"
+        "   Na1,  5000.00000,  0.00000,  0.00000\r\n"
+        "   Cl1,  0.50000, -1000.50000,  0.50000\r\n"
+        "Thermal parameters (11 22 33 12 13 23 ) and type\r\n"
+        " 0.01000,  0.02000,  0.03000,  20000,  0.00000,  0.00000, 9\r\n"
+        " 0.01200,  0.01500,  0.01800,  0.00000,  0.00000, -10001, 12\r\n"
+        "Origin and rotation matrix\r\n"
+        " 0.00000,  0.00000,  0.00000\r\n"
+        // No orientation: the cell's own frame, which closing Parameters
+        // sets up again.
+        "\r\n"
+        "\r\n"
+        "\r\n"
+        "2 atoms selected\r\n"
+        "00155501, 00255501\r\n"
+        "Atom color and kind\r\n"
+        "12, 24\r\n"
+        "0 bond types\r\n"
+        "Scale factors (ellipsoid, overall, hydrogen, print, line, stereo)\r\n"
+        "1.538, .850, 1.000, 4.0, 1., 1\r\n";
+    QTemporaryDir dir;
+    EditorApp t;
+    t.openAnswers = {test::WriteTestFile(dir, "refused.zel", file)};
+    t.main().PushButtonLoad->click();
+    ASSERT_EQ(t.m().AtomCount, 2);
+    std::vector<std::string> shown;
+    for (const auto& r : t.messages.shown) shown.push_back(r.message);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "The file refused.zel gives cell values that cannot be used: a = 12000, \xCE\xB1 = 200 and "
+                         "\xCE\xB3 = -30.",
+                         "The file refused.zel gives values that cannot be used: atom Na1 x = 5000.00000, atom Cl1 "
+                         "y = -1000.50000, atom Na1 thermal value 4 = 20000, atom Cl1 thermal value 6 = -10001 and "
+                         "atom Cl1 thermal type = 12."}));
+    t.messages.shown.clear();
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ExpectOpenAndCloseChangeNothing(t, [&] { return t.openParam(); }, "Parameters");
+        ExpectOpenAndCloseChangeNothing(t, [&] { return t.openThermal(); }, "Thermal Parameters");
+    }
+}
+
 TEST(FormDigits, ImportThenParametersOrThermalParametersAndCloseKeepEveryValue) {
     QTemporaryDir dir;
     const QString cif = test::WriteTestFile(dir, "trigonal.cif", test::TrigonalCif);

@@ -619,9 +619,10 @@ TEST(StructureFileReader, NothingOfTheStructureBeforeStays) {
     EXPECT_EQ(saved[12], " 0.00000,  0.00000,  0.00000,  0.00000,  0.00000,  0.00000, 0");
 }
 
-// Cell values that give no cell are replaced by the cell set-up; the load
-// names them as the file gave them. Angles that cannot form a cell are
-// kept, with the message the Parameters window gives.
+// Cell values that give no cell, or that the Parameters window does not
+// take, are replaced; the load names them as the file gave them. Angles
+// that are each taken but cannot form a cell together are kept, with the
+// message the Parameters window gives.
 TEST(StructureFileReader, CellValuesThatGiveNoCellAreNamed) {
     constexpr const char* Replaced = "They were replaced: 10 \xC3\x85 for a length, 90\xC2\xB0 for an angle.";
     constexpr const char* NoCell = "The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell.";
@@ -642,8 +643,15 @@ TEST(StructureFileReader, CellValuesThatGiveNoCellAreNamed) {
          {"The file cell.zel gives cell values that cannot be used: c = abc, \xCE\xB1 (none given), "
           "\xCE\xB2 (none given) and \xCE\xB3 (none given)."}},
         {"5, 5, 5, 120, 120, 120", {5, 5, 5, 120, 120, 120}, {NoCell}},
-        {"-5, 5, 5, 100, 200, 90", {10, 5, 5, 100, 200, 90},
-         {"The file cell.zel gives cell values that cannot be used: a = -5.", NoCell}},
+        // Values the Parameters window does not take are replaced too; what
+        // is left of the cell is judged as it stands.
+        {"-5, 5, 5, 100, 200, 90", {10, 5, 5, 100, 90, 90},
+         {"The file cell.zel gives cell values that cannot be used: a = -5 and \xCE\xB2 = 200."}},
+        {"12000, 5, 10000, -30, 180, 179.9", {10, 5, 10000, 90, 90, 179.9f},
+         {"The file cell.zel gives cell values that cannot be used: a = 12000, \xCE\xB1 = -30 and "
+          "\xCE\xB2 = 180."}},
+        {"10000.001, 5, 5, 0.001, 90, 90", {10, 5, 5, 0.001f, 90, 90},
+         {"The file cell.zel gives cell values that cannot be used: a = 10000.001."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cell);
@@ -661,10 +669,16 @@ TEST(StructureFileReader, CellValuesThatGiveNoCellAreNamed) {
 }
 
 // Text that is no number, or a number beyond the float range, reads as 0
-// and is named; scale factors the Adjust window would refuse take their
-// start-up values and are named. All in one message.
+// and is named, and so does a number the window showing it would refuse
+// (Parameters, Thermal Parameters, the bond editor); scale factors the
+// Adjust window would refuse take their start-up values and are named. All
+// in one message.
 TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
     constexpr const char* Numbers = "Text that is no number, or a number beyond the float range, read as 0.";
+    constexpr const char* Ranges =
+        "Numbers the windows do not take read as 0: a coordinate takes -1000 to 1000, a thermal value -10000 to "
+        "10000, a thermal type 0 to 9, a bond line's atoms 0 to 400, its distances 0 to 100 \xC3\x85 and its "
+        "radius 0 to 1 \xC3\x85.";
     constexpr const char* Scales = "Scale factors the Adjust window does not take got their start-up values.";
     struct Case {
         std::size_t line;
@@ -684,6 +698,56 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
          [](const Model& m) {
              EXPECT_EQ(m.AtomThermal(2, 1), 0.0f);
              EXPECT_EQ(m.AtomThermal(1, 1), 0.01f);
+         }},
+        {6, "   Na1,  5000,  -1000.5,  1000", "atom Na1 x = 5000 and atom Na1 y = -1000.5", Ranges,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomXYZ(1, 1), 0.0f);
+             EXPECT_EQ(m.AtomXYZ(2, 1), 0.0f);
+             EXPECT_EQ(m.AtomXYZ(3, 1), 1000.0f);
+         }},
+        {7, "Cl1 0.5 2000 0.5", "atom Cl1 y = 2000", Ranges,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomXYZ(1, 2), 0.5f);
+             EXPECT_EQ(m.AtomXYZ(2, 2), 0.0f);
+         }},
+        {6, "   Na1,  nan,  1e4,  0", "atom Na1 x = nan and atom Na1 y = 1e4", std::string(Numbers) + " " + Ranges,
+         [](const Model& m) { EXPECT_EQ(m.AtomXYZ(2, 1), 0.0f); }},
+        {9, " 20000,  0.01000,  0.01000,  0.00000,  0.00000, -10000.5, 12",
+         "atom Na1 thermal value 1 = 20000, atom Na1 thermal value 6 = -10000.5 and atom Na1 thermal type = 12",
+         Ranges,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomThermal(1, 1), 0.0f);
+             EXPECT_EQ(m.AtomThermal(2, 1), 0.01f);
+             EXPECT_EQ(m.AtomThermal(6, 1), 0.0f);
+             EXPECT_EQ(m.AtomThermal(7, 1), 0.0f);
+         }},
+        {10, " 0.01200,  0.01200,  0.01200,  0.00000,  0.00000,  0.00000, -1", "atom Cl1 thermal type = -1", Ranges,
+         [](const Model& m) { EXPECT_EQ(m.AtomThermal(7, 2), 0.0f); }},
+        // Values the windows take, to their bounds.
+        {10, " 0.01200,  0.01200,  0.01200,  10000, -10000,  0.00000, 9.9", "", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomThermal(4, 2), 10000.0f);
+             EXPECT_EQ(m.AtomThermal(5, 2), -10000.0f);
+             EXPECT_EQ(m.AtomThermal(7, 2), 9.9f);
+         }},
+        {21, "401, 155501, -1, 400, 100.5, -0.1, 1.5, 5, 1",
+         "bond line 1 value 1 = 401, bond line 1 value 3 = -1, bond line 1 value 5 = 100.5, bond line 1 value 6 = "
+         "-0.1 and bond line 1 value 7 = 1.5",
+         Ranges,
+         [](const Model& m) {
+             EXPECT_EQ(m.BondInstr(1, 1), 0.0f);
+             EXPECT_EQ(m.BondInstr(1, 2), 155501.0f);  // the code of atom 1, as the editor takes it
+             EXPECT_EQ(m.BondInstr(1, 3), 0.0f);
+             EXPECT_EQ(m.BondInstr(1, 4), 400.0f);
+             EXPECT_EQ(m.BondInstr(1, 5), 0.0f);
+             EXPECT_EQ(m.BondInstr(1, 6), 0.0f);
+             EXPECT_EQ(m.BondInstr(1, 7), 0.0f);
+         }},
+        {21, "0, 400, 1, 2, 100, 0, 1, -7, 99", "", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.BondInstr(1, 5), 100.0f);
+             EXPECT_EQ(m.BondInstr(1, 7), 1.0f);
+             EXPECT_EQ(m.BondInstr(1, 8), -7.0f);  // the editor bounds the number of lines itself
          }},
         {12, " nan,  0.5,  0.5", "view origin x = nan", Numbers,
          [](const Model& m) { EXPECT_EQ(m.ViewOrigin(1), 0.0f); }},

@@ -226,7 +226,8 @@ TEST(StructureFileRoundTrip, PlainNumbersComeBackExactly) {
 
         auto b = FreshModel();
         ASSERT_TRUE(LoadStructureText(*b, text, "plain.zel"));
-        EXPECT_EQ(b->CellParams(1), c.value) << lines[2];
+        // An edge the Parameters window does not take is not kept.
+        EXPECT_EQ(b->CellParams(1), c.value <= LongestCellEdge ? c.value : 10.0f) << lines[2];
         EXPECT_EQ(b->AtomKind(2), c.value) << lines[19];
         // A stereo turn beyond a full circle is not kept.
         EXPECT_EQ(b->StereoAngle, c.value <= 360.0f ? -c.value : 1.0f) << lines[23];
