@@ -346,6 +346,10 @@ void Reader::readAtoms() {
             std::string text = line;
             if (line.find(',') == std::string::npos && line.find('\t') != std::string::npos)
                 std::replace(text.begin(), text.end(), '\t', ',');
+            // A line of blank-separated values is read as the Parameters
+            // window reads it: leading blanks would make an empty name.
+            else if (line.find(',') == std::string::npos)
+                text = CollapseSpaces(line);
             readAtomLine(text);
         }
         if (in_.atEnd()) {

@@ -705,7 +705,7 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
              EXPECT_EQ(m.AtomXYZ(2, 1), 0.0f);
              EXPECT_EQ(m.AtomXYZ(3, 1), 1000.0f);
          }},
-        {7, "Cl1 0.5 2000 0.5", "atom Cl1 y = 2000", Ranges,
+        {7, "   Cl1   0.5  2000 0.5", "atom Cl1 y = 2000", Ranges,  // blanks alone, leading ones too
          [](const Model& m) {
              EXPECT_EQ(m.AtomXYZ(1, 2), 0.5f);
              EXPECT_EQ(m.AtomXYZ(2, 2), 0.0f);
