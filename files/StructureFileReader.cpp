@@ -184,6 +184,7 @@ public:
     bool numbersReplaced() const { return numbersReplaced_; }
     bool outOfRangeReplaced() const { return outOfRangeReplaced_; }
     bool scalesReplaced() const { return scalesReplaced_; }
+    bool symmetryReplaced() const { return symmetryReplaced_; }
     // The scale line, the last one, was cut: it lacks its line end and
     // some of its six values.
     bool scaleLineCut() const { return scaleLineCut_; }
@@ -191,6 +192,9 @@ public:
 private:
     void readCell();
     void readSymmetry();
+    // The operation just read, if the Parameters window would refuse the
+    // text it shows for it, becomes the identity with its translations.
+    void keepOnlyTakenOperation(std::string_view line);
     void readAtoms();
     void readAtomLine(std::string text);
     void readThermalOrder(std::string_view header);
@@ -219,6 +223,7 @@ private:
     bool numbersReplaced_ = false;
     bool outOfRangeReplaced_ = false;
     bool scalesReplaced_ = false;
+    bool symmetryReplaced_ = false;
 };
 
 // What the bond editor takes in its From and to fields, judged on the text
@@ -313,9 +318,27 @@ void Reader::readSymmetry() {
                 float t = 0.0f;
                 if (WholeCellTranslation(f.field[k], t)) m_.SymTrans(static_cast<std::int64_t>(k) + 1, m_.SymCount) = t;
             }
+            keepOnlyTakenOperation(line);
         }
         if (in_.atEnd()) return;
     }
+}
+
+void Reader::keepOnlyTakenOperation(std::string_view line) {
+    const std::int64_t s = m_.SymCount;
+    // An output coordinate without x, y or z (".5, y, z", an all-zero row,
+    // "abc") would show as ".500,+y,+z", which the window refuses on Close.
+    if (EquivalentPositionTaken(FormatEquivalentPosition(m_, s))) return;
+    // Its place is kept: saved atom codes name later operations by number.
+    for (std::int64_t i = 1; i <= 3; ++i)
+        for (std::int64_t j = 1; j <= 3; ++j) m_.SymRot(j, i, s) = i == j ? 1.0f : 0.0f;
+    if (!EquivalentPositionTaken(FormatEquivalentPosition(m_, s)))
+        for (std::int64_t i = 1; i <= 3; ++i) m_.SymTrans(i, s) = 0.0f;
+    if (!in_.lineEnded()) return;  // a cut line is reported as the file's early end
+    const std::string given = FileValueForMessage(line, 60);
+    replaced_.push_back("symmetry operation " + PlainIntegerText(s) +
+                        (given.empty() ? " (none given)" : " = " + given));
+    symmetryReplaced_ = true;
 }
 
 void Reader::readAtoms() {
@@ -647,6 +670,10 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
                            PlainIntegerText(MaxAtoms) + ", its distances 0 to " + plain(MaxBondLength) +
                            " \xC3\x85 and its radius 0 to " + plain(MaxBondRadius) + " \xC3\x85.";
         }
+        if (reader.symmetryReplaced())
+            explanation += std::string(explanation.empty() ? "" : " ") +
+                           "A symmetry operation with an output coordinate that has no x, y or z became x, y, z "
+                           "with its translations.";
         if (reader.scalesReplaced())
             explanation += std::string(explanation.empty() ? "" : " ") +
                            "Scale factors the Adjust window does not take got their start-up values.";

@@ -47,6 +47,10 @@ struct ParamFormProblem {
 // lines that will be read, and the centering text.
 std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form);
 
+// Whether the window takes the equivalent-position line (blanks collapsed):
+// three fields, each with at least one letter and at most one translation.
+bool EquivalentPositionTaken(std::string_view card);
+
 // Form to model: title, space group, cell (completed values written back
 // into the fields), equivalent positions with the centering expansion,
 // atom lines, and both echo lists. Lines are read up to the first blank

@@ -107,6 +107,8 @@ TEST(FormDigits, LoadOfValuesTheWindowsRefuseLeavesFormsThatClose) {
         "12000, 10, 10, 200, 90, -30\r\n"
         "Symmetry matrices for space group P 1\r\n"
         ".0000  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z \r\n"
+        ".5000  0x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z \r\n"
+        "x, y\r\n"
         "Atom coordinates (x,y,z,name)\r\n"
         "   Na1,  5000.00000,  0.00000,  0.00000\r\n"
         "   Cl1,  0.50000, -1000.50000,  0.50000\r\n"
@@ -132,13 +134,16 @@ TEST(FormDigits, LoadOfValuesTheWindowsRefuseLeavesFormsThatClose) {
     t.openAnswers = {test::WriteTestFile(dir, "refused.zel", file)};
     t.main().PushButtonLoad->click();
     ASSERT_EQ(t.m().AtomCount, 2);
+    ASSERT_EQ(t.m().SymCount, 3);
     std::vector<std::string> shown;
     for (const auto& r : t.messages.shown) shown.push_back(r.message);
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "The file refused.zel gives cell values that cannot be used: a = 12000, \xCE\xB1 = 200 and "
                          "\xCE\xB3 = -30.",
-                         "The file refused.zel gives values that cannot be used: atom Na1 x = 5000.00000, atom Cl1 "
-                         "y = -1000.50000, atom Na1 thermal value 4 = 20000, atom Cl1 thermal value 6 = -10001 and "
+                         "The file refused.zel gives values that cannot be used: symmetry operation 2 = .5000  0x  "
+                         "0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z, symmetry operation 3 = x, y, atom Na1 x = "
+                         "5000.00000, atom Cl1 y = -1000.50000, atom Na1 thermal value 4 = 20000, atom Cl1 "
+                         "thermal value 6 = -10001 and "
                          "atom Cl1 thermal type = 12."}));
     t.messages.shown.clear();
 

@@ -145,6 +145,8 @@ TEST(StructureFileFuzz, OversizedAndExtremeValues) {
     full->AtomCount = MaxAtoms;
     full->AnisoOrder = "11 22 33 12 13 23 ";
     full->SymCount = MaxSymOps;
+    for (int s = 1; s <= MaxSymOps; ++s)
+        for (int i = 1; i <= 3; ++i) full->SymRot(i, i, s) = 1.0f;
     full->ListCount = MaxListAtoms;
     full->BondInstrCount = MaxBondInstr;
     for (int n = 1; n <= MaxAtoms; ++n) full->AtomName(n) = "C" + std::to_string(n);

@@ -13,6 +13,7 @@
 
 #include "StructureFileTestSupport.h"
 #include "core/ADC.h"
+#include "core/EquivalentPositions.h"
 #include "core/Text.h"
 #include "editors/logic/ParamInterpret.h"
 #include "files/StructureFileReader.h"
@@ -680,6 +681,20 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
         "10000, a thermal type 0 to 9, a bond line's atoms 0 to 400, its distances 0 to 100 \xC3\x85 and its "
         "radius 0 to 1 \xC3\x85.";
     constexpr const char* Scales = "Scale factors the Adjust window does not take got their start-up values.";
+    constexpr const char* Symmetry =
+        "A symmetry operation with an output coordinate that has no x, y or z became x, y, z with its translations.";
+    // Operation 1 as x, y, z with the given translations.
+    auto identityWith = [](float tx, float ty, float tz) {
+        return [=](const Model& m) {
+            EXPECT_EQ(m.SymCount, 1);
+            for (std::int64_t i = 1; i <= 3; ++i)
+                for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.SymRot(j, i, 1), i == j ? 1.0f : 0.0f);
+            EXPECT_EQ(m.SymTrans(1, 1), tx);
+            EXPECT_EQ(m.SymTrans(2, 1), ty);
+            EXPECT_EQ(m.SymTrans(3, 1), tz);
+            EXPECT_TRUE(EquivalentPositionTaken(FormatEquivalentPosition(m, 1)));
+        };
+    };
     struct Case {
         std::size_t line;
         const char* text;
@@ -776,6 +791,30 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
              EXPECT_EQ(m.ScaleFill, 0.1f);
              EXPECT_EQ(m.StereoAngle, -360.0f);
          }},
+        // Symmetry operations whose output row has no x, y or z, in the
+        // writer's layout and as typed cards.
+        {4, ".5000  0x  0y  0z ,.0000  0x  1y  0z ,.2500  0x  0y  1z ",
+         "symmetry operation 1 = .5000  0x  0y  0z ,.0000  0x  1y  0z ,.2500  0x  0y  1z", Symmetry,
+         identityWith(0.5f, 0.0f, 0.25f)},
+        {4, ".0000 -1x  0y  0z ,.5000  0x  0y  0z ,.0000  0x  0y  0z ",
+         "symmetry operation 1 = .0000 -1x  0y  0z ,.5000  0x  0y  0z ,.0000  0x  0y  0z", Symmetry,
+         identityWith(0.0f, 0.5f, 0.0f)},
+        {4, ".5, y, z", "symmetry operation 1 = .5, y, z", Symmetry, identityWith(0.5f, 0.0f, 0.0f)},
+        {4, "-x, y", "symmetry operation 1 = -x, y", Symmetry, identityWith(0.0f, 0.0f, 0.0f)},
+        {4, "abc", "symmetry operation 1 = abc", Symmetry, identityWith(0.0f, 0.0f, 0.0f)},
+        {4, "", "symmetry operation 1 (none given)", Symmetry, identityWith(0.0f, 0.0f, 0.0f)},
+        {4, "1x 0y 0z, 0x 0y 0z, 0x 0y 1z, and a long tail the message does not show",
+         "symmetry operation 1 = 1x 0y 0z, 0x 0y 0z, 0x 0y 1z, and a long tail the message do...", Symmetry,
+         identityWith(0.0f, 0.0f, 0.0f)},
+        // Operations the window takes as the form shows them stay as they are.
+        {4, "1.5000 -1x  0y  0z ,.0000  0x  1y  1z ,12.0000  1x  0y  0z ", "", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.SymRot(1, 1, 1), -1.0f);
+             EXPECT_EQ(m.SymTrans(1, 1), 1.5f);
+             EXPECT_EQ(m.SymRot(3, 2, 1), 1.0f);
+             EXPECT_EQ(m.SymRot(1, 3, 1), 1.0f);
+             EXPECT_EQ(m.SymTrans(3, 1), 12.0f);
+         }},
         // Values Adjust takes, and the stereo 0 it stores as 1 itself.
         {23, "10, 1, 10, 4.0, 1., 0", "", "",
          [](const Model& m) {
@@ -797,6 +836,25 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
         }
         EXPECT_EQ(f.m->AtomCount, 2);
         if (c.check) c.check(*f.m);
+    }
+
+    // A replaced operation keeps its place: later ones, and the atom codes
+    // that name them, keep their numbers.
+    {
+        Fixture f;
+        auto lines = ExampleLines();
+        lines.insert(lines.begin() + 5, {"0, 0, 0", "-x, -y, -z+1/2"});
+        lines[19] = "00155503, 00255501";
+        ASSERT_TRUE(f.load(JoinLines(lines), "ops.zel"));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message,
+                  "The file ops.zel gives values that cannot be used: symmetry operation 2 = 0, 0, 0.");
+        ASSERT_EQ(f.m->SymCount, 3);
+        EXPECT_EQ(FormatEquivalentPosition(*f.m, 2), "+x,+y,+z");
+        EXPECT_EQ(FormatEquivalentPosition(*f.m, 3), "-x,-y,.500-z");
+        ASSERT_EQ(f.m->ListCount, 2);
+        EXPECT_EQ(f.m->ListADC(1), 155503);
+        EXPECT_EQ(f.m->ListXYZ(3, 1), 0.5f);  // Na1 at 0,0,0 through -x, -y, -z+1/2
     }
 
     // Many values make one message that names the first eight.

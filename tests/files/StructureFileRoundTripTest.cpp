@@ -41,7 +41,10 @@ std::unique_ptr<Model> FullModel() {
         for (int i = 1; i <= 3; ++i) {
             // Whole cells included: a saved 1.5 must not come back as .5.
             m->SymTrans(i, s) = static_cast<float>(pick(-30, 30)) / 12.0f;
-            for (int j = 1; j <= 3; ++j) m->SymRot(j, i, s) = static_cast<float>(pick(-1, 1));
+            // Every output row with a letter, as the program makes them.
+            do {
+                for (int j = 1; j <= 3; ++j) m->SymRot(j, i, s) = static_cast<float>(pick(-1, 1));
+            } while (m->SymRot(1, i, s) == 0.0f && m->SymRot(2, i, s) == 0.0f && m->SymRot(3, i, s) == 0.0f);
         }
 
     const char* comments[] = {"", " ring carbon", "H", "a, b, c", "\tbridging, see note", "Thermal", " Orig ",
