@@ -167,6 +167,8 @@ std::string operationText(const Model& m, std::int64_t s, bool exact) {
 
 std::string FormatEquivalentPosition(const Model& m, std::int64_t s) { return operationText(m, s, true); }
 
+float TranslationReadBack(float t) { return t == 0.0f ? 0.0f : translationOf(exactTranslationText(t) + "+x"); }
+
 std::string EquivalentPositionKey(const Model& m, std::int64_t s) { return operationText(m, s, false); }
 
 }  // namespace ovalyx

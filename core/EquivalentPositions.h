@@ -30,6 +30,11 @@ bool ParseEquivalentPosition(Model& m, std::string_view card);
 // empty text.
 std::string FormatEquivalentPosition(const Model& m, std::int64_t s);
 
+// The translation that a card holding FormatEquivalentPosition's text for
+// `t` gives back: `t` itself, except for more than one cell with a fraction
+// (1.5 gives .5) or ten cells and more, which lose their whole cells.
+float TranslationReadBack(float t);
+
 // The same text with every translation rounded to three decimals: operations
 // whose keys are equal count as one.
 std::string EquivalentPositionKey(const Model& m, std::int64_t s);

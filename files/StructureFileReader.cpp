@@ -185,6 +185,7 @@ public:
     bool outOfRangeReplaced() const { return outOfRangeReplaced_; }
     bool scalesReplaced() const { return scalesReplaced_; }
     bool symmetryReplaced() const { return symmetryReplaced_; }
+    bool translationReplaced() const { return translationReplaced_; }
     // The scale line, the last one, was cut: it lacks its line end and
     // some of its six values.
     bool scaleLineCut() const { return scaleLineCut_; }
@@ -224,6 +225,7 @@ private:
     bool outOfRangeReplaced_ = false;
     bool scalesReplaced_ = false;
     bool symmetryReplaced_ = false;
+    bool translationReplaced_ = false;
 };
 
 // What the bond editor takes in its From and to fields, judged on the text
@@ -326,6 +328,18 @@ void Reader::readSymmetry() {
 
 void Reader::keepOnlyTakenOperation(std::string_view line) {
     const std::int64_t s = m_.SymCount;
+    // A translation the window cannot show (1.5, 12 cells) would lose its
+    // whole cells at the window's next Close; it keeps its part within the
+    // cell now, with a word.
+    for (std::int64_t i = 1; i <= 3; ++i) {
+        const float t = m_.SymTrans(i, s), back = TranslationReadBack(t);
+        if (back == t) continue;
+        m_.SymTrans(i, s) = back;
+        if (!in_.lineEnded()) continue;  // a cut line is reported as the file's early end
+        replaced_.push_back("symmetry operation " + PlainIntegerText(s) + " translation " + PlainIntegerText(i) +
+                            " = " + PlainNumberText(t));
+        translationReplaced_ = true;
+    }
     // An output coordinate without x, y or z (".5, y, z", an all-zero row,
     // "abc") would show as ".500,+y,+z", which the window refuses on Close.
     if (EquivalentPositionTaken(FormatEquivalentPosition(m_, s))) return;
@@ -674,6 +688,10 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
             explanation += std::string(explanation.empty() ? "" : " ") +
                            "A symmetry operation with an output coordinate that has no x, y or z became x, y, z "
                            "with its translations.";
+        if (reader.translationReplaced())
+            explanation += std::string(explanation.empty() ? "" : " ") +
+                           "A translation of more than one cell with a fraction, or of ten cells or more, kept its "
+                           "part within one cell, which is all the Parameters window can show.";
         if (reader.scalesReplaced())
             explanation += std::string(explanation.empty() ? "" : " ") +
                            "Scale factors the Adjust window does not take got their start-up values.";
