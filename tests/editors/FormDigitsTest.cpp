@@ -191,10 +191,7 @@ TEST(FormDigits, ImportThenParametersOrThermalParametersAndCloseKeepEveryValue) 
 // inventory the import gave, the same Distances and the same floats.
 TEST(FormDigits, EveryPublishedCifImportedSavedAndLoadedReportsAsImported) {
     QTemporaryDir dir;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(OVALYX_TEST_DATA) + "/cif"))
-        if (entry.path().extension() == ".cif") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = test::PublishedCifs();
     ASSERT_GE(files.size(), 6u);
     for (const auto& path : files) {
         SCOPED_TRACE(path.filename().string());

@@ -157,10 +157,7 @@ TEST(SavedDigits, EveryRealTheFileHoldsComesBackAsStored) {
 // window's values applied, Save and Load give back the same floats and the
 // same Distances report.
 TEST(SavedDigits, EveryPublishedCifSavesAndLoadsAsImported) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(OVALYX_TEST_DATA) + "/cif"))
-        if (entry.path().extension() == ".cif") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = PublishedCifs();
     ASSERT_GE(files.size(), 6u);
     for (const auto& path : files) {
         SCOPED_TRACE(path.filename().string());

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,15 @@
 #include "support/Recorders.h"
 
 namespace ovalyx::test {
+
+// The published CIF files of the test data, in name order.
+inline std::vector<std::filesystem::path> PublishedCifs() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(OVALYX_TEST_DATA) + "/cif"))
+        if (entry.path().extension() == ".cif") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 // The same 32-bit pattern; 0 and -0 count as one (a saved "-0" would be
 // written as 0 by the next save).
