@@ -21,13 +21,16 @@ float finiteOrClamped(double x) {
 }
 }  // namespace
 
+// An edge that is not positive, or whose square leaves the float range (NaN
+// or huge), gives no metric.
+bool CellEdgeUsable(float edge) { return edge > 0.0f && std::isfinite(edge * edge); }
+bool CellAngleUsable(float angle) { return angle != 0.0f && std::isfinite(angle); }
+
 void ComputeCellMetric(Model& m) {
     Table1<float, 9>& p = m.CellParams;
     for (int i = 1; i <= 3; ++i) {
-        // An edge that is not positive, or whose square leaves the float range
-        // (NaN or huge), gives no metric: use a 10 Å edge.
-        if (!(p(i) > 0.0f) || !std::isfinite(p(i) * p(i))) p(i) = 10.0f;
-        if (p(i + 6) == 0.0f || !std::isfinite(p(i + 6))) p(i + 6) = 90.0f;
+        if (!CellEdgeUsable(p(i))) p(i) = 10.0f;
+        if (!CellAngleUsable(p(i + 6))) p(i + 6) = 90.0f;
     }
     for (int j = 1; j <= 3; ++j) {
         p(j + 3) = static_cast<float>(std::cos(static_cast<double>(p(j + 6)) * DegreesToRadians));

@@ -13,6 +13,11 @@
 
 namespace ovalyx {
 
+// Whether the cell set-up takes a value as it stands: an edge above 0 whose
+// square stays in the float range, an angle that is finite and not 0.
+bool CellEdgeUsable(float edge);
+bool CellAngleUsable(float angle);
+
 // Replaces an edge <= 0 by 10.0 and an angle of exactly 0 by 90.0, stores the
 // cosines in CellParams(4..6), builds MetricTensor, inverts it into
 // ReciprocalMetric and resets the view to the default frame

@@ -11,6 +11,7 @@
 #include "core/Cell.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 #include "editors/logic/ParamInterpret.h"
 #include "editors/logic/TypedNumbers.h"
 #include "plot/ThermalEllipsoids.h"
@@ -339,8 +340,7 @@ private:
         if (!cellRead_[k]) return;
         const std::optional<double> v = ReadTypedNumber(text);
         const float f = v && std::fabs(*v) <= FLT_MAX ? static_cast<float>(*v) : 0.0f;
-        const bool usable = k < 3 ? f > 0.0f && std::isfinite(f * f) : f != 0.0f;
-        if (!usable) {
+        if (!(k < 3 ? CellEdgeUsable(f) : CellAngleUsable(f))) {
             unusableCell_[k] = value;
             return;
         }
@@ -818,9 +818,9 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
         if (!what.empty() && what.front() >= 'A' && what.front() <= 'Z') what.front() = static_cast<char>(what.front() - 'A' + 'a');
         m.messages().showMessage(
             "The file " + fileName + " cannot be imported as it stands: " + what,
-            std::string(problem->decimalComma ? "Use a point as the decimal separator, not a comma. " : "") +
-                "The file's text is in the Parameters window to be mended; Interpret imports it once it can be "
-                "read. Until then the structure shown before stays.");
+            RefusalExplanation(problem->decimalComma,
+                               "The file's text is in the Parameters window to be mended; Interpret imports it "
+                               "once it can be read. Until then the structure shown before stays."));
         return true;
     }
     InterpretParamForm(m, form);

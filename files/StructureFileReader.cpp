@@ -673,28 +673,24 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         if (replaced.size() > named.size())
             named.push_back(PlainIntegerText(static_cast<std::int64_t>(replaced.size() - named.size())) + " more");
         std::string explanation;
-        if (reader.numbersReplaced()) explanation = "Text that is no number, or a number beyond the float range, read as 0.";
-        if (reader.outOfRangeReplaced()) {
-            auto plain = [](double v) { return PlainNumberText(static_cast<float>(v)); };
-            explanation += std::string(explanation.empty() ? "" : " ") +
-                           "Numbers the windows do not take read as 0: a coordinate takes " +
-                           plain(-FarthestCoordinate) + " to " + plain(FarthestCoordinate) + ", a thermal value " +
-                           plain(-LargestCoefficient) + " to " + plain(LargestCoefficient) + ", a thermal type 0 to " +
-                           PlainIntegerText(LargestThermalType) + ", a bond line's atoms 0 to " +
-                           PlainIntegerText(MaxAtoms) + ", its distances 0 to " + plain(MaxBondLength) +
-                           " \xC3\x85 and its radius 0 to " + plain(MaxBondRadius) + " \xC3\x85.";
-        }
-        if (reader.symmetryReplaced())
-            explanation += std::string(explanation.empty() ? "" : " ") +
-                           "A symmetry operation with an output coordinate that has no x, y or z became x, y, z "
-                           "with its translations.";
-        if (reader.translationReplaced())
-            explanation += std::string(explanation.empty() ? "" : " ") +
-                           "A translation of more than one cell with a fraction, or of ten cells or more, kept its "
-                           "part within one cell, which is all the Parameters window can show.";
-        if (reader.scalesReplaced())
-            explanation += std::string(explanation.empty() ? "" : " ") +
-                           "Scale factors the Adjust window does not take got their start-up values.";
+        auto say = [&explanation](bool when, const std::string& sentence) {
+            if (when) explanation += (explanation.empty() ? "" : " ") + sentence;
+        };
+        auto plain = [](double v) { return PlainNumberText(static_cast<float>(v)); };
+        say(reader.numbersReplaced(), "Text that is no number, or a number beyond the float range, read as 0.");
+        say(reader.outOfRangeReplaced(),
+            "Numbers the windows do not take read as 0: a coordinate takes " + plain(-FarthestCoordinate) + " to " +
+                plain(FarthestCoordinate) + ", a thermal value " + plain(-LargestCoefficient) + " to " +
+                plain(LargestCoefficient) + ", a thermal type 0 to " + PlainIntegerText(LargestThermalType) +
+                ", a bond line's atoms 0 to " + PlainIntegerText(MaxAtoms) + ", its distances 0 to " +
+                plain(MaxBondLength) + " \xC3\x85 and its radius 0 to " + plain(MaxBondRadius) + " \xC3\x85.");
+        say(reader.symmetryReplaced(),
+            "A symmetry operation with an output coordinate that has no x, y or z became x, y, z with its "
+            "translations.");
+        say(reader.translationReplaced(),
+            "A translation of more than one cell with a fraction, or of ten cells or more, kept its part within one "
+            "cell, which is all the Parameters window can show.");
+        say(reader.scalesReplaced(), "Scale factors the Adjust window does not take got their start-up values.");
         m.messages().showMessage("The file " + m.CurrentFileName + " gives values that cannot be used: " +
                                      JoinAsList(named) + ".",
                                  explanation);
