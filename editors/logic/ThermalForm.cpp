@@ -90,18 +90,15 @@ bool thermalValuesUsable(const ThermalLineFields& f) {
     return !holdsType(f) || typeUsable(f.values[6]);
 }
 
-// Whether a line that reads as typed was written with decimal commas: it
-// sets its fields off with blanks or tabs (alone or after commas), holds a
-// comma between two digits, and with points for such commas reads as other
-// fields that can be used. "Cl1 0,0195 0.02 0.02 0 0 0" is split at its
-// comma first, into the name "Cl1 0"; "Cl1, 0,0195, 0.02, ..." into the
-// values 0 and 195. A compact line ("C1,0.02,0.03,0.025,0,0,0") has no
-// blank: its commas are separators.
+// Whether a line that reads as typed was written with decimal commas: with
+// points for its commas between two digits it reads as other fields that
+// can be used. "Cl1 0,0195 0.02 0.02 0 0 0" is split at its comma first,
+// into the name "Cl1 0"; "Cl1, 0,0195, 0.02, ..." into the values 0 and
+// 195. A compact line ("C1,0.02,0.03,0.025,0,0,0") loses its separators
+// with points for its commas and stays as typed.
 bool writtenWithDecimalCommas(const std::string& line) {
-    if (line.find_first_of(" \t") == std::string::npos) return false;
-    const std::string pointed = DecimalCommasAsPoints(line);
-    if (pointed == line) return false;
-    const ThermalLineFields asTyped = splitThermalLine(line), withPoints = splitThermalLine(pointed);
+    const ThermalLineFields asTyped = splitThermalLine(line),
+                            withPoints = splitThermalLine(DecimalCommasAsPoints(line));
     return thermalValuesUsable(withPoints) && (asTyped.name != withPoints.name || asTyped.values != withPoints.values);
 }
 

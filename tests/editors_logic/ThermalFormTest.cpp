@@ -115,6 +115,8 @@ TEST(ThermalForm, ShortAndLongLinesReadFromTheirOwnFields) {
         // Compact comma lines: every comma a separator.
         {"C1,0.0195,0.02,0.02,0,0,0", "9", {0.0195f, 0.02f, 0.02f, 0, 0, 0, 9}},
         {"C1,0.1,0.2,0.3,0,0,0,5", "9", {0.1f, 0.2f, 0.3f, 0, 0, 0, 5}},
+        // A decimal comma after the type is passed over with the rest.
+        {"C1, 0.1, 0.2, 0.3, 0, 0, 0, 5, 1,0 occupancy", "9", {0.1f, 0.2f, 0.3f, 0, 0, 0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
