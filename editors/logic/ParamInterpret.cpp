@@ -165,6 +165,21 @@ bool decimalCommaAmongSeparators(std::string_view line) {
     return tight && loose;
 }
 
+bool atomLineUsable(std::string_view line);
+
+// Whether a line that sets its fields off with blanks or tabs has a decimal
+// comma where the name ends: the comma is found first, so "X1 0,25 0.5 0.5"
+// would be the atom "X1 0" at x = 25. So it was written when, with points
+// for its decimal commas, the line can be used ("C 1, 0.5, 0.5, 0.5" has no
+// such comma).
+bool decimalCommaEndsName(std::string_view line) {
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= line.size()) return false;
+    if (line.substr(0, comma).find_first_of(" \t") == std::string_view::npos) return false;
+    if (!IsAsciiDigit(line[comma - 1]) || !IsAsciiDigit(line[comma + 1])) return false;
+    return atomLineUsable(DecimalCommasAsPoints(line));  // no comma between digits is left there
+}
+
 // An atom line (collapsed) as ParseAtomLine reads it: a name and three
 // coordinates, nothing after them on a line without its commas, and in a CIF
 // atom row a displacement value that is a number or CIF's "?" or ".".
@@ -179,6 +194,7 @@ bool atomLineUsable(std::string_view line) {
         wholeNumberText(f->fifth) && DecimalCommasAsPoints(line) != line)
         return false;
     if (!f->cifStyle && decimalCommaAmongSeparators(line)) return false;
+    if (!f->cifStyle && decimalCommaEndsName(line)) return false;
     if (!f->cifStyle) return f->rest.empty();
     const std::string& u = f->isotropicField;
     if (u.empty() || u == "?" || u == ".") return true;
@@ -367,8 +383,10 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
 
     if (auto problem = refusal(form.TextField11, centeringUsable,
                                "The centering position takes three numbers from -1 to 1 separated by commas, such "
-                               "as .5,.5,0, or nothing for no centering."))
+                               "as .5,.5,0, or nothing for no centering.")) {
+        problem->decimalComma = problem->decimalComma || MoreCommasThanSeparators(form.TextField11, 3);
         return problem;
+    }
 
     std::int64_t atoms = 0;
     for (const std::string& line : SplitLines(form.TextField10)) {

@@ -420,10 +420,16 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField11, "2,0,0", centering, false},
         {&F::TextField11, "1/2,1/2,0", centering, false},
         {&F::TextField11, ".5,.5,0,0", centering, false},
+        {&F::TextField11, "0,5 0,5 0", centering, true},
+        {&F::TextField11, "0,5,0,5,0", centering, true},  // more commas than three numbers need
         {&F::TextField10, "X1 0,25 0,25 0,25", atom("X1 0,25 0,25 0,25"), true},
         {&F::TextField10, "X1, 0,25, 0,25, 0,25", atom("X1, 0,25, 0,25, 0,25"), true},
         {&F::TextField10, "X1, -1,5, 0,5, 2,25, 0,05", atom("X1, -1,5, 0,5, 2,25, 0,05"), true},
         {&F::TextField10, "X1, 0.25, 0,25, 0,25", atom("X1, 0.25, 0,25, 0,25"), true},  // mixed
+        // Blanks between the fields and one decimal comma: the comma is found
+        // first, and the line would be the atom "X1 0" at x = 25.
+        {&F::TextField10, "X1 0,25 0.5 0.5", atom("X1 0,25 0.5 0.5"), true},
+        {&F::TextField10, "X1\t0,5\t0\t0", atom("X1\t0,5\t0\t0"), true},
         {&F::TextField10, "X3 abc 0.5 0.5", atom("X3 abc 0.5 0.5"), false},
         {&F::TextField10, "X2, 0.1, 0.2, 1e30", atom("X2, 0.1, 0.2, 1e30"), false},
         {&F::TextField10, "C1", atom("C1"), false},
@@ -468,6 +474,29 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
     }
 }
 
+// A compact comma line whose coordinates and fifth field all come out whole
+// was written with decimal commas: split at every comma it would store
+// (0, 5, 0) with "0,5" as the comment. Nothing is stored.
+TEST(ParamInterpret, CompactLineWithDecimalCommasIsRefused) {
+    for (const std::string line : {"C1,0,5,0,5,0,5", "C1,0,25,0,5,-0,125"}) {
+        SCOPED_TRACE(line);
+        auto mp = freshModel();
+        Model& m = *mp;
+        test::RecordingMessages messages;
+        m.Messages = &messages;
+        ParamForm f;
+        f.TextField10 = "N1, 0.5, 0.5, 0.5\r\n";
+        ASSERT_TRUE(InterpretParamForm(m, f));
+        f.TextField10 = line + "\r\n" + f.TextField10;
+        EXPECT_FALSE(InterpretParamForm(m, f));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].message.rfind("The atom line \"" + line + "\" takes", 0), 0u)
+            << messages.shown[0].message;
+        ASSERT_EQ(m.AtomCount, 1);
+        EXPECT_EQ(m.AtomName(1), "N1");
+    }
+}
+
 // What a crystallographer writes, and what a CIF brings, is taken.
 TEST(ParamInterpret, UsualWritingsAreTaken) {
     struct Case {
@@ -493,6 +522,8 @@ TEST(ParamInterpret, UsualWritingsAreTaken) {
         {&F::TextField10, "Na1, 1, 0, -1, 3, cation"},
         {&F::TextField10, "X1,0.5,0,0"},       // compact: every comma a separator
         {&F::TextField10, "C1,0.1, 0.25,0.3"},  // uneven blanks, points throughout
+        {&F::TextField10, "C 1, 0.5, 0.5, 0.5"},  // a name with a blank
+        {&F::TextField10, "C 1,0.5,0.5,0.5"},
         {&F::TextField10, "C1,  0.10000,  0.25000, -0.05000,  0.0500,0.5 atom"},  // as the window writes it
         {&F::TextField10, "H1 H 0.1 0.2 0.3 ? Uiso 1 1 calc R"},
         {&F::TextField10, "O1 O -0.125(2) 0.5 0.25 0.02(1) Uiso 0.5 1 d . . ."},
