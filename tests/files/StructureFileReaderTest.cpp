@@ -802,6 +802,7 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
         {4, ".5, y, z", "symmetry operation 1 = .5, y, z", Symmetry, identityWith(0.5f, 0.0f, 0.0f)},
         {4, "-x, y", "symmetry operation 1 = -x, y", Symmetry, identityWith(0.0f, 0.0f, 0.0f)},
         {4, "abc", "symmetry operation 1 = abc", Symmetry, identityWith(0.0f, 0.0f, 0.0f)},
+        {4, "-x, 1/2, - w", "symmetry operation 1 = -x, 1/2, - w", Symmetry, identityWith(0.0f, 0.5f, 0.0f)},
         {4, "", "symmetry operation 1 (none given)", Symmetry, identityWith(0.0f, 0.0f, 0.0f)},
         {4, "1x 0y 0z, 0x 0y 0z, 0x 0y 1z, and a long tail the message does not show",
          "symmetry operation 1 = 1x 0y 0z, 0x 0y 0z, 0x 0y 1z, and a long tail the message do...", Symmetry,
@@ -814,6 +815,21 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
              EXPECT_EQ(m.SymRot(3, 2, 1), 1.0f);
              EXPECT_EQ(m.SymRot(1, 3, 1), 1.0f);
              EXPECT_EQ(m.SymTrans(3, 1), -0.75f);
+         }},
+        // Cards with blanks between a sign or a translation and its letter.
+        {4, "-x, -y, 1/2+ z", "", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.SymRot(1, 1, 1), -1.0f);
+             EXPECT_EQ(m.SymRot(2, 2, 1), -1.0f);
+             EXPECT_EQ(m.SymRot(3, 3, 1), 1.0f);
+             EXPECT_EQ(m.SymTrans(3, 1), 0.5f);
+         }},
+        {4, "- x, 1/2 + y, -z", "", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.SymRot(1, 1, 1), -1.0f);
+             EXPECT_EQ(m.SymRot(2, 2, 1), 1.0f);
+             EXPECT_EQ(m.SymTrans(2, 1), 0.5f);
+             EXPECT_EQ(m.SymRot(3, 3, 1), -1.0f);
          }},
         // Whole cells with a fraction, and ten cells or more, which the
         // window shows as they are.
