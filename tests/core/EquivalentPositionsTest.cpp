@@ -2,6 +2,9 @@
 
 #include "core/EquivalentPositions.h"
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -135,6 +138,19 @@ TEST(EquivalentPositions, FormattedTextsReadBackAsTheSameOperation) {
     ParseEquivalentPosition(m, "x,y,z");
     m.SymTrans(3, 1) = 1.0f / 3.0f;
     EXPECT_EQ(FormatEquivalentPosition(m, 1), "+x,+y,.33333334+z");
+
+    // Any translation, however many cells, comes back bit for bit.
+    for (const float t : {1.5f, -12.0f, 10.25f, -5.0f / 3.0f, 123456.7f, 16777217.0f, 1e-7f, -1e-45f, 3.4e38f,
+                          -std::numeric_limits<float>::max()}) {
+        SCOPED_TRACE(t);
+        Model a;
+        ParseEquivalentPosition(a, "-x,y,z");
+        a.SymTrans(1, 1) = t;
+        Model b;
+        ParseEquivalentPosition(b, FormatEquivalentPosition(a, 1));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(b.SymTrans(1, 1)), std::bit_cast<std::uint32_t>(t));
+        EXPECT_EQ(b.SymRot(1, 1, 1), -1.0f);
+    }
 }
 
 // A card reads the same whatever blanks stand around its signs and between
