@@ -140,6 +140,46 @@ TEST(ParamInterpret, FillThenInterpretGivesTheSameModel) {
     EXPECT_EQ(m.SpaceGroupName, before->SpaceGroupName);
 }
 
+// Cards with blanks between signs, translations and letters give their
+// operations, and every translation, ten cells or more and whole cells with
+// a fraction too, comes back through the window's text as the same float.
+TEST(ParamInterpret, CardsAreReadAsWrittenAndKeptThroughTheWindow) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    test::RecordingMessages messages;
+    m.Messages = &messages;
+    ParamForm f;
+    f.TextField9 = "-x, -y, 1/2+ z\r\n-x, 1/2 + y, -z\r\n- x, y, z\r\nx - 12, y + 1.5, -10.25 - z\r\n";
+    ASSERT_TRUE(InterpretParamForm(m, f));
+    EXPECT_TRUE(messages.shown.empty());
+    const float want[4][3][4] = {
+        {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0.5f}},
+        {{-1, 0, 0, 0}, {0, 1, 0, 0.5f}, {0, 0, -1, 0}},
+        {{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}},
+        {{1, 0, 0, -12}, {0, 1, 0, 1.5f}, {0, 0, -1, -10.25f}},
+    };
+    ASSERT_EQ(m.SymCount, 4);
+    for (std::int64_t s = 1; s <= 4; ++s)
+        for (std::int64_t i = 1; i <= 3; ++i) {
+            SCOPED_TRACE("operation " + std::to_string(s) + " row " + std::to_string(i));
+            for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.SymRot(j, i, s), want[s - 1][i - 1][j - 1]);
+            EXPECT_EQ(m.SymTrans(i, s), want[s - 1][i - 1][3]);
+        }
+
+    m.ParamFillMode = 1;
+    ParamForm shown;
+    InterpretParamForm(m, shown);
+    EXPECT_EQ(shown.TextField9, "-x,-y,.500+z\r\n-x,.500+y,-z\r\n-x,+y,+z\r\n-12.000+x,1.500+y,-10.250-z\r\n");
+    auto again = freshModel();
+    ASSERT_TRUE(InterpretParamForm(*again, shown));
+    ASSERT_EQ(again->SymCount, 4);
+    for (std::int64_t s = 1; s <= 4; ++s)
+        for (std::int64_t i = 1; i <= 3; ++i) {
+            EXPECT_EQ(again->SymTrans(i, s), m.SymTrans(i, s));
+            for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(again->SymRot(j, i, s), m.SymRot(j, i, s));
+        }
+}
+
 // Comments come back through a fill and an interpretation exactly as they
 // were, blanks included, and the echo rows show them so.
 TEST(ParamInterpret, CommentsSurviveFillAndInterpretExactly) {
@@ -414,6 +454,10 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField9, "x, y+1/0, z", card("x, y+1/0, z"), false},
         {&F::TextField9, "0.5, y, z", card("0.5, y, z"), false},
         {&F::TextField9, "x y z 0.5", card("x y z 0.5"), false},
+        {&F::TextField9, "-x, -y, 1/2", card("-x, -y, 1/2"), false},  // a coordinate without a letter
+        {&F::TextField9, "x, y, - w", card("x, y, - w"), false},
+        {&F::TextField9, "x, y, 1/2 z", card("x, y, 1/2 z"), false},  // no sign between the terms
+        {&F::TextField9, "- , y, z", card("- , y, z"), false},
         {&F::TextField11, ".5", centering, false},
         {&F::TextField11, ".5,.5", centering, false},
         {&F::TextField11, "a,b,c", centering, false},
