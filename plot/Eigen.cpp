@@ -91,7 +91,7 @@ bool Eigenvalues(const double w[4][4], double lambda[4], int& steps) {
         double disc = tr * tr + 4.0 * t;
         if (disc < 0.0) disc = 0.0;
         const double big = 0.5 * (tr + std::copysign(std::sqrt(disc), tr));
-        const double small = big != 0.0 ? -t / big : 0.0;
+        const double small = big != 0.0 ? -t / big + 0.0 : 0.0;  // + 0.0: never -0
         double v[3] = {0.0, small, big};
         for (int i = 0; i < 2; ++i)
             for (int j = 0; j < 2 - i; ++j)

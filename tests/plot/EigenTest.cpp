@@ -61,6 +61,8 @@ TEST(SolveEigen3, StatusesEigenvaluesAndVectors) {
         {"0.0113 three times", {{{0.0113, 0, 0}, {0, 0.0113, 0}, {0, 0, 0.0113}}}, -6, {0.0113, 0.0113, 0.0113},
          {{Zero, Zero, Zero}}},
         {"rank one", {{{0, 0, 0}, {0, 0.02, 0}, {0, 0, 0}}}, -2, {0, 0, 0.02}, {{Zero, Zero, {0, 1, 0}}}},
+        {"singular", {{{1, 1, 0}, {1, 1, 0}, {0, 0, 0.3}}}, 0, {0, 0.3, 2}, {{{R, -R, 0}, {0, 0, -1}, {R, R, 0}}}},
+        {"singular, not symmetric", {{{0.5, 0.25, 0}, {2, 1, 0}, {0, 0, 0.7}}}, 0, {0, 0.7, 1.5}, {{{0.4472136, -0.8944272, 0}, {0, 0, -1}, {0.2425356, 0.9701425, 0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,6 +203,30 @@ TEST(SolveEigen3, GeneralMatricesGiveTrueEigenpairs) {
                     const auto x = fx.column(k), y = fx.column(l);
                     EXPECT_NEAR(x[0] * y[0] + x[1] * y[1] + x[2] * y[2], 0.0, 3e-7) << "columns " << k << ", " << l;
                 }
+    }
+}
+
+// A singular matrix (atoms exactly in a plane, tensors with a zero row)
+// has an eigenvalue of exactly 0, not a rounding error of either sign that
+// a caller would read as a spread.
+TEST(SolveEigen3, SingularMatricesHaveAnExactZero) {
+    const std::vector<Rows> cases = {
+        {{{0.3, 0.7, 0.2}, {0.6, 1.4, 0.4}, {0.1, 0.9, 0.5}}},
+        {{{0.0123, 0.0047, 0.0011}, {0.0246, 0.0094, 0.0022}, {0.0031, 0.0077, 0.0201}}},
+        {{{1, 2, 3}, {2, 4, 6}, {3, 6, 9}}},
+    };
+    for (const Rows& rows : cases) {
+        SCOPED_TRACE(rows[2][2]);
+        Fixture fx;
+        fx.load(rows);
+        const int status = SolveEigen3(fx.m);
+        EXPECT_TRUE(status == 0 || status == -2);
+        EXPECT_EQ(fx.m.EllipsoidAxisLength(1), 0.0f);
+        EXPECT_FALSE(std::signbit(fx.m.EllipsoidAxisLength(1)));
+        if (status == -2) {
+            EXPECT_EQ(fx.m.EllipsoidAxisLength(2), 0.0f);
+            EXPECT_FALSE(std::signbit(fx.m.EllipsoidAxisLength(2)));
+        }
     }
 }
 
