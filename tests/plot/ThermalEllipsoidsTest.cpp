@@ -416,6 +416,10 @@ TEST(ComputeThermalEllipsoids, LengthsToTheirLastDigitWithNearlyEqualAxes) {
         {"nearly a sphere", &published, {0.0200, 0.0201, 0.0202, 0.0001, -0.0001, 0.0001}, {}},
         {"a flat disc", &published, {0.0500, 0.0480, 0.0060, 0.0120, 0.0100, 0.0020}, {}},
         {"upper pair nearly equal", &Triclinic, {0.0300, 0.0305, 0.0120, 0.0040, 0.0010, -0.0010}, {}},
+        // Within the solver's coincidence threshold: the listing still has
+        // each axis's own length.
+        {"a pair counted as equal", &Cubic, {0.0100, 0.0090, 0.01004, 0.0, 0.0, 0.0}, {0.09487, 0.10000, 0.10020}},
+        {"a pair counted as equal, turned", &Monoclinic, {0.0250, 0.0200, 0.0250, 0.0, 0.00002, 0.0}, {}},
     };
     for (const AnisoCase& c : AnisoCases) cases.push_back({c.name, c.cell, c.u, {}});
     for (const Case& c : cases) {
@@ -440,6 +444,7 @@ TEST(ComputeThermalEllipsoids, LengthsToTheirLastDigitWithNearlyEqualAxes) {
         const V3 l2{ref.lengths[0] * ref.lengths[0], ref.lengths[1] * ref.lengths[1], ref.lengths[2] * ref.lengths[2]};
         for (int k : {1, 3}) {
             const double gap = k == 1 ? l2[1] - l2[0] : l2[2] - l2[1];
+            if (gap < 5e-5) continue;  // a pair counted as equal: any direction in its plane
             const V3 e = fx.axisCartesian(*c.cell, 1, k);
             const V3 want{ref.directions[0][k - 1], ref.directions[1][k - 1], ref.directions[2][k - 1]};
             const V3 x = cross(e, want);
