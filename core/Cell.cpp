@@ -62,10 +62,12 @@ bool sameBits(const T& a, const T& b) {
 }
 }  // namespace
 
-bool ComputeCellMetricKeepingView(Model& m) {
+bool SetCellKeepingView(Model& m, const std::array<float, 6>& edgesAndAngles) {
     const CellSetUp before = cellSetUpOf(m);
     const Matrix3 orientation = m.Orientation, panelOrientation = m.PanelOrientation;
     const Matrix3 drawMatrix = m.DrawMatrix, panelMatrix = m.PanelMatrix;
+    const std::int64_t elements[6] = {1, 2, 3, 7, 8, 9};
+    for (int k = 0; k < 6; ++k) m.CellParams(elements[k]) = edgesAndAngles[k];
     ComputeCellMetric(m);
     const CellSetUp after = cellSetUpOf(m);
     if (!sameBits(before.params.data, after.params.data) || !sameBits(before.metric.data, after.metric.data) ||

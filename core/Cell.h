@@ -26,11 +26,12 @@ bool CellAngleUsable(float angle);
 void ComputeCellMetric(Model& m);
 
 // The cell set-up of an interpretation that may give back the cell held:
-// when CellParams(1..9), MetricTensor and ReciprocalMetric come out bit for
-// bit as they were, the view the user chose (Orientation, PanelOrientation,
-// DrawMatrix, PanelMatrix) stays; a cell that changed in any bit gets the
-// default frame as with ComputeCellMetric. True when the view was reset.
-bool ComputeCellMetricKeepingView(Model& m);
+// stores a, b, c, alpha, beta, gamma (CellParams 1..3, 7..9) and runs
+// ComputeCellMetric; when CellParams(1..9), MetricTensor and ReciprocalMetric
+// come out bit for bit as they were before, the view the user chose
+// (Orientation, PanelOrientation, DrawMatrix, PanelMatrix) stays; a cell that
+// changed in any bit gets the default frame. True when the view was reset.
+bool SetCellKeepingView(Model& m, const std::array<float, 6>& edgesAndAngles);
 
 // The names of a, b, c, alpha, beta and gamma in messages, in the order of
 // CellParams(1..3, 7..9).

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Cell.h"
 #include "core/Text.h"
 #include "editors/logic/ParamInterpret.h"
 #include "editors/logic/TypedNumbers.h"
@@ -105,6 +106,10 @@ void NewParamStructure(Model& m, ParamForm& form) {
     // A point of the structure that is gone means nothing in the next one;
     // distances from the drawing plane are measured through it.
     for (std::int64_t j = 1; j <= 3; ++j) m.ViewOrigin(j) = 0.0f;
+    // Nor does its orientation: Interpret keeps the view while the cell stays,
+    // and a new structure typed with the same cell starts from the cell's frame.
+    SetDefaultOrientation(m);
+    ComputeViewMatrices(m);
     m.AtomCount = 0;
     m.SymCount = 0;
     m.ListCount = 0;

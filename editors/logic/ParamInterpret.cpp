@@ -1,6 +1,7 @@
 #include "editors/logic/ParamInterpret.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/ADC.h"
 #include "core/AtomLines.h"
@@ -390,13 +391,16 @@ bool ParseParamForm(Model& m, ParamForm& form) {
     std::string* cellFields[6] = {&form.TextField3, &form.TextField4, &form.TextField5,
                                   &form.TextField6, &form.TextField7, &form.TextField8};
     const std::int64_t cellElements[6] = {1, 2, 3, 7, 8, 9};
-    for (int k = 0; k < 6; ++k) m.CellParams(cellElements[k]) = ReadFloat(*cellFields[k]);
+    std::array<float, 6> cell{};
+    for (int k = 0; k < 6; ++k) cell[k] = ReadFloat(*cellFields[k]);
     // The orientation the user chose stays while the cell stays; an imported
     // structure starts from its own cell's frame.
-    if (imported)
+    if (imported) {
+        for (int k = 0; k < 6; ++k) m.CellParams(cellElements[k]) = cell[k];
         ComputeCellMetric(m);
-    else
-        ComputeCellMetricKeepingView(m);
+    } else {
+        SetCellKeepingView(m, cell);
+    }
     for (int k = 0; k < 6; ++k) *cellFields[k] = ExactNumberText(m.CellParams(cellElements[k]));
 
     readEquivalentPositions(m, form);

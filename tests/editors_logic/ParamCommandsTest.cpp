@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Cell.h"
 #include "editors/logic/ParamInterpret.h"
 #include "support/Recorders.h"
 
@@ -262,6 +263,11 @@ TEST(NewParamStructure, AtomsTypedAfterwardsStartAsInAFreshProgram) {
     f.TextField10 = "C1, .1, .1, .1\nC2, .2, .2, .2\n";
     InterpretParamForm(m, f);
     ASSERT_EQ(m.AtomCount, 2);
+    // A view turned by the user, about z, in the same cell as the next structure.
+    m.Orientation(1, 1) = m.Orientation(2, 2) = 0.0f;
+    m.Orientation(1, 2) = 0.1f;
+    m.Orientation(2, 1) = -0.1f;
+    ComputeViewMatrices(m);
 
     NewParamStructure(m, f);
     f.TextField10 = typed;
@@ -280,6 +286,12 @@ TEST(NewParamStructure, AtomsTypedAfterwardsStartAsInAFreshProgram) {
             for (std::int64_t c = 1; c <= 3; ++c) EXPECT_EQ(m.AtomAxes(c, k, n), fresh.AtomAxes(c, k, n));
         }
     }
+    // The new structure starts from the cell's frame, as in a fresh program.
+    for (std::int64_t i = 1; i <= 3; ++i)
+        for (std::int64_t j = 1; j <= 3; ++j) {
+            EXPECT_EQ(m.Orientation(i, j), fresh.Orientation(i, j)) << i << j;
+            EXPECT_EQ(m.DrawMatrix(i, j), fresh.DrawMatrix(i, j)) << i << j;
+        }
     // The slots above the count are as at start-up too.
     EXPECT_EQ(m.AtomThermal(1, 4), 0.0f);
     EXPECT_EQ(m.AtomKind(4), 0.0f);
