@@ -336,12 +336,13 @@ std::optional<Misfit> SectionCheck::run() {
     next();  // the title
     next();  // the cell header, checked before
     if (!next()) return std::nullopt;
-    if (HeaderOf(line_) != Header::None) return misfit("the cell: a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3");
+    if (HeaderOf(line_) != Header::None) return misfit("the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here");
     if (!next()) return std::nullopt;
     if (NotHeader(line_, Header::SpaceGroup))
-        return misfit("the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\"");
+        return misfit("the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\" comes here");
     const std::string symmetry =
-        "a symmetry operation on each line, up to the header \"" + std::string(AtomHeader) + "\"";
+        "the symmetry section takes one operation on each line, up to the header \"" + std::string(AtomHeader) +
+        "\"";
     while (true) {
         if (!next()) return std::nullopt;
         if (StartsWithNoCase(line_, "Atom")) {
@@ -352,7 +353,8 @@ std::optional<Misfit> SectionCheck::run() {
     }
     // Every line of the atom section but an empty one is an atom.
     std::int64_t atoms = 0;
-    const std::string atomLine = "an atom on each line, its name and x, y, z, up to the header \"" + thermalHeader + "\"";
+    const std::string atomLine =
+        "the atom section takes a name and x, y, z on each line, up to the header \"" + thermalHeader + "\"";
     while (true) {
         if (!next()) return std::nullopt;
         if (StartsWithNoCase(line_, "Thermal")) break;
@@ -373,55 +375,58 @@ std::optional<Misfit> SectionCheck::run() {
             break;
         }
         if (HeaderOf(line_) != Header::None)
-            return misfit("a thermal line for each of the " + PlainIntegerText(atoms) + " atoms before it");
+            return misfit("the thermal section takes one line for each of the " + PlainIntegerText(atoms) +
+                          (atoms == 1 ? " atom" : " atoms") + " before it");
     }
     if (!viewHeaderRead) {
         if (!next()) return std::nullopt;
         if (NotHeader(line_, Header::View))
-            return misfit("the header \"" + std::string(ViewHeader) + "\" after one thermal line for each of the " +
+            return misfit("the header \"" + std::string(ViewHeader) + "\" comes here, after one thermal line for each of the " +
                           PlainIntegerText(atoms) + (atoms == 1 ? " atom" : " atoms"));
     }
     if (!next()) return std::nullopt;
-    if (HeaderOf(line_) != Header::None) return misfit("the view origin: x, y, z");
+    if (HeaderOf(line_) != Header::None) return misfit("the view origin (x, y, z) comes here");
     for (int r = 1; r <= 3; ++r) {
         if (!next()) return std::nullopt;
         if (HeaderOf(line_) != Header::None)
-            return misfit("row " + PlainIntegerText(r) + " of the rotation matrix: three numbers");
+            return misfit("row " + PlainIntegerText(r) + " of the rotation matrix (three numbers) comes here");
     }
     if (!next()) return std::nullopt;
     const std::int64_t countAt = in_.number();
     const std::optional<CountLine> selected = ReadCountLine(line_);
     if (!selected || selected->count < 0 || !HeaderIsNoneOr(line_, Header::Selection))
-        return misfit("the count of selected atoms, \"n" + std::string(SelectionCountTail) + "\" with n from 0 up");
+        return misfit("the count of selected atoms comes here, \"n" + std::string(SelectionCountTail) +
+                      "\" with n from 0 up");
     if (selected->count >= 1) {
         if (!next()) return std::nullopt;
         if (HeaderOf(line_) != Header::None)
-            return misfit("the codes of the " + counted(selected->count, "selected atom", "selected atoms", countAt));
+            return misfit("the codes of the " + counted(selected->count, "selected atom", "selected atoms", countAt) +
+                          " come here");
     }
     if (!next()) return std::nullopt;
     if (NotHeader(line_, Header::Styles))
-        return misfit("the header \"" + std::string(StyleHeader) + "\"" +
+        return misfit("the header \"" + std::string(StyleHeader) + "\" comes here" +
                       (selected->count >= 1 ? std::string() : ", since line " + PlainIntegerText(countAt) +
                                                                    " announces no selected atoms"));
     if (!next()) return std::nullopt;
-    if (HeaderOf(line_) != Header::None) return misfit("the atom kinds");
+    if (HeaderOf(line_) != Header::None) return misfit("the atom kinds come here");
     if (!next()) return std::nullopt;
     const std::int64_t bondsAt = in_.number();
     const std::optional<CountLine> bonds = ReadCountLine(line_);
     if (!bonds || bonds->count < 0 || !HeaderIsNoneOr(line_, Header::Bonds))
-        return misfit("the count of bond types, \"n" + std::string(BondCountTail) + "\" with n from 0 up");
+        return misfit("the count of bond types comes here, \"n" + std::string(BondCountTail) + "\" with n from 0 up");
     for (std::int64_t k = 1; k <= bonds->count; ++k) {
         if (!next()) return std::nullopt;
         if (HeaderOf(line_) != Header::None)
             return misfit("bond line " + PlainIntegerText(k) + " of the " +
-                          counted(bonds->count, "bond type", "bond types", bondsAt));
+                          counted(bonds->count, "bond type", "bond types", bondsAt) + " comes here");
     }
     if (!next()) return std::nullopt;
     if (NotHeader(line_, Header::Scales))
-        return misfit("the header \"" + scaleHeader + "\" after the " +
+        return misfit("the header \"" + scaleHeader + "\" comes here, after the " +
                       counted(bonds->count, "bond line", "bond lines", bondsAt));
     if (!next()) return std::nullopt;
-    if (HeaderOf(line_) != Header::None) return misfit("the six scale factors");
+    if (HeaderOf(line_) != Header::None) return misfit("the six scale factors come here");
     return std::nullopt;
 }
 
@@ -925,8 +930,8 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         const std::string at = PlainIntegerText(misfit->line);
         m.messages().showMessage("The file " + std::string(fileName) + " was not loaded: its line " + at +
                                      " does not fit its section.",
-                                 "Line " + at + " reads " + QuotedForMessage(misfit->text) + "; the file has " +
-                                     misfit->expected + " there. Nothing was changed.");
+                                 "Line " + at + " reads " + QuotedForMessage(misfit->text) + "; " + misfit->expected +
+                                     ". Nothing was changed.");
         return false;
     }
 

@@ -1119,7 +1119,8 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         std::string expected; // what the section holds there
     };
     const std::string atomLine =
-        "an atom on each line, its name and x, y, z, up to the header \"Thermal parameters (\xE2\x80\xA6) and type\"";
+        "the atom section takes a name and x, y, z on each line, up to the header \"Thermal parameters "
+        "(\xE2\x80\xA6) and type\"";
     const std::string thirdThermal = " 0.05000,  0.05000,  0.05000,  0.00000,  0.00000,  0.00000, 9";
     const std::vector<Case> cases = {
         {"an atom line that is only a name",
@@ -1132,33 +1133,34 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         {"an atom line without z", build([&](auto& l) { l[7] = "   Cl1,  0.50000,  0.50000"; }), 8,
          "   Cl1,  0.50000,  0.50000", atomLine},
         {"a thermal line more than atoms", build([&](auto& l) { l.insert(l.begin() + 11, thirdThermal); }), 12,
-         thirdThermal, "the header \"Origin and rotation matrix\" after one thermal line for each of the 2 atoms"},
+         thirdThermal, "the header \"Origin and rotation matrix\" comes here, after one thermal line for each of the 2 atoms"},
         {"no thermal header", build([&](auto& l) { l.erase(l.begin() + 8); }), 11, "Origin and rotation matrix",
          atomLine},
         {"no atom header", build([&](auto& l) { l.erase(l.begin() + 5); }), 8,
          "Thermal parameters (11 22 33 12 13 23 ) and type",
-         "a symmetry operation on each line, up to the header \"Atom coordinates (x,y,z,name)\""},
+         "the symmetry section takes one operation on each line, up to the header \"Atom coordinates "
+         "(x,y,z,name)\""},
         {"no space-group line", build([&](auto& l) { l.erase(l.begin() + 3); }), 4, ex[4],
-         "the line \"Symmetry matrices for space group \xE2\x80\xA6\""},
+         "the line \"Symmetry matrices for space group \xE2\x80\xA6\" comes here"},
         {"no cell line", build([&](auto& l) { l.erase(l.begin() + 2); }), 3, ex[3],
-         "the cell: a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3"},
+         "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here"},
         {"a rotation row lost", build([&](auto& l) { l.erase(l.begin() + 15); }), 16, "2 atoms selected",
-         "row 3 of the rotation matrix: three numbers"},
+         "row 3 of the rotation matrix (three numbers) comes here"},
         {"a negative count of selected atoms", build([&](auto& l) { l[16] = "-5 atoms selected"; }), 17,
-         "-5 atoms selected", "the count of selected atoms, \"n atoms selected\" with n from 0 up"},
+         "-5 atoms selected", "the count of selected atoms comes here, \"n atoms selected\" with n from 0 up"},
         {"a count of selected atoms without its code line", build([&](auto& l) { l.erase(l.begin() + 17); }), 18,
-         "Atom color and kind", "the codes of the 2 selected atoms that line 17 announces"},
+         "Atom color and kind", "the codes of the 2 selected atoms that line 17 announces come here"},
         {"codes after a count of 0", build([&](auto& l) { l[16] = "0 atoms selected"; }), 18, ex[17],
-         "the header \"Atom color and kind\", since line 17 announces no selected atoms"},
+         "the header \"Atom color and kind\" comes here, since line 17 announces no selected atoms"},
         {"no count line", build([&](auto& l) { l.erase(l.begin() + 16); }), 17, ex[17],
-         "the count of selected atoms, \"n atoms selected\" with n from 0 up"},
-        {"no kind line", build([&](auto& l) { l.erase(l.begin() + 19); }), 20, "1 bond types", "the atom kinds"},
+         "the count of selected atoms comes here, \"n atoms selected\" with n from 0 up"},
+        {"no kind line", build([&](auto& l) { l.erase(l.begin() + 19); }), 20, "1 bond types", "the atom kinds come here"},
         {"a bond count far beyond the lines", build([&](auto& l) { l[20] = "1000000000 bond types"; }), 23,
-         ex[22], "bond line 2 of the 1000000000 bond types that line 21 announces"},
+         ex[22], "bond line 2 of the 1000000000 bond types that line 21 announces comes here"},
         {"a bond count below the lines", build([&](auto& l) { l[20] = "0 bond types"; }), 22, ex[21],
-         "the header \"Scale factors (\xE2\x80\xA6)\" after the 0 bond lines that line 21 announces"},
+         "the header \"Scale factors (\xE2\x80\xA6)\" comes here, after the 0 bond lines that line 21 announces"},
         {"a bond count joined to a list", build([&](auto& l) { l[20] = "1, 2 bond types"; }), 21,
-         "1, 2 bond types", "the count of bond types, \"n bond types\" with n from 0 up"},
+         "1, 2 bond types", "the count of bond types comes here, \"n bond types\" with n from 0 up"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1173,8 +1175,7 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         EXPECT_EQ(f.messages.shown[0].message,
                   "The file damaged.zel was not loaded: its line " + at + " does not fit its section.");
         EXPECT_EQ(f.messages.shown[0].explanation,
-                  "Line " + at + " reads " + QuotedForMessage(c.text) + "; the file has " + c.expected +
-                      " there. Nothing was changed.");
+                  "Line " + at + " reads " + QuotedForMessage(c.text) + "; " + c.expected + ". Nothing was changed.");
         // The structure shown before stays, and so does the report list.
         EXPECT_EQ(f.m->CurrentFileName, "good.zel");
         ASSERT_EQ(f.m->AtomCount, 2);
