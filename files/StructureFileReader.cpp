@@ -365,12 +365,17 @@ std::optional<Misfit> SectionCheck::run() {
         if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z)) return misfit(atomLine);
         ++atoms;
     }
-    // One thermal line for each atom; the view header may end them early,
-    // which the reader names.
+    // One thermal line for each atom. The view header may come before any:
+    // the atoms are then spheres, which the reader names. After some, which
+    // atom lacks its line the file does not say.
     bool viewHeaderRead = false;
     for (std::int64_t n = 1; n <= atoms; ++n) {
         if (!next()) return std::nullopt;
         if (StartsWithNoCase(line_, "Orig")) {
+            if (n > 1)
+                return misfit("the thermal section takes one line for each of the " + PlainIntegerText(atoms) +
+                              " atoms and ends here after " + PlainIntegerText(n - 1) +
+                              ", without saying which atom has none");
             viewHeaderRead = true;
             break;
         }
@@ -381,8 +386,9 @@ std::optional<Misfit> SectionCheck::run() {
     if (!viewHeaderRead) {
         if (!next()) return std::nullopt;
         if (NotHeader(line_, Header::View))
-            return misfit("the header \"" + std::string(ViewHeader) + "\" comes here, after one thermal line for each of the " +
-                          PlainIntegerText(atoms) + (atoms == 1 ? " atom" : " atoms"));
+            return misfit("the header \"" + std::string(ViewHeader) +
+                          "\" comes here, after one thermal line for each of the " + PlainIntegerText(atoms) +
+                          (atoms == 1 ? " atom" : " atoms"));
     }
     if (!next()) return std::nullopt;
     if (HeaderOf(line_) != Header::None) return misfit("the view origin (x, y, z) comes here");
@@ -443,8 +449,8 @@ public:
     bool numbersReplaced() const { return numbersReplaced_; }
     bool damagedReplaced() const { return damagedReplaced_; }
     bool codesDropped() const { return codesDropped_; }
-    // Atoms the thermal lines ended before (the view header came early),
-    // and the line that ended them.
+    // Atoms without a thermal line (the view header came right after the
+    // thermal header), and that line.
     const std::vector<std::string>& withoutThermalLine() const { return withoutThermalLine_; }
     std::int64_t thermalEndLine() const { return thermalEndLine_; }
     const std::string& thermalEndText() const { return thermalEndText_; }
@@ -704,8 +710,9 @@ void Reader::readThermal() {
         const std::string& line = in_.read();
         if (StartsWithNoCase(line, "Orig")) {
             viewHeaderRead = true;
-            // The atoms left have the start-up record, drawn as a sphere;
-            // which line is missing the file does not say, so it is named.
+            // Before any thermal line (the file is refused when it comes
+            // after some): the atoms keep the start-up record, drawn as a
+            // sphere, and are named.
             if (!in_.atEnd()) {  // a file that ends here is reported as cut
                 thermalEndLine_ = in_.number();
                 thermalEndText_ = line;
@@ -990,10 +997,12 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         if (atoms.size() > named.size())
             named.push_back(PlainIntegerText(static_cast<std::int64_t>(atoms.size() - named.size())) + " more");
         m.messages().showMessage(
-            "The file " + m.CurrentFileName + " has fewer thermal lines than atoms.",
+            "The file " + m.CurrentFileName + " gives no thermal lines for its atoms.",
             "Line " + PlainIntegerText(reader.thermalEndLine()) + ", " + QuotedForMessage(reader.thermalEndText()) +
-                ", ends them: " + JoinAsList(named) + (atoms.size() == 1 ? " has" : " have") +
-                " no thermal values and " + (atoms.size() == 1 ? "is" : "are") + " drawn as a sphere of 0.2 \xC3\x85.");
+                ", comes right after the thermal header: " + JoinAsList(named) +
+                (atoms.size() == 1 ? " has no thermal values and is drawn as a sphere"
+                                   : " have no thermal values and are drawn as spheres") +
+                " of 0.2 \xC3\x85.");
     }
     if (reader.surplus())
         m.messages().showMessage("The file held more than the program can take.",

@@ -278,19 +278,28 @@ TEST(StructureFileReader, EllipsoidsFollowTheLoadedOrientation) {
     EXPECT_EQ(f.m->AtomAxes(2, 1, 1), -0.1f);
 }
 
+// A view header right after the thermal header gives every atom the
+// start-up record, drawn as the 0.2 Å sphere, and names the atoms; the
+// sections after it read as they stand.
 TEST(StructureFileReader, EarlyViewHeaderEndsTheThermalBlock) {
     auto lines = ExampleLines();
-    lines.erase(lines.begin() + 10);  // Cl1 has no thermal line
+    lines.erase(lines.begin() + 9, lines.begin() + 11);  // no thermal lines
     Fixture f;
     f.m->AtomThermal(1, 2) = 0.3f;
-    ASSERT_TRUE(f.load(lines));
-    // Not the value of the atom that held the slot before: the start-up
-    // record, drawn as the 0.2 Å sphere.
-    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.0f);
-    EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
+    ASSERT_TRUE(f.load(JoinLines(lines), "spheres.zel"));
+    // Not the value of the atom that held the slot before.
+    for (std::int64_t n = 1; n <= 2; ++n) {
+        EXPECT_EQ(f.m->AtomThermal(1, n), 0.0f);
+        EXPECT_NEAR(f.m->AtomAxisLength(1, n), 0.2f, 1e-6f);
+    }
     EXPECT_EQ(f.m->Orientation(1, 1), 0.1f);
     EXPECT_EQ(f.m->ListCount, 2);
     EXPECT_EQ(f.m->BondInstrCount, 1);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file spheres.zel gives no thermal lines for its atoms.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "Line 10, \"Origin and rotation matrix\", comes right after the thermal header: Na1 and Cl1 have no "
+              "thermal values and are drawn as spheres of 0.2 \xC3\x85.");
 }
 
 TEST(StructureFileReader, OriginLine) {
@@ -1133,7 +1142,17 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         {"an atom line without z", build([&](auto& l) { l[7] = "   Cl1,  0.50000,  0.50000"; }), 8,
          "   Cl1,  0.50000,  0.50000", atomLine},
         {"a thermal line more than atoms", build([&](auto& l) { l.insert(l.begin() + 11, thirdThermal); }), 12,
-         thirdThermal, "the header \"Origin and rotation matrix\" comes here, after one thermal line for each of the 2 atoms"},
+         thirdThermal,
+         "the header \"Origin and rotation matrix\" comes here, after one thermal line for each of the 2 atoms"},
+        // Which atom lacks its line the file does not say.
+        {"two atoms over one thermal line",
+         build([&](auto& l) {
+             l[9] = " 0.05";
+             l.erase(l.begin() + 10);
+         }),
+         11, "Origin and rotation matrix",
+         "the thermal section takes one line for each of the 2 atoms and ends here after 1, without saying which "
+         "atom has none"},
         {"no thermal header", build([&](auto& l) { l.erase(l.begin() + 8); }), 11, "Origin and rotation matrix",
          atomLine},
         {"no atom header", build([&](auto& l) { l.erase(l.begin() + 5); }), 8,
@@ -1154,7 +1173,8 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
          "the header \"Atom color and kind\" comes here, since line 17 announces no selected atoms"},
         {"no count line", build([&](auto& l) { l.erase(l.begin() + 16); }), 17, ex[17],
          "the count of selected atoms comes here, \"n atoms selected\" with n from 0 up"},
-        {"no kind line", build([&](auto& l) { l.erase(l.begin() + 19); }), 20, "1 bond types", "the atom kinds come here"},
+        {"no kind line", build([&](auto& l) { l.erase(l.begin() + 19); }), 20, "1 bond types",
+         "the atom kinds come here"},
         {"a bond count far beyond the lines", build([&](auto& l) { l[20] = "1000000000 bond types"; }), 23,
          ex[22], "bond line 2 of the 1000000000 bond types that line 21 announces comes here"},
         {"a bond count below the lines", build([&](auto& l) { l[20] = "0 bond types"; }), 22, ex[21],
@@ -1203,23 +1223,4 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         EXPECT_TRUE(f.messages.shown.empty()) << count;
         EXPECT_EQ(f.m->ListCount, 0);
     }
-}
-
-// The view header coming before every atom has its thermal line ends the
-// thermal lines; the atoms left are named, and drawn as spheres.
-TEST(StructureFileReader, FewerThermalLinesThanAtomsAreNamed) {
-    auto lines = ExampleLines();
-    lines[9] = " 0.05";
-    lines.erase(lines.begin() + 10);
-    Fixture f;
-    ASSERT_TRUE(f.load(JoinLines(lines), "short.zel"));
-    ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_EQ(f.messages.shown[0].message, "The file short.zel has fewer thermal lines than atoms.");
-    EXPECT_EQ(f.messages.shown[0].explanation,
-              "Line 11, \"Origin and rotation matrix\", ends them: Cl1 has no thermal values and is drawn as a "
-              "sphere of 0.2 \xC3\x85.");
-    EXPECT_EQ(f.m->AtomThermal(1, 1), 0.05f);
-    EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
-    EXPECT_EQ(f.m->ListCount, 2);
-    EXPECT_EQ(f.m->BondInstrCount, 1);
 }
