@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "core/NumberText.h"
 #include "core/Vector.h"
@@ -43,6 +44,38 @@ void ComputeCellMetric(Model& m) {
     InvertMetricTensor(m);
     SetDefaultOrientation(m);
     ComputeViewMatrices(m);
+}
+
+namespace {
+// What the default frame is built from, as stored.
+struct CellSetUp {
+    Table1<float, 9> params;
+    Matrix3 metric, reciprocal;
+};
+
+CellSetUp cellSetUpOf(const Model& m) { return {m.CellParams, m.MetricTensor, m.ReciprocalMetric}; }
+
+// Bit for bit: a NaN is the same as itself, 0 and -0 differ.
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+bool ComputeCellMetricKeepingView(Model& m) {
+    const CellSetUp before = cellSetUpOf(m);
+    const Matrix3 orientation = m.Orientation, panelOrientation = m.PanelOrientation;
+    const Matrix3 drawMatrix = m.DrawMatrix, panelMatrix = m.PanelMatrix;
+    ComputeCellMetric(m);
+    const CellSetUp after = cellSetUpOf(m);
+    if (!sameBits(before.params.data, after.params.data) || !sameBits(before.metric.data, after.metric.data) ||
+        !sameBits(before.reciprocal.data, after.reciprocal.data))
+        return true;
+    m.Orientation = orientation;
+    m.PanelOrientation = panelOrientation;
+    m.DrawMatrix = drawMatrix;
+    m.PanelMatrix = panelMatrix;
+    return false;
 }
 
 void InvertMetricTensor(Model& m) {

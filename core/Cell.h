@@ -25,6 +25,13 @@ bool CellAngleUsable(float angle);
 // as scratch. The result is always finite for finite input.
 void ComputeCellMetric(Model& m);
 
+// The cell set-up of an interpretation that may give back the cell held:
+// when CellParams(1..9), MetricTensor and ReciprocalMetric come out bit for
+// bit as they were, the view the user chose (Orientation, PanelOrientation,
+// DrawMatrix, PanelMatrix) stays; a cell that changed in any bit gets the
+// default frame as with ComputeCellMetric. True when the view was reset.
+bool ComputeCellMetricKeepingView(Model& m);
+
 // The names of a, b, c, alpha, beta and gamma in messages, in the order of
 // CellParams(1..3, 7..9).
 inline constexpr std::array<std::string_view, 6> CellValueNames = {"a", "b", "c", "\xCE\xB1", "\xCE\xB2",

@@ -81,21 +81,14 @@ bool principalAxes(Model& m, std::int64_t n, int status) {
         if (std::fabs(static_cast<double>(MetricDot(m, d, o))) < AuxiliaryCosine) break;
     }
 
-    // P = G x M, so that F . P . F is the mean-square displacement along F.
-    m.MatrixA = m.MetricTensor;
-    m.MatrixB = m.EllipseAxes;
-    ComputeMatrixProduct(m);
-    const Matrix3 p = m.MatrixProduct;
-
+    // The lengths are the eigenvalues' roots, the pair's own included: a
+    // length measured along a direction picked in the pair's plane would
+    // lie anywhere between the two.
     BuildOrthonormalFrame(m, d, o, -1);
     for (int i = 1; i <= 3; ++i) {
         const int a = ((i + b - 2) % 3) + 1;
         Vec3 f{0.0f, m.MatrixA(1, i), m.MatrixA(2, i), m.MatrixA(3, i)};
-        float form = 0.0f;
-        for (int r = 1; r <= 3; ++r) form = form + f[ix(r)] * (p(r, 1) * f[1] + p(r, 2) * f[2] + p(r, 3) * f[3]);
-        float length = static_cast<float>(std::sqrt(std::fabs(static_cast<double>(form))));
-        if (m.EllipsoidAxisLength(a) < 0.0f) length = -length;
-        m.AtomAxisLength(a, n) = length;
+        m.AtomAxisLength(a, n) = signedRoot(m.EllipsoidAxisLength(a));
         for (int j = 1; j <= 3; ++j) m.AtomAxes(j, a, n) = f[ix(j)];
     }
     return true;

@@ -8,6 +8,7 @@
 #include "core/EquivalentPositions.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "editors/logic/ThermalForm.h"
 #include "editors/logic/TypedNumbers.h"
 #include "plot/ThermalEllipsoids.h"
 
@@ -128,6 +129,33 @@ bool atomLineUsable(std::string_view line) {
     return v && *v >= -LargestAtomRowDisplacement && *v <= LargestAtomRowDisplacement;
 }
 
+// The fifth field of a comma-style atom line when it is a number: the
+// atom's isotropic value, as the form writes it for isotropic atoms. A CIF
+// row reads its own; a fifth field that is no number ("aniso", "H", words)
+// is passed over or taken for a comment as the line's reading says.
+std::optional<double> isotropicFieldNumber(std::string_view line) {
+    const std::optional<AtomLineFields> f = SplitAtomLine(line);
+    if (!f || f->cifStyle) return std::nullopt;
+    return ReadTypedNumber(f->fifth);
+}
+
+// An isotropic value the thermal coefficients take, not cut short at a
+// decimal comma: in "C1, 0.1, 0.2, 0.3, 0,25" the value would end at "0"
+// and "25" become the comment.
+bool isotropicFieldUsable(std::string_view line) {
+    const std::optional<double> value = isotropicFieldNumber(line);
+    if (!value) return true;
+    if (!ThermalCoefficientInRange(*value)) return false;
+    const std::optional<AtomLineFields> f = SplitAtomLine(line);
+    if (!wholeNumberText(f->fifth)) return true;
+    std::size_t comma = std::string_view::npos;
+    for (int k = 0; k < 5; ++k) {
+        comma = line.find(',', comma == std::string_view::npos ? 0 : comma + 1);
+        if (comma == std::string_view::npos) return true;
+    }
+    return !(comma > 0 && IsAsciiDigit(line[comma - 1]) && comma + 1 < line.size() && IsAsciiDigit(line[comma + 1]));
+}
+
 // The refusal of `typed` that `usable` does not take: the message, with the
 // decimal point hint when the text is usable with points for its commas.
 template <typename Usable>
@@ -198,6 +226,16 @@ void keepCommentAsTyped(Model& m, std::int64_t n, std::string_view collapsed, st
         }
 }
 
+std::string atomEchoRow(const Model& m, std::int64_t n) {
+    std::string row = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);
+    for (std::int64_t j = 1; j <= 3; ++j) row += " " + FormatPattern(m.AtomXYZ(j, n), CoordinatePattern);
+    if (isIsotropicType(m.AtomThermal(7, n)))
+        row += " " + FormatPattern(m.AtomThermal(1, n), IsotropicPattern);
+    else
+        row += "   aniso";
+    return row + " " + m.AtomComment(n);
+}
+
 // The atom lines up to the first blank one, each with its echo row; at
 // MaxAtoms atoms the rest stays unread.
 void readAtoms(Model& m, ParamForm& form) {
@@ -207,15 +245,16 @@ void readAtoms(Model& m, ParamForm& form) {
         const std::string text = CollapseSpaces(line);
         if (text.empty()) break;
         if (m.AtomCount >= MaxAtoms) break;
-        AtomLineResult result = ParseAtomLine(m, text);
-        if (!result.stored) continue;
-        const std::string collapsedComment = m.AtomComment(m.AtomCount);
-        keepCommentAsTyped(m, m.AtomCount, text, line);
-        // The echo row ends with the comment; show the one stored.
-        if (m.AtomComment(m.AtomCount) != collapsedComment)
-            result.echo = Left(result.echo, CharLength(result.echo) - CharLength(collapsedComment)) +
-                          m.AtomComment(m.AtomCount);
-        form.ListBox2.push_back(result.echo);
+        if (!ParseAtomLine(m, text).stored) continue;
+        const std::int64_t n = m.AtomCount;
+        if (const std::optional<double> value = isotropicFieldNumber(text)) {
+            m.AtomThermal(1, n) = static_cast<float>(*value);
+            // A sphere stays a sphere: the field shows its radius.
+            if (!isIsotropicType(m.AtomThermal(7, n))) m.AtomThermal(7, n) = 6.0f;
+        }
+        keepCommentAsTyped(m, n, text, line);
+        // The echo shows what was stored: the value, and the comment as typed.
+        form.ListBox2.push_back(atomEchoRow(m, n));
     }
 }
 
@@ -232,16 +271,6 @@ void dropListedAtomsBeyond(Model& m, std::int64_t atomCount) {
         for (std::int64_t j = 1; j <= 3; ++j) m.ListXYZ(j, kept) = m.ListXYZ(j, i);
     }
     m.ListCount = kept;
-}
-
-std::string atomEchoRow(const Model& m, std::int64_t n) {
-    std::string row = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);
-    for (std::int64_t j = 1; j <= 3; ++j) row += " " + FormatPattern(m.AtomXYZ(j, n), CoordinatePattern);
-    if (isIsotropicType(m.AtomThermal(7, n)))
-        row += " " + FormatPattern(m.AtomThermal(1, n), IsotropicPattern);
-    else
-        row += "   aniso";
-    return row + " " + m.AtomComment(n);
 }
 
 }  // namespace
@@ -323,6 +352,11 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
                                        " takes a name and three fractional coordinates from -1000 to 1000, such as "
                                        "C1, 0.25, 0.5, 0.125, or is a CIF atom row."))
             return problem;
+        if (auto problem = refusal(text, isotropicFieldUsable,
+                                   "The isotropic U of the atom line " + QuotedForMessage(text) +
+                                       " takes a number from -10000 to 10000, such as 0.05 (a value above 0.2 "
+                                       "is read as B), or a comment in its place."))
+            return problem;
     }
     return std::nullopt;
 }
@@ -332,7 +366,8 @@ bool ParseParamForm(Model& m, ParamForm& form) {
         ShowTypedRefusal(m, problem->message, problem->decimalComma);
         return false;
     }
-    if (form.PendingImport) {
+    const bool imported = form.PendingImport.has_value();
+    if (imported) {
         // The imported structure replaces the one held only now that its
         // form can be read: nothing of the old one mixes with the file's.
         m.CurrentFileName = form.PendingImport->fileName;
@@ -356,7 +391,12 @@ bool ParseParamForm(Model& m, ParamForm& form) {
                                   &form.TextField6, &form.TextField7, &form.TextField8};
     const std::int64_t cellElements[6] = {1, 2, 3, 7, 8, 9};
     for (int k = 0; k < 6; ++k) m.CellParams(cellElements[k]) = ReadFloat(*cellFields[k]);
-    ComputeCellMetric(m);
+    // The orientation the user chose stays while the cell stays; an imported
+    // structure starts from its own cell's frame.
+    if (imported)
+        ComputeCellMetric(m);
+    else
+        ComputeCellMetricKeepingView(m);
     for (int k = 0; k < 6; ++k) *cellFields[k] = ExactNumberText(m.CellParams(cellElements[k]));
 
     readEquivalentPositions(m, form);

@@ -52,7 +52,9 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form);
 bool EquivalentPositionTaken(std::string_view card);
 
 // Form to model: title, space group, cell (completed values written back
-// into the fields), equivalent positions with the centering expansion,
+// into the fields; the view the user chose stays while the cell comes out
+// as held, bit for bit, and a form holding a CIF import always starts from
+// the cell's default frame), equivalent positions with the centering expansion,
 // atom lines, and both echo lists. Lines are read up to the first blank
 // one; at most MaxSymOps operations and MaxAtoms atoms are taken, and a
 // further line is left in the text unread. When fewer atoms are

@@ -2,6 +2,7 @@
 // be taken silently: blank-separated atom lines, fewer atoms under a
 // selected list, cell angles that cannot form a cell, values that cannot be
 // read; and how fast it shows a file's very long row.
+#include <cmath>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -144,6 +145,10 @@ TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
         {"TextField3", {"10000.1"}, length, false},
         {"TextField10", {"X3 abc 0.5 0.5"}, atomLine + "X3 abc 0.5 0.5\" takes", false},
         {"TextField10", {"X2, 0.1, 0.2, 1e30"}, atomLine + "X2, 0.1, 0.2, 1e30\" takes", false},
+        {"TextField10", {"X4, 0.1, 0.2, 0.3, 20000"}, "The isotropic U of the atom line \"X4, 0.1, 0.2, 0.3, 20000\"",
+         false},
+        {"TextField10", {"X4, 0.1, 0.2, 0.3, 0,25"}, "The isotropic U of the atom line \"X4, 0.1, 0.2, 0.3, 0,25\"",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed.back().toStdString());
@@ -211,6 +216,52 @@ TEST(WindowParamInput, CardsWithBlanksGiveTheirOperations) {
         << t.messages.shown[0].message;
     EXPECT_EQ(Text(w->TextField9), "x, y, z\nx, y, - w");
     expectOperations();
+}
+
+// The isotropic value typed after the coordinates is the atom's: a new atom
+// gets it, and an edited shown value changes the drawn ellipsoid when the
+// window closes.
+TEST(WindowParamInput, TheTypedIsotropicValueIsTheAtoms) {
+    EditorApp t;
+    Model& m = t.m();
+    WindowParam* w = t.openParam();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    auto* atoms = w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"));
+    ASSERT_NE(atoms, nullptr);
+    TypeInto(atoms, {QStringLiteral("C1, 0.1, 0.2, 0.3, 0.25"), QStringLiteral("N1, 0.2, 0.1, 0.05, 0.05, amine")});
+    PressInterpret(w);
+    ASSERT_TRUE(t.messages.shown.empty());
+    ASSERT_EQ(m.AtomCount, 2);
+    EXPECT_EQ(m.AtomThermal(1, 1), 0.25f);
+    EXPECT_EQ(m.AtomThermal(7, 1), 6.0f);
+    EXPECT_EQ(m.AtomThermal(1, 2), 0.05f);
+    EXPECT_EQ(m.AtomThermal(7, 2), 6.0f);
+    EXPECT_EQ(m.AtomComment(2), " amine");
+    EXPECT_EQ(Rows(w->ListBox2), (std::vector<std::string>{"  1)     C1  0.10000  0.20000  0.30000  0.2500 ",
+                                                           "  2)     N1  0.20000  0.10000  0.05000  0.0500  amine"}));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    ASSERT_FALSE(m.WindowParamOpen);
+    const float drawn = m.AtomAxisLength(1, 2);
+    EXPECT_FLOAT_EQ(drawn, static_cast<float>(std::sqrt(0.05)));
+
+    // The value shown, 0.0500, edited to 0.0800.
+    w = t.openParam();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    atoms = w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"));
+    const std::string shown = Text(atoms);
+    ASSERT_EQ(shown, "C1,  0.10000,  0.20000,  0.30000,  0.2500\nN1,  0.20000,  0.10000,  0.05000,  0.0500, amine\n");
+    TypeInto(atoms, {QStringLiteral("C1,  0.10000,  0.20000,  0.30000,  0.2500"),
+                     QStringLiteral("N1,  0.20000,  0.10000,  0.05000,  0.0800, amine")});
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    ASSERT_FALSE(m.WindowParamOpen);
+    EXPECT_EQ(m.AtomThermal(1, 2), 0.08f);
+    EXPECT_EQ(m.AtomThermal(7, 2), 6.0f);
+    EXPECT_EQ(m.AtomThermal(1, 1), 0.25f);
+    EXPECT_FLOAT_EQ(m.AtomAxisLength(1, 2), static_cast<float>(std::sqrt(0.08)));
+    EXPECT_NE(m.AtomAxisLength(1, 2), drawn);
+    EXPECT_TRUE(t.messages.shown.empty());
 }
 
 // Qt lays out an unbroken run of digits wrapped at word boundaries in time

@@ -149,9 +149,9 @@ TEST(WindowParam, TheArrowSwitchesTheDirectionAndInterpretTurnsOnlyTheMode) {
     w->PopupArrow1_MouseDown(3, 4);
     w->PushButton1->click();
     EXPECT_EQ(Text(w->TextField1), "Typed");
-    EXPECT_EQ(Text(w->TextField10), "H1,  0.10000,  0.10000,  0.10000\n"
-                                    "C1,  0.20000,  0.20000,  0.20000\n"
-                                    "O1,  0.30000,  0.30000,  0.30000\n");
+    EXPECT_EQ(Text(w->TextField10), "H1,  0.10000,  0.10000,  0.10000,  0.0500\n"
+                                    "C1,  0.20000,  0.20000,  0.20000,  0.0200\n"
+                                    "O1,  0.30000,  0.30000,  0.30000,  0.0300\n");
     EXPECT_EQ(t.m().ParamFillMode, 0);
     EXPECT_EQ(w->PopupArrow1->facing(), 1);  // not turned back by Interpret
     EXPECT_EQ(w->PopupArrow1->focusPolicy(), Qt::NoFocus);
@@ -304,7 +304,8 @@ TEST(WindowParam, IncludeAnisotropicCommitsThenOpensTheThermalWindow) {
     EXPECT_TRUE(t.m().WindowThermalOpen);
     // The thermal window was filled from the structure just committed.
     EXPECT_EQ(t.thermal()->ListBox2->count(), 3);
-    EXPECT_NE(Text(t.thermal()->TextField1).find("\n    O1,  0.00000,  0.00000"), std::string::npos);
+    EXPECT_NE(Text(t.thermal()->TextField1).find("\n    O1,  0.03000,  0.00000"), std::string::npos)
+        << Text(t.thermal()->TextField1);
 
     // With the thermal window already open it is only brought up, unchanged.
     WindowThermal* thermal = t.thermal();

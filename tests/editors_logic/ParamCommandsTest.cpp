@@ -121,6 +121,26 @@ TEST(MoveHydrogenToEnd, MovedAtomsKeepTheirOwnThermalValuesAndStyles) {
     EXPECT_NE(f.ListBox2[2].find("0.0310"), std::string::npos);  // its own isotropic U in the echo
 }
 
+// Moving lines changes no cell: the view the user turned to stays.
+TEST(MoveHydrogenToEnd, KeepsTheChosenView) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    ParamForm f;
+    f.TextField3 = "7.5";
+    f.TextField8 = "115";
+    f.TextField10 = "H1, .1, .1, .1\nC1, .2, .2, .2\n";
+    ASSERT_TRUE(InterpretParamForm(m, f));
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) m.Orientation(r, c) = m.PanelOrientation(r, c) = 0.01f * static_cast<float>(r + 3 * c);
+    const Matrix3 turned = m.Orientation;
+    m.ParamFillMode = 1;
+    InterpretParamForm(m, f);
+    ASSERT_TRUE(MoveHydrogenToEnd(m, f));
+    EXPECT_EQ(m.AtomName(1), "C1");
+    EXPECT_EQ(m.Orientation.data, turned.data);
+    EXPECT_EQ(m.PanelOrientation.data, turned.data);
+}
+
 // A form the interpretation would refuse moves nothing: the records stay
 // with their atoms and the text stays as typed.
 TEST(MoveHydrogenToEnd, AFormThatCannotBeReadMovesNothing) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Cell.h"
+#include "core/NumberText.h"
 #include "core/Text.h"
 #include "support/Recorders.h"
+#include "support/StoredValues.h"
+#include "plot/ThermalEllipsoids.h"
 
 namespace ovalyx {
 namespace {
@@ -223,6 +228,216 @@ TEST(ParamInterpret, CommentsSurviveFillAndInterpretExactly) {
     EXPECT_EQ(mp->AtomComment(1), "   ring   carbon  ");
 }
 
+// A view turned away from the cell's own frame, as Quick Start, Best Plane
+// or a saved file leave it.
+void turnView(Model& m) {
+    const float rows[3][3] = {{0.07761308f, 0.03558657f, -0.032870427f},
+                              {-0.02117301f, 0.08013577f, 0.04519934f},
+                              {0.05102119f, -0.01433062f, 0.06912055f}};
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            m.Orientation(r, c) = rows[r - 1][c - 1];
+            m.PanelOrientation(r, c) = rows[r - 1][c - 1] * 2.0f;
+            m.DrawMatrix(r, c) = rows[r - 1][c - 1] * 3.0f;
+            m.PanelMatrix(r, c) = rows[r - 1][c - 1] * 4.0f;
+        }
+}
+
+std::vector<std::string> viewChanges(const Model& before, const Model& after) {
+    std::vector<std::string> changes;
+    const std::pair<const char*, const Matrix3 Model::*> views[] = {{"Orientation", &Model::Orientation},
+                                                                    {"PanelOrientation", &Model::PanelOrientation},
+                                                                    {"DrawMatrix", &Model::DrawMatrix},
+                                                                    {"PanelMatrix", &Model::PanelMatrix}};
+    for (const auto& [name, matrix] : views)
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c)
+                if (!test::SameFloat((before.*matrix)(r, c), (after.*matrix)(r, c)))
+                    changes.push_back(std::string(name) + "(" + std::to_string(r) + "," + std::to_string(c) + ")");
+    return changes;
+}
+
+// Interpreting a form that gives the cell held keeps the view the user
+// chose, whether the form was filled from the structure or typed; any
+// change of a cell value, however small, and an imported structure give the
+// cell's own frame.
+TEST(ParamInterpret, TheViewStaysWhileTheCellStays) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    ParamForm typed = typedForm();
+    ASSERT_TRUE(InterpretParamForm(m, typed));
+    turnView(m);
+    ComputeThermalEllipsoids(m);
+    const auto turned = std::make_unique<Model>(m);
+
+    ParamForm f;
+    m.ParamFillMode = 1;
+    InterpretParamForm(m, f);  // the window's opening
+    for (int pass = 1; pass <= 2; ++pass) {  // its close, then Interpret again
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(InterpretParamForm(m, f));
+        EXPECT_EQ(viewChanges(*turned, m), std::vector<std::string>{});
+        EXPECT_EQ(test::StoredValueChanges(*turned, m), std::vector<std::string>{});
+    }
+    // The typed form, whose empty fields give the defaults held.
+    ParamForm again = typed;
+    ASSERT_TRUE(InterpretParamForm(m, again));
+    EXPECT_EQ(viewChanges(*turned, m), std::vector<std::string>{});
+
+    struct Change {
+        std::string ParamForm::*field;
+        std::string typed;
+    };
+    using F = ParamForm;
+    const std::vector<Change> changes = {
+        {&F::TextField3, "8.500001"}, {&F::TextField4, "9.2500005"}, {&F::TextField5, "10.000001"},
+        {&F::TextField6, "90.00001"}, {&F::TextField7, "105.50001"}, {&F::TextField8, "89.99999"},
+        {&F::TextField5, "12"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.typed);
+        auto cp = std::make_unique<Model>(*turned);
+        ParamForm g;
+        cp->ParamFillMode = 1;
+        InterpretParamForm(*cp, g);
+        g.*c.field = c.typed;
+        ASSERT_TRUE(InterpretParamForm(*cp, g));
+        auto expected = std::make_unique<Model>(*cp);
+        ComputeCellMetric(*expected);  // the cell's own frame
+        EXPECT_EQ(viewChanges(*expected, *cp), std::vector<std::string>{});
+        EXPECT_NE(viewChanges(*turned, *cp), std::vector<std::string>{});
+    }
+
+    // A CIF import of the same cell is another structure: its own frame.
+    auto cp = std::make_unique<Model>(*turned);
+    ParamForm imported = typed;
+    imported.PendingImport = PendingCifImport{"same.cif", "", ""};
+    ASSERT_TRUE(InterpretParamForm(*cp, imported));
+    auto expected = std::make_unique<Model>(*cp);
+    ComputeCellMetric(*expected);
+    EXPECT_EQ(viewChanges(*expected, *cp), std::vector<std::string>{});
+    EXPECT_NE(viewChanges(*turned, *cp), std::vector<std::string>{});
+}
+
+// The fifth field of a comma-style line, when it is a number, is the atom's
+// isotropic value, read as a CIF row's: stored as type 6, which takes a
+// value above 0.2 for B. A sphere (type 7) keeps its type. A fifth field
+// that is no number leaves the slot's values as they were.
+TEST(ParamInterpret, AFifthFieldThatIsANumberIsTheIsotropicValue) {
+    struct Case {
+        std::string line;
+        float slotType;   // the thermal type the slot held
+        float value;      // AtomThermal(1) stored
+        float type;       // AtomThermal(7) stored
+        std::string comment;
+        std::string echoTail;  // the end of the echo row
+    };
+    const std::vector<Case> cases = {
+        {"C1, 0.1, 0.2, 0.3, 0.25", 0.0f, 0.25f, 6.0f, "", "  0.2500 "},
+        {"C1, 0.1, 0.2, 0.3, 0.05", 0.0f, 0.05f, 6.0f, "", "  0.0500 "},
+        {"C1, 0.1, 0.2, 0.3, 3.5, ring carbon", 9.0f, 3.5f, 6.0f, " ring carbon", "  3.5000  ring carbon"},
+        {"C1,0.1,0.2,0.3,0.02(1)", 0.0f, 0.02f, 6.0f, "", "  0.0200 "},
+        {"C1, 0.1, 0.2, 0.3, -0.01", 6.0f, -0.01f, 6.0f, "", " -0.0100 "},
+        {"C1, 0.1, 0.2, 0.3, 1e-3,x", 0.0f, 0.001f, 6.0f, "x", "  0.0010 x"},
+        {"C1, 0.1, 0.2, 0.3, 0.15", 7.0f, 0.15f, 7.0f, "", "  0.1500 "},
+        {"C1, 0.1, 0.2, 0.3, 25, cation", 7.0f, 25.0f, 7.0f, " cation", "  25.0000  cation"},
+        // No number: the slot's values stay.
+        {"C1, 0.1, 0.2, 0.3, H", 0.0f, 0.7f, 0.0f, "", "   aniso "},
+        {"C1, 0.1, 0.2, 0.3, aniso, bridging", 9.0f, 0.7f, 9.0f, " bridging", "   aniso  bridging"},
+        {"C1, 0.1, 0.2, 0.3, ring carbon", 6.0f, 0.7f, 6.0f, " ring carbon", "  0.7000  ring carbon"},
+        {"C1, 0.1, 0.2, 0.3, nan", 9.0f, 0.7f, 9.0f, " nan", "   aniso  nan"},
+        {"C1, 0.1, 0.2, 0.3, , 0.5", 9.0f, 0.7f, 9.0f, " 0.5", "   aniso  0.5"},
+        {"C1, 0.1, 0.2, 0.3", 9.0f, 0.7f, 9.0f, "", "   aniso "},
+        // A CIF row reads its own value, as before.
+        {"C1 C 0.1 0.2 0.3 0.04 Uiso 1", 9.0f, 0.04f, 6.0f, "", "  0.0400 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto mp = freshModel();
+        Model& m = *mp;
+        m.AtomThermal(1, 1) = 0.7f;
+        m.AtomThermal(2, 1) = 0.02f;
+        m.AtomThermal(7, 1) = c.slotType;
+        ParamForm f;
+        f.TextField10 = c.line + "\r\n";
+        ASSERT_TRUE(InterpretParamForm(m, f));
+        ASSERT_EQ(m.AtomCount, 1);
+        EXPECT_EQ(m.AtomThermal(1, 1), c.value);
+        EXPECT_EQ(m.AtomThermal(2, 1), 0.02f);
+        EXPECT_EQ(m.AtomThermal(7, 1), c.type);
+        EXPECT_EQ(m.AtomComment(1), c.comment);
+        EXPECT_EQ(m.AtomXYZ(3, 1), 0.3f);
+        ASSERT_EQ(f.ListBox2.size(), 1u);
+        EXPECT_EQ(f.ListBox2[0], "  1)     C1  0.10000  0.20000  0.30000" + c.echoTail);
+    }
+
+    // The example of a new atom: drawn as B = 0.25, not as the 0.2 Å sphere
+    // of an atom without values.
+    auto mp = freshModel();
+    ParamForm f;
+    f.TextField10 = "C1, 0.1, 0.2, 0.3, 0.25\r\n";
+    ASSERT_TRUE(InterpretParamForm(*mp, f));
+    const float rms = static_cast<float>(std::sqrt(0.25 * IsotropicBToU));
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(mp->AtomAxisLength(k, 1), rms, 1e-6f) << k;
+}
+
+// What the form shows reads back as the same value and type: opening and
+// closing the window changes nothing, for every kind of atom; editing a
+// shown value changes that atom's ellipsoid and nothing else.
+TEST(ParamInterpret, ShownIsotropicValuesReadBackAndEditsTakeEffect) {
+    struct Atom {
+        float type;
+        float value;
+        std::string comment;
+    };
+    const std::vector<Atom> atoms = {
+        {6.0f, 0.05f, ""},          {6.0f, 0.0360f, "calc"},  {6.0f, 2.8423107f, ""},  // B from a CIF U
+        {6.0f, 0.2f, "0.5 atom "},  {6.0f, 0.20000002f, ""},  {6.0f, -0.0123456f, ""},
+        {6.0f, 1e-7f, ""},          {6.0f, 9999.9f, ""},      {7.0f, 0.3f, ""},
+        {7.0f, 0.123456789f, "ring"}, {9.0f, 0.011f, ""},     {9.0f, 0.012f, "ring carbon"},
+        {8.0f, 0.013f, "0.5"},      {0.0f, 1.5f, ""},         {0.0f, 0.0f, ""},
+    };
+    auto mp = freshModel();
+    Model& m = *mp;
+    ParamForm f;
+    for (std::size_t k = 0; k < atoms.size(); ++k)
+        f.TextField10 += "A" + std::to_string(k + 1) + ", 0.1, 0.2, 0." + std::to_string(k + 1) + "\r\n";
+    ASSERT_TRUE(InterpretParamForm(m, f));
+    ASSERT_EQ(m.AtomCount, static_cast<std::int64_t>(atoms.size()));
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+        const std::int64_t n = static_cast<std::int64_t>(k) + 1;
+        m.AtomThermal(7, n) = atoms[k].type;
+        m.AtomThermal(1, n) = atoms[k].value;
+        for (std::int64_t j = 2; j <= 6; ++j) m.AtomThermal(j, n) = 0.001f * static_cast<float>(j);
+        m.AtomComment(n) = atoms[k].comment;
+    }
+    ComputeThermalEllipsoids(m);
+    const auto before = std::make_unique<Model>(m);
+    m.ParamFillMode = 1;
+    InterpretParamForm(m, f);
+    const ParamForm shown = f;
+    ASSERT_TRUE(InterpretParamForm(m, f));
+    EXPECT_EQ(test::StoredValueChanges(*before, m), std::vector<std::string>{});
+
+    // The shown value of the first atom edited: 0.05 becomes 0.08.
+    ParamForm edited = shown;
+    const std::size_t at = edited.TextField10.find(",  0.0500\r\n");
+    ASSERT_NE(at, std::string::npos) << edited.TextField10;
+    edited.TextField10.replace(at, 9, ",  0.0800");
+    ASSERT_TRUE(InterpretParamForm(m, edited));
+    EXPECT_EQ(m.AtomThermal(1, 1), 0.08f);
+    EXPECT_EQ(m.AtomThermal(7, 1), 6.0f);
+    EXPECT_FLOAT_EQ(m.AtomAxisLength(1, 1), static_cast<float>(std::sqrt(0.08)));
+    EXPECT_EQ(test::StoredValueChanges(*before, m),
+              (std::vector<std::string>{"AtomThermal(1, 1) 0.05 -> 0.08",
+                                        "AtomAxisLength(1, 1) " + ExactNumberText(before->AtomAxisLength(1, 1)) +
+                                            " -> " + ExactNumberText(m.AtomAxisLength(1, 1)),
+                                        "AtomAxisLength(2, 1) " + ExactNumberText(before->AtomAxisLength(2, 1)) +
+                                            " -> " + ExactNumberText(m.AtomAxisLength(2, 1)),
+                                        "AtomAxisLength(3, 1) " + ExactNumberText(before->AtomAxisLength(3, 1)) +
+                                            " -> " + ExactNumberText(m.AtomAxisLength(3, 1))}));
+}
+
 TEST(ParamInterpret, EmptyAndDesignForms) {
     auto mp = freshModel();
     Model& m = *mp;
@@ -426,6 +641,7 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
     const std::string centering = "The centering position takes three numbers from -1 to 1";
     auto card = [](const std::string& c) { return "The equivalent position \"" + c + "\" takes"; };
     auto atom = [](const std::string& l) { return "The atom line \"" + l + "\" takes"; };
+    auto isotropic = [](const std::string& l) { return "The isotropic U of the atom line \"" + l + "\" takes"; };
     const std::vector<Case> cases = {
         {&F::TextField3, "5,5", a, true},
         {&F::TextField3, "abc", a, false},
@@ -481,6 +697,11 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField10, "C1 0.1 0.2 0.3 0.05", atom("C1 0.1 0.2 0.3 0.05"), false},
         {&F::TextField10, "C1 C 0.1 0.2 0.3 abc Uiso 1", atom("C1 C 0.1 0.2 0.3 abc Uiso 1"), false},
         {&F::TextField10, "C1 C 0.1 0.2 ?", atom("C1 C 0.1 0.2 ?"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 10000.5", isotropic("C1, 0.1, 0.2, 0.3, 10000.5"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, -2e4, ring", isotropic("C1, 0.1, 0.2, 0.3, -2e4, ring"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 1e99", isotropic("C1, 0.1, 0.2, 0.3, 1e99"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0,25", isotropic("C1, 0.1, 0.2, 0.3, 0,25"), true},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 1,5, ring", isotropic("C1, 0.1, 0.2, 0.3, 1,5, ring"), true},
     };
     auto goodForm = [] {
         ParamForm f;
@@ -569,6 +790,8 @@ TEST(ParamInterpret, UsualWritingsAreTaken) {
         {&F::TextField10, "C 1, 0.5, 0.5, 0.5"},  // a name with a blank
         {&F::TextField10, "C 1,0.5,0.5,0.5"},
         {&F::TextField10, "C1,  0.10000,  0.25000, -0.05000,  0.0500,0.5 atom"},  // as the window writes it
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 10000"},  {&F::TextField10, "C1, 0.1, 0.2, 0.3, -10000, ring"},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0.5,2nd site"},
         {&F::TextField10, "H1 H 0.1 0.2 0.3 ? Uiso 1 1 calc R"},
         {&F::TextField10, "O1 O -0.125(2) 0.5 0.25 0.02(1) Uiso 0.5 1 d . . ."},
     };

@@ -370,28 +370,90 @@ TEST(ComputeThermalEllipsoids, EqualEigenvaluesAndFallbacks) {
     EXPECT_TRUE(fx.messages.shown.empty());
 }
 
-// A tensor the solver cannot resolve takes its mean size from its own
-// trace, not from eigenvalues some earlier work left behind.
+// A tensor the solver cannot resolve (here an off-diagonal product that
+// overflows) takes its mean size from its own trace, not from eigenvalues
+// some earlier work left behind. A tensor of large norm with a small axis
+// is resolved.
 TEST(ComputeThermalEllipsoids, SolverFailureUsesTheTrace) {
     Fixture fx;
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) {
-            fx.m.MetricTensor(i, j) = i == j ? 1.0f : 0.0f;
-            fx.m.ReciprocalMetric(i, j) = i == j ? 1.0f : 0.0f;
-            fx.m.Orientation(i, j) = i == j ? 1.0f : 0.0f;
+            fx.m.MetricTensor(i, j) = i == j ? 100.0f : 0.0f;
+            fx.m.ReciprocalMetric(i, j) = i == j ? 0.01f : 0.0f;
+            fx.m.Orientation(i, j) = i == j ? 0.1f : 0.0f;
         }
     fx.m.EllipsoidAxisLength.fill(0.5f);
-    fx.setAtom(1, {1e-4, 1e7, 1e7, 0, 0, 0}, 8);
+    fx.setAtom(1, {0.01, 0.01, 0.01, 3e38, 0, 0}, 0);
     fx.setAtom(2, {0.01, 0.04, 0.09, 0, 0, 0}, 8);
-    fx.setAtom(3, {1e-4, 1e7, 1e7, 0, 0, 0}, 8);
-    fx.m.AtomCount = 3;
+    fx.setAtom(3, {0.01, 0.01, 0.01, 3e38, 0, 0}, 0);
+    fx.setAtom(4, {1e-4, 1e7, 1e7, 0, 0, 0}, 8);
+    fx.m.AtomCount = 4;
     ComputeThermalEllipsoids(fx.m);
-    ASSERT_EQ(fx.messages.shown.size(), 2u);
-    EXPECT_EQ(fx.messages.shown[0].message, "41 6 Eigen did not converge.");
-    const double length = std::sqrt((1e-4 + 2e7) / 3);
+    EXPECT_TRUE(fx.messages.shown.empty());
+    const double length = std::sqrt(0.01 * 0.0506605918 * 100);
     for (std::int64_t n : {1, 3})
         for (int k = 1; k <= 3; ++k) EXPECT_NEAR(fx.m.AtomAxisLength(k, n), length, 1e-6 * length);
     EXPECT_NEAR(fx.m.AtomAxisLength(3, 2), 0.3, 1e-6);
+    const double lengths[3] = {0.01, std::sqrt(1e7), std::sqrt(1e7)};
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(fx.m.AtomAxisLength(k, 4), lengths[k - 1], 1e-6 * lengths[k - 1]);
+}
+
+// Principal rms lengths as the thermal listing prints them, against the
+// independent reference: to 1e-6 Å, also where two axes are nearly equal,
+// and with the directions of the distinct axes.
+TEST(ComputeThermalEllipsoids, LengthsToTheirLastDigitWithNearlyEqualAxes) {
+    const Cell twoNearlyEqual(5.0990, 15.0874, 20.8353, 90, 96.234, 90);
+    const Cell published(14.3182, 15.9481, 19.1468, 96.137, 108.231, 113.501);
+    struct Case {
+        const char* name;
+        const Cell* cell;
+        std::array<double, 6> u;  // U11 U22 U33 U12 U13 U23
+        std::array<double, 3> printed;  // five decimals, where known
+    };
+    std::vector<Case> cases = {
+        {"two nearly equal axes", &twoNearlyEqual, {0.0112, 0.0113, 0.0265, -0.0001, 0.0009, -0.0013},
+         {0.10520, 0.10639, 0.16391}},
+        {"nearly a sphere", &published, {0.0200, 0.0201, 0.0202, 0.0001, -0.0001, 0.0001}, {}},
+        {"a flat disc", &published, {0.0500, 0.0480, 0.0060, 0.0120, 0.0100, 0.0020}, {}},
+        {"upper pair nearly equal", &Triclinic, {0.0300, 0.0305, 0.0120, 0.0040, 0.0010, -0.0010}, {}},
+        // Within the solver's coincidence threshold: the listing still has
+        // each axis's own length.
+        {"a pair counted as equal", &Cubic, {0.0100, 0.0090, 0.01004, 0.0, 0.0, 0.0}, {0.09487, 0.10000, 0.10020}},
+        {"a pair counted as equal, turned", &Monoclinic, {0.0250, 0.0200, 0.0250, 0.0, 0.00002, 0.0}, {}},
+    };
+    for (const AnisoCase& c : AnisoCases) cases.push_back({c.name, c.cell, c.u, {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx;
+        c.cell->store(fx.m);
+        fx.setAtom(1, c.u, 9);
+        fx.m.AtomCount = 1;
+        ComputeThermalEllipsoids(fx.m);
+        // The reference from the values as stored.
+        std::array<double, 6> stored{};
+        for (int i = 0; i < 6; ++i) stored[i] = fx.m.AtomThermal(i + 1, 1);
+        const Reference ref = reference(*c.cell, stored);
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_NEAR(fx.m.AtomAxisLength(k, 1), ref.lengths[k - 1], 1e-6) << "length " << k;
+            if (c.printed[0] != 0) {
+                EXPECT_NEAR(fx.m.AtomAxisLength(k, 1), c.printed[k - 1], 5e-6) << "length " << k;
+            }
+        }
+        // A direction is fixed to the input's float rounding over the
+        // eigenvalue's distance from the others.
+        const V3 l2{ref.lengths[0] * ref.lengths[0], ref.lengths[1] * ref.lengths[1], ref.lengths[2] * ref.lengths[2]};
+        for (int k : {1, 3}) {
+            const double gap = k == 1 ? l2[1] - l2[0] : l2[2] - l2[1];
+            if (gap < 5e-5) continue;  // a pair counted as equal: any direction in its plane
+            const V3 e = fx.axisCartesian(*c.cell, 1, k);
+            const V3 want{ref.directions[0][k - 1], ref.directions[1][k - 1], ref.directions[2][k - 1]};
+            const V3 x = cross(e, want);
+            const double angle = std::sqrt(dot(x, x) / dot(e, e));
+            EXPECT_LT(angle, 1e-6 * l2[2] / gap) << "direction " << k;
+        }
+        expectOrthonormalFrame(fx, *c.cell, 1);
+        EXPECT_TRUE(fx.messages.shown.empty());
+    }
 }
 
 // The stored order "11 22 33 23 13 12 " exchanges rows 4 and 6.

@@ -2,15 +2,18 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "core/ADC.h"
+#include "core/AtomRuns.h"
 #include "core/Vector.h"
 #include "plot/Eigen.h"
 #include "plot/ViewRotation.h"
 #include "support/CoreFixtures.h"
 #include "support/FixtureStructure.h"
 #include "support/Recorders.h"
+#include "support/ReferenceGeometry.h"
 #include "views/logic/BestPlane.h"
 
 using namespace ovalyx;
@@ -238,4 +241,115 @@ TEST(BestPlane, OriginCodesThatNameNoAtomAndImpossibleCellsAreRefused) {
     EXPECT_FALSE(BestPlane(t.m, 0));
     EXPECT_EQ(t.shown(), std::vector<std::string>{"The cell angles \xCE\xB1, \xCE\xB2 and \xCE\xB3 do not form a cell."});
     EXPECT_EQ(t.m.Orientation.data, before.data);
+}
+
+// Six atoms tilted in a triclinic cell, with atoms around them out to
+// 8 Å: the view's normal and every out-of-plane row agree with a
+// double-precision least-squares plane through the six: a flat ring to
+// 1e-6 Å, and a puckered, squeezed one, whose smallest spread lies close
+// to the next so that its normal is most sensitive, to 1e-5 Å.
+TEST(BestPlane, OutOfPlaneDistancesMatchTheLeastSquaresPlane) {
+    struct Case {
+        const char* name;
+        double radius1, radius2;  // Å, in the plane
+        std::array<double, 6> deviation;  // Å, along the normal
+        double tolerance;  // Å; the second is bound by the float matrix the solver is given
+    };
+    const Case cases[] = {
+        {"flat ring", 1.39, 1.39, {0.03, -0.05, 0.01, 0.02, -0.04, 0.03}, 1e-6},
+        {"puckered, squeezed ring", 1.6, 0.95, {0.70, -0.62, 0.48, -0.71, 0.66, -0.51}, 1e-5},
+    };
+    const double cell[6] = {14.3182, 15.9481, 19.1468, 96.137, 108.231, 113.501};
+    const test::ReferenceCell ref(cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]);
+    auto unit = [](test::V3 x) {
+        const double l = std::sqrt(test::Dot(x, x));
+        return test::V3{x[0] / l, x[1] / l, x[2] / l};
+    };
+    // A tilted frame: e1, e2 in the plane, e3 normal.
+    const test::V3 e1 = unit({0.62, 0.55, -0.56}), v0{-0.3, 0.8, 0.2};
+    const double c0 = test::Dot(v0, e1);
+    const test::V3 e2 = unit({v0[0] - c0 * e1[0], v0[1] - c0 * e1[1], v0[2] - c0 * e1[2]});
+    const test::V3 e3{e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+    const test::V3 centre{6.3, 7.9, 8.4};
+    auto place = [&](double a, double b, double h) {
+        test::V3 r{};
+        for (int i = 0; i < 3; ++i) r[i] = centre[i] + a * e1[i] + b * e2[i] + h * e3[i];
+        return r;
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<test::V3> cartesian;
+        for (int k = 0; k < 6; ++k) {
+            const double t = k * std::numbers::pi / 3 + 0.1;
+            cartesian.push_back(place(c.radius1 * std::cos(t), c.radius2 * std::sin(t), c.deviation[k]));
+        }
+        // Neighbours in every direction, some far above and below the six.
+        for (int k = 0; k < 24; ++k) {
+            const double t = k * 0.61, r = 1.5 + 0.27 * k, h = (k % 5 - 2) * 0.9 + 0.013 * k;
+            cartesian.push_back(place(r * std::cos(t), r * std::sin(t), h));
+        }
+        std::vector<Point> fractional;
+        for (const test::V3& r : cartesian) {
+            const test::V3 x = ref.toFractional(r);
+            fractional.push_back({x[0], x[1], x[2]});
+        }
+
+        BestPlaneModel t(static_cast<float>(cell[0]), static_cast<float>(cell[1]), static_cast<float>(cell[2]),
+                         static_cast<float>(cell[3]), static_cast<float>(cell[4]), static_cast<float>(cell[5]));
+        t.select(fractional);
+        t.m.ListCount = 6;  // the six are the plane
+        ASSERT_TRUE(BestPlane(t.m, 0));
+        ASSERT_TRUE(t.shown().empty());
+
+        // The reference, from the coordinates as stored.
+        std::vector<test::V3> stored;
+        for (std::int64_t n = 1; n <= t.m.AtomCount; ++n)
+            stored.push_back(ref.toCartesian({t.m.AtomXYZ(1, n), t.m.AtomXYZ(2, n), t.m.AtomXYZ(3, n)}));
+        test::V3 centroid{}, normal{};
+        test::LeastSquaresPlane(stored.data(), 6, centroid, normal);
+
+        const test::V3 viewAxis =
+            unit(ref.toCartesian({t.m.Orientation(1, 3), t.m.Orientation(2, 3), t.m.Orientation(3, 3)}));
+        const double cosine = test::Dot(viewAxis, normal);
+        EXPECT_NEAR(std::fabs(cosine), 1.0, c.tolerance * c.tolerance);
+        // A row is the distance from the origin along the viewing axis,
+        // negative on the viewer's side: the reference takes the view's sign.
+        if (cosine > 0)
+            for (double& x : normal) x = -x;
+
+        // The drawing takes its matrix from the orientation.
+        t.m.MatrixA = t.m.MetricTensor;
+        t.m.MatrixB = t.m.Orientation;
+        ComputeMatrixProduct(t.m);
+        t.m.DrawMatrix = t.m.MatrixProduct;
+        test::RecordingReportSink report;
+        t.m.Report = &report;
+        t.m.SearchRange(1) = 1;
+        t.m.SearchRange(2) = t.m.AtomCount;
+        ApplyAtomRun(t.m, "Plane");
+        ASSERT_EQ(report.rows.size(), stored.size());
+        int printedRows = 0;
+        for (std::size_t n = 0; n < stored.size(); ++n) {
+            SCOPED_TRACE(report.rows[n]);
+            const test::V3 r{stored[n][0] - centroid[0], stored[n][1] - centroid[1], stored[n][2] - centroid[2]};
+            const double want = test::Dot(r, normal);
+            // The distance as the row has it, from the stored matrix and origin.
+            double got = 0;
+            for (int k = 1; k <= 3; ++k)
+                got += (static_cast<double>(t.m.ViewOrigin(k)) - t.m.AtomXYZ(k, static_cast<std::int64_t>(n + 1))) *
+                       t.m.DrawMatrix(k, 3);
+            EXPECT_NEAR(got, want, c.tolerance);
+            // The printed value, unless the reference lies on a rounding edge.
+            const double scaled = want * 1e4;
+            if (std::fabs(scaled - std::floor(scaled) - 0.5) < 0.02) continue;
+            const std::size_t at = report.rows[n].find(" is ");
+            ASSERT_NE(at, std::string::npos);
+            char text[32];
+            std::snprintf(text, sizeof text, "%7.4f", std::round(scaled) / 1e4 + 0.0);
+            EXPECT_EQ(report.rows[n].substr(at + 4, 7), std::string(text));
+            ++printedRows;
+        }
+        EXPECT_GT(printedRows, 20);
+    }
 }

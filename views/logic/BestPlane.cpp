@@ -82,30 +82,33 @@ bool BestPlane(Model& m, std::int64_t originCode) {
     }
     SetViewOrigin(m, 0);
 
-    // Scatter of the positions about the centroid, in fractional coordinates.
-    Matrix3 s;  // all zero
+    // Scatter of the positions about the centroid, in fractional
+    // coordinates, worked in double and rounded once into the solver's
+    // matrix: a plane's normal is as good as this matrix.
+    double s[3][3] = {};
     const std::int64_t count = std::min<std::int64_t>(m.ListCount, MaxListAtoms);
-    for (std::int64_t l = 1; l <= count; ++l)
-        for (int j = 1; j <= 3; ++j) {
-            const float d = m.ListXYZ(j, l) - m.ViewOrigin(j);
-            for (int i = 1; i <= 3; ++i) s(i, j) = s(i, j) + (m.ListXYZ(i, l) - m.ViewOrigin(i)) * d;
-        }
+    for (std::int64_t l = 1; l <= count; ++l) {
+        double d[3];
+        for (int i = 1; i <= 3; ++i)
+            d[i - 1] = static_cast<double>(m.ListXYZ(i, l)) - static_cast<double>(m.ViewOrigin(i));
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) s[i][j] += d[i] * d[j];
+    }
 
     // Scale to a trace of 0.03. Atoms all at one point have no spread to
     // scale (the factor would be infinite) and no plane.
-    const float trace = (s(2, 2) + s(1, 1)) + s(3, 3);
-    if (!(trace > 0.0f) || !std::isfinite(trace)) {
+    const double trace = (s[1][1] + s[0][0]) + s[2][2];
+    if (!(trace > 0.0) || !std::isfinite(trace)) {
         m.messages().showMessage(BestPlaneFailedMessage);
         return false;
     }
-    const float scale = static_cast<float>(0.03 / static_cast<double>(trace));
+    const double scale = 0.03 / trace;
     for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) s(i, j) = s(i, j) * scale;
-
-    m.MatrixA = s;
-    m.MatrixB = m.MetricTensor;
-    ComputeMatrixProduct(m);
-    m.EllipseAxes = m.MatrixProduct;
+        for (int j = 1; j <= 3; ++j) {
+            double e = 0.0;
+            for (int k = 1; k <= 3; ++k) e += s[i - 1][k - 1] * scale * static_cast<double>(m.MetricTensor(k, j));
+            m.EllipseAxes(i, j) = static_cast<float>(e);
+        }
 
     const int status = SolveEigen3(m);
     // A failed analysis writes no eigenvalues: what the workspace holds then

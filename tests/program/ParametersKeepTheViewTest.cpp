@@ -1,0 +1,153 @@
+// The orientation the user chose is saved with the structure: opening the
+// Parameters window and closing it without an edit, or pressing Interpret
+// on the form as shown, keeps it and every other stored value, so the next
+// Save writes the same file. A cell edge typed anew gives the cell's own
+// frame again.
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/AppTestSupport.h"
+#include "app/Menu.h"
+#include "app/WindowIntro.h"
+#include "core/Cell.h"
+#include "support/StoredValues.h"
+
+using namespace ovalyx;
+
+namespace {
+
+void Click(QWidget* window, const char* button) {
+    ASSERT_NE(window, nullptr) << button;
+    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(b, nullptr) << button;
+    ASSERT_TRUE(b->isVisible()) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+QWidget* Tool(test::TestApp& t, ToolWindow id) { return t.app->registry().instance(id); }
+
+void Start(test::TestApp& t) {
+    t.app->Event_Opening();
+    ASSERT_NE(t.app->introWindow(), nullptr);
+    t.app->introWindow()->PushButton1->click();
+}
+
+std::string Save(test::TestApp& t, const QTemporaryDir& dir, const char* name) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    t.saveAnswers = {path};
+    Click(&t.main(), "PushButtonSave");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+// Parameters > Modify, optionally Interpret, then Close.
+void OpenAndClose(test::TestApp& t, bool interpret) {
+    t.app->MenuInstance().item(QStringLiteral("ParametersModify"))->trigger();
+    QWidget* w = Tool(t, ToolWindow::Param);
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    if (interpret) Click(w, "PushButton1");
+    Click(w, "PushButton2");
+    ASSERT_FALSE(t.m().WindowParamOpen);
+}
+
+bool DefaultFrame(const Model& m) {
+    auto frame = std::make_unique<Model>(m);
+    ComputeCellMetric(*frame);
+    return frame->Orientation.data == m.Orientation.data;
+}
+
+// Opening and closing Parameters, with and without Interpret, keeps every
+// stored value and the saved bytes of `saved`.
+void ExpectParametersKeepEverything(test::TestApp& t, const QTemporaryDir& dir, const std::string& saved,
+                                    const char* step) {
+    SCOPED_TRACE(step);
+    ASSERT_FALSE(DefaultFrame(t.m())) << "the view was not turned";
+    for (const bool interpret : {false, true}) {
+        SCOPED_TRACE(interpret ? "Interpret, Close" : "Close");
+        const auto before = std::make_unique<Model>(t.m());
+        OpenAndClose(t, interpret);
+        // The axes of isotropic atoms follow the view and are drawn as
+        // spheres; their lengths, and every saved value, stay.
+        for (const std::string& change : test::StoredValueChanges(*before, t.m(), false)) ADD_FAILURE() << change;
+        EXPECT_EQ(t.m().AtomAxisLength.data, before->AtomAxisLength.data);
+        EXPECT_EQ(Save(t, dir, "again.zel"), saved);
+    }
+}
+
+}  // namespace
+
+TEST(ParametersKeepTheView, QuickStartLoadAndBestPlaneSurviveParametersClosedUnedited) {
+    QTemporaryDir dir;
+    test::TestApp t;
+    Start(t);
+    t.openAnswers = {QStringLiteral(OVALYX_TEST_DATA "/cif/caffeine.cif")};
+    t.app->MenuInstance().item(QStringLiteral("ParametersImportCIF"))->trigger();
+    Click(Tool(t, ToolWindow::Param), "PushButton3");  // Include anisotropic Uij
+    Click(Tool(t, ToolWindow::Thermal), "PushButton1");  // Interpret
+    Click(Tool(t, ToolWindow::Thermal), "PushButton2");  // Close
+    ASSERT_GT(t.m().AtomCount, 0);
+    t.messages.answers = {3};  // Quick Start's "OK"
+    Click(&t.main(), "PushButtonQuick");
+    const std::string quick = Save(t, dir, "quick.zel");
+    ExpectParametersKeepEverything(t, dir, quick, "import and Quick Start");
+
+    t.app->CloseSecondaryWindows();
+    t.app->Event_Opening();  // as a program started afresh
+    Start(t);
+    t.openAnswers = {dir.filePath(QStringLiteral("quick.zel"))};
+    Click(&t.main(), "PushButtonLoad");
+    ASSERT_GT(t.m().AtomCount, 0);
+    const std::string loaded = Save(t, dir, "loaded.zel");
+    ExpectParametersKeepEverything(t, dir, loaded, "Load");
+
+    // Turned by 30 degrees about x, then back to the best plane.
+    const Matrix3 loadedView = t.m().Orientation;
+    Click(&t.main(), "PushButtonOrient");
+    QWidget* orient = Tool(t, ToolWindow::Orient);
+    ASSERT_NE(orient, nullptr);
+    orient->activateWindow();
+    auto* degrees = orient->findChild<QLineEdit*>(QStringLiteral("TextField1"));
+    ASSERT_NE(degrees, nullptr);
+    degrees->setFocus();
+    QTest::keyClick(degrees, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(degrees, QStringLiteral("30"));
+    Click(orient, "PushButton1");  // Rotate
+    t.app->CloseSecondaryWindows();
+    const Matrix3 turned = t.m().Orientation;
+    ASSERT_NE(turned.data, loadedView.data);
+    ExpectParametersKeepEverything(t, dir, Save(t, dir, "turned.zel"), "Rotate");
+
+    Click(&t.main(), "PushButtonOrient");
+    Click(Tool(t, ToolWindow::Orient), "PushButton3");  // Best Plane
+    t.app->CloseSecondaryWindows();
+    ASSERT_NE(t.m().Orientation.data, turned.data);
+    const std::string bestPlane = Save(t, dir, "plane.zel");
+    ExpectParametersKeepEverything(t, dir, bestPlane, "Best Plane");
+
+    // A new cell edge: the view of that cell's own frame.
+    t.app->MenuInstance().item(QStringLiteral("ParametersModify"))->trigger();
+    QWidget* w = Tool(t, ToolWindow::Param);
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    auto* a = w->findChild<QLineEdit*>(QStringLiteral("TextField3"));
+    ASSERT_NE(a, nullptr);
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(a, QStringLiteral("15.5"));
+    Click(w, "PushButton2");
+    ASSERT_EQ(t.m().CellParams(1), 15.5f);
+    EXPECT_TRUE(DefaultFrame(t.m()));
+    EXPECT_NE(Save(t, dir, "edge.zel"), bestPlane);
+}
