@@ -15,8 +15,10 @@
 #include "core/EquivalentPositions.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 #include "editors/logic/ParamInterpret.h"
 #include "editors/logic/ThermalForm.h"
+#include "editors/logic/TypedNumbers.h"
 #include "files/StructureFileLayout.h"
 #include "plot/BondList.h"
 #include "plot/ScaleLimits.h"
@@ -108,8 +110,125 @@ bool UnusableNumber(std::string_view field) {
     return std::fabs(ReadNumber(t)) > FLT_MAX;
 }
 
+// A field that begins with a number but holds more than that one number:
+// "0 .45300", "0.20120abc", a NUL byte after a digit. The lenient reading
+// would take the leading number and drop the rest without a word. A value
+// with its standard uncertainty ("0.2534(3)"), as every window takes it,
+// is one number.
+bool DamagedNumber(std::string_view field) {
+    if (IsBlank(field) || UnusableNumber(field)) return false;
+    return !ReadTypedNumber(field).has_value();
+}
+
+// Either kind of field the model cannot take as it stands.
+bool NoUsableNumber(std::string_view field) { return UnusableNumber(field) || DamagedNumber(field); }
+
 bool StartsWithNoCase(std::string_view line, std::string_view word) {
     return EqualsNoCase(Left(line, CharLength(word)), word);
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A line that begins with a number: data, where a header belongs.
+bool BeginsWithNumber(std::string_view line) {
+    const std::string t = Trim(line);
+    std::size_t i = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (i < t.size() && t[i] == '.') ++i;
+    return i < t.size() && t[i] >= '0' && t[i] <= '9';
+}
+
+// A count line, "2 atoms selected" or "1 bond types": the count, then
+// words (a count of 0 may be written as nothing). Nothing for a line that
+// begins otherwise (a list of numbers, a value with text joined to it).
+struct CountLine {
+    std::int64_t count = 0;
+    std::string words;
+};
+std::optional<CountLine> ReadCountLine(std::string_view line) {
+    const std::string t = Trim(line);
+    const std::size_t blank = t.find_first_of(" \t");
+    const std::string head = t.substr(0, blank);
+    CountLine out;
+    if (head.empty()) return out;
+    if (const std::optional<double> v = ParseStrictNumber(head)) {
+        out.count = TruncToInt64(*v);
+        if (blank != std::string::npos) out.words = Trim(std::string_view(t).substr(blank));
+    } else if (IsAsciiLetter(head[0])) {
+        out.words = t;
+    } else {
+        return std::nullopt;
+    }
+    if (!out.words.empty() && !IsAsciiLetter(out.words[0])) return std::nullopt;
+    return out;
+}
+
+// The sections a header line opens. Headers are told by their fixed text
+// (letter case ignored), the count lines by their words.
+enum class Header { None, Cell, SpaceGroup, Atoms, Thermal, View, Selection, Styles, Bonds, Scales };
+
+std::string_view UpToBracket(std::string_view header) { return header.substr(0, header.find(" (")); }
+
+Header HeaderOf(std::string_view line) {
+    if (EqualsNoCase(line, CellHeader)) return Header::Cell;
+    if (StartsWithNoCase(line, Trim(SpaceGroupLead))) return Header::SpaceGroup;
+    if (StartsWithNoCase(line, UpToBracket(AtomHeader))) return Header::Atoms;
+    if (StartsWithNoCase(line, UpToBracket(ThermalHeaderLead))) return Header::Thermal;
+    if (StartsWithNoCase(line, ViewHeader)) return Header::View;
+    if (StartsWithNoCase(line, StyleHeader)) return Header::Styles;
+    if (StartsWithNoCase(line, UpToBracket(ScaleHeader))) return Header::Scales;
+    if (const std::optional<CountLine> c = ReadCountLine(line)) {
+        if (StartsWithNoCase(c->words, Trim(SelectionCountTail))) return Header::Selection;
+        if (StartsWithNoCase(c->words, Trim(BondCountTail))) return Header::Bonds;
+    }
+    return Header::None;
+}
+
+bool HeaderIsNoneOr(std::string_view line, Header expected) {
+    const Header h = HeaderOf(line);
+    return h == Header::None || h == expected;
+}
+
+// A line where a header belongs that holds data, or the header of another
+// section.
+bool NotHeader(std::string_view line, Header expected) {
+    return BeginsWithNumber(line) || !HeaderIsNoneOr(line, expected);
+}
+
+// An atom line in the comma style with each x, y, z that is no usable number
+// put as 0: the atom-line reader would take a line whose x holds no digit
+// for a CIF row and read its fields shifted. Calls
+// replaced(name, k, value) for each coordinate k (1 to 3) put as 0.
+template <typename Replaced>
+std::string WithCoordinatesAsNumbers(const std::string& text, Replaced&& replaced) {
+    const auto f = SplitFixed<5>(text);
+    if (f.separatorsFound < 3 || text.find(',') == std::string::npos) return text;
+    std::string mended(f.field[0]);
+    bool changed = false;
+    for (std::size_t k = 1; k < 5 && k <= f.separatorsFound; ++k) {
+        std::string value(f.field[k]);
+        if (k <= 3 && NoUsableNumber(value)) {
+            replaced(f.field[0], k, value);
+            value = "0";
+            changed = true;
+        }
+        mended += "," + value;
+    }
+    return changed ? mended : text;
+}
+
+// The text the atom-line reader is given for a line of the atom section.
+std::string AtomLineText(const std::string& line) {
+    // A tab-separated copy: the atom-line reader takes commas after the
+    // name, so the tabs become commas.
+    if (line.find(',') == std::string::npos && line.find('\t') != std::string::npos) {
+        std::string text = line;
+        std::replace(text.begin(), text.end(), '\t', ',');
+        return text;
+    }
+    // A line of blank-separated values is read as the Parameters window
+    // reads it: leading blanks would make an empty name.
+    if (line.find(',') == std::string::npos) return CollapseSpaces(line);
+    return line;
 }
 
 // Lines of the file one after another; a line read past the end is empty.
@@ -122,10 +241,12 @@ public:
     }
     const std::string& read() {
         if (pos_ >= text_.size()) {
+            if (!pastEnd_) ++number_;
             pastEnd_ = true;
             current_.clear();
             return current_;
         }
+        ++number_;
         const std::size_t end = text_.find_first_of("\r\n", pos_);
         lineEnded_ = end != std::string_view::npos;
         if (end == std::string_view::npos) {
@@ -142,14 +263,158 @@ public:
     // Whether the line read last ended in a line end (a cut file's last
     // line does not).
     bool lineEnded() const { return lineEnded_; }
+    // The number of the line read last, from 1.
+    std::int64_t number() const { return number_; }
 
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
     bool pastEnd_ = false;
     bool lineEnded_ = false;
+    std::int64_t number_ = 0;
     std::string current_;
 };
+
+// The first line that does not fit its section, found before anything of
+// the structure held is changed. The sections are found as the reader finds
+// them; a line of one section where another's belongs means that a line was
+// lost or added, and every section after it would be read shifted.
+struct Misfit {
+    std::int64_t line = 0;
+    std::string text;
+    std::string expected;  // what the section takes there
+};
+
+class SectionCheck {
+public:
+    explicit SectionCheck(std::string_view text) : in_(text) {}
+    // Nothing when the sections line up, or when the file ends before a
+    // line that does not fit (the reader says that it ended early).
+    std::optional<Misfit> run();
+
+private:
+    // Reads the next line; false past the end of the file and for a last
+    // line without its line end, which a cut may have left half.
+    bool next() {
+        line_ = in_.read();
+        return !in_.readPastEnd() && in_.lineEnded();
+    }
+    Misfit misfit(std::string expected) const { return {in_.number(), line_, std::move(expected)}; }
+    std::string counted(std::int64_t count, const char* one, const char* many, std::int64_t at) const {
+        return PlainIntegerText(count) + " " + (count == 1 ? one : many) + " that line " + PlainIntegerText(at) +
+               " announces";
+    }
+
+    LineSource in_;
+    std::string line_;
+};
+
+std::optional<Misfit> SectionCheck::run() {
+    const std::string thermalHeader =
+        std::string(ThermalHeaderLead) + "\xE2\x80\xA6" + std::string(ThermalHeaderTail);
+    const std::string scaleHeader = std::string(UpToBracket(ScaleHeader)) + " (\xE2\x80\xA6)";
+    next();  // the title
+    next();  // the cell header, checked before
+    if (!next()) return std::nullopt;
+    if (HeaderOf(line_) != Header::None) return misfit("the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here");
+    if (!next()) return std::nullopt;
+    if (NotHeader(line_, Header::SpaceGroup))
+        return misfit("the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\" comes here");
+    const std::string symmetry =
+        "the symmetry section takes one operation on each line, up to the header \"" + std::string(AtomHeader) +
+        "\"";
+    while (true) {
+        if (!next()) return std::nullopt;
+        if (StartsWithNoCase(line_, "Atom")) {
+            if (HeaderOf(line_) == Header::Styles) return misfit(symmetry);
+            break;
+        }
+        if (HeaderOf(line_) != Header::None) return misfit(symmetry);
+    }
+    // Every line of the atom section but an empty one is an atom.
+    std::int64_t atoms = 0;
+    const std::string atomLine =
+        "the atom section takes a name and x, y, z on each line, up to the header \"" + thermalHeader + "\"";
+    while (true) {
+        if (!next()) return std::nullopt;
+        if (StartsWithNoCase(line_, "Thermal")) break;
+        if (IsBlank(line_)) continue;
+        if (HeaderOf(line_) != Header::None) return misfit(atomLine);
+        const std::optional<AtomLineFields> f =
+            SplitAtomLine(WithCoordinatesAsNumbers(AtomLineText(line_), [](auto&&...) {}));
+        if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z)) return misfit(atomLine);
+        ++atoms;
+    }
+    // One thermal line for each atom. The view header may come before any:
+    // the atoms are then spheres, which the reader names. After some, which
+    // atom lacks its line the file does not say.
+    bool viewHeaderRead = false;
+    for (std::int64_t n = 1; n <= atoms; ++n) {
+        if (!next()) return std::nullopt;
+        if (StartsWithNoCase(line_, "Orig")) {
+            if (n > 1)
+                return misfit("the thermal section takes one line for each of the " + PlainIntegerText(atoms) +
+                              " atoms and ends here after " + PlainIntegerText(n - 1) +
+                              ", without saying which atom has none");
+            viewHeaderRead = true;
+            break;
+        }
+        if (HeaderOf(line_) != Header::None)
+            return misfit("the thermal section takes one line for each of the " + PlainIntegerText(atoms) +
+                          (atoms == 1 ? " atom" : " atoms") + " before it");
+    }
+    if (!viewHeaderRead) {
+        if (!next()) return std::nullopt;
+        if (NotHeader(line_, Header::View))
+            return misfit("the header \"" + std::string(ViewHeader) +
+                          "\" comes here, after one thermal line for each of the " + PlainIntegerText(atoms) +
+                          (atoms == 1 ? " atom" : " atoms"));
+    }
+    if (!next()) return std::nullopt;
+    if (HeaderOf(line_) != Header::None) return misfit("the view origin (x, y, z) comes here");
+    for (int r = 1; r <= 3; ++r) {
+        if (!next()) return std::nullopt;
+        if (HeaderOf(line_) != Header::None)
+            return misfit("row " + PlainIntegerText(r) + " of the rotation matrix (three numbers) comes here");
+    }
+    if (!next()) return std::nullopt;
+    const std::int64_t countAt = in_.number();
+    const std::optional<CountLine> selected = ReadCountLine(line_);
+    if (!selected || selected->count < 0 || !HeaderIsNoneOr(line_, Header::Selection))
+        return misfit("the count of selected atoms comes here, \"n" + std::string(SelectionCountTail) +
+                      "\" with n from 0 up");
+    if (selected->count >= 1) {
+        if (!next()) return std::nullopt;
+        if (HeaderOf(line_) != Header::None)
+            return misfit("the codes of the " + counted(selected->count, "selected atom", "selected atoms", countAt) +
+                          " come here");
+    }
+    if (!next()) return std::nullopt;
+    if (NotHeader(line_, Header::Styles))
+        return misfit("the header \"" + std::string(StyleHeader) + "\" comes here" +
+                      (selected->count >= 1 ? std::string() : ", since line " + PlainIntegerText(countAt) +
+                                                                   " announces no selected atoms"));
+    if (!next()) return std::nullopt;
+    if (HeaderOf(line_) != Header::None) return misfit("the atom kinds come here");
+    if (!next()) return std::nullopt;
+    const std::int64_t bondsAt = in_.number();
+    const std::optional<CountLine> bonds = ReadCountLine(line_);
+    if (!bonds || bonds->count < 0 || !HeaderIsNoneOr(line_, Header::Bonds))
+        return misfit("the count of bond types comes here, \"n" + std::string(BondCountTail) + "\" with n from 0 up");
+    for (std::int64_t k = 1; k <= bonds->count; ++k) {
+        if (!next()) return std::nullopt;
+        if (HeaderOf(line_) != Header::None)
+            return misfit("bond line " + PlainIntegerText(k) + " of the " +
+                          counted(bonds->count, "bond type", "bond types", bondsAt) + " comes here");
+    }
+    if (!next()) return std::nullopt;
+    if (NotHeader(line_, Header::Scales))
+        return misfit("the header \"" + scaleHeader + "\" comes here, after the " +
+                      counted(bonds->count, "bond line", "bond lines", bondsAt));
+    if (!next()) return std::nullopt;
+    if (HeaderOf(line_) != Header::None) return misfit("the six scale factors come here");
+    return std::nullopt;
+}
 
 class Reader {
 public:
@@ -162,6 +427,13 @@ public:
     // scale factors (start-up values) are among them.
     const std::vector<std::string>& replaced() const { return replaced_; }
     bool numbersReplaced() const { return numbersReplaced_; }
+    bool damagedReplaced() const { return damagedReplaced_; }
+    bool codesDropped() const { return codesDropped_; }
+    // Atoms without a thermal line (the view header came right after the
+    // thermal header), and that line.
+    const std::vector<std::string>& withoutThermalLine() const { return withoutThermalLine_; }
+    std::int64_t thermalEndLine() const { return thermalEndLine_; }
+    const std::string& thermalEndText() const { return thermalEndText_; }
     bool outOfRangeReplaced() const { return outOfRangeReplaced_; }
     bool scalesReplaced() const { return scalesReplaced_; }
     bool symmetryReplaced() const { return symmetryReplaced_; }
@@ -201,6 +473,11 @@ private:
     std::int64_t surplusAtoms_ = 0;  // atom lines beyond MaxAtoms, whose thermal lines are skipped
     std::vector<std::string> replaced_;
     bool numbersReplaced_ = false;
+    bool damagedReplaced_ = false;  // a number with more after it
+    bool codesDropped_ = false;
+    std::vector<std::string> withoutThermalLine_;
+    std::int64_t thermalEndLine_ = 0;
+    std::string thermalEndText_;
     bool outOfRangeReplaced_ = false;
     bool scalesReplaced_ = false;
     bool symmetryReplaced_ = false;
@@ -219,11 +496,12 @@ bool BondLengthInRange(double value) { return value >= 0.0 && value <= MaxBondLe
 bool BondRadiusInRange(double value) { return value >= 0.0 && value <= MaxBondRadius; }
 
 float Reader::number(std::string_view field, const std::string& what) {
-    if (!UnusableNumber(field)) return ReadFloat(field);
+    const bool noNumber = UnusableNumber(field);
+    if (!noNumber && !DamagedNumber(field)) return ReadFloat(field);
     // A line cut by the file's early end is reported once, as that.
     if (in_.lineEnded()) {
         replaced_.push_back(what + " = " + FileValueForMessage(field));
-        numbersReplaced_ = true;
+        (noNumber ? numbersReplaced_ : damagedReplaced_) = true;
     }
     return 0.0f;
 }
@@ -265,15 +543,20 @@ void Reader::readCell() {
     for (std::size_t k = 0; k < 6; ++k) read[k] = m_.CellParams(element[k]);
     // A value the Parameters window would refuse is set to 0, which the
     // cell set-up replaces like any value that gives no cell (an edge of 0,
-    // below 0, NaN or beyond the float range; an angle of 0 or NaN).
-    for (std::size_t k = 0; k < 6; ++k)
-        if (!(k < 3 ? CellLengthInRange(read[k]) : CellAngleInRange(read[k]))) m_.CellParams(element[k]) = 0.0f;
+    // below 0, NaN or beyond the float range; an angle of 0 or NaN). So is
+    // a value with more after its number ("10 .5", "90abc").
+    std::array<bool, 6> damaged{};
+    for (std::size_t k = 0; k < 6; ++k) {
+        damaged[k] = DamagedNumber(f.field[k]);
+        if (damaged[k] || !(k < 3 ? CellLengthInRange(read[k]) : CellAngleInRange(read[k])))
+            m_.CellParams(element[k]) = 0.0f;
+    }
     ComputeCellMetric(m_);
 
     // The user is told which values were replaced, as the file gave them.
     std::vector<std::string> replaced;
     for (std::size_t k = 0; k < 6; ++k) {
-        if (m_.CellParams(element[k]) == read[k]) continue;  // NaN never equals its replacement
+        if (m_.CellParams(element[k]) == read[k] && !damaged[k]) continue;  // NaN never equals its replacement
         const std::string given = FileValueForMessage(f.field[k]);
         replaced.push_back(std::string(CellValueNames[k]) + (given.empty() ? " (none given)" : " = " + given));
     }
@@ -334,21 +617,12 @@ void Reader::readAtoms() {
                 readThermalOrder(line);
             return;
         }
-        const bool addsAtom = line.find_first_of(",\t ") != std::string::npos;
+        const bool addsAtom = !IsBlank(line) && line.find_first_of(",\t ") != std::string::npos;
         if (addsAtom && m_.AtomCount >= MaxAtoms) {
             surplus_ = true;
             ++surplusAtoms_;
         } else {
-            // A tab-separated copy: the atom-line reader takes commas after
-            // the name, so the tabs become commas.
-            std::string text = line;
-            if (line.find(',') == std::string::npos && line.find('\t') != std::string::npos)
-                std::replace(text.begin(), text.end(), '\t', ',');
-            // A line of blank-separated values is read as the Parameters
-            // window reads it: leading blanks would make an empty name.
-            else if (line.find(',') == std::string::npos)
-                text = CollapseSpaces(line);
-            readAtomLine(text);
+            readAtomLine(AtomLineText(line));
         }
         if (in_.atEnd()) {
             noThermalHeader();
@@ -357,25 +631,11 @@ void Reader::readAtoms() {
     }
 }
 
-// A coordinate that is no number reads as 0 and is named. It is put as 0
-// into the line first: the atom-line reader would take a line whose x holds
-// no digit for a CIF row and read its fields shifted.
+// A coordinate that is no number, or more than one, reads as 0 and is named.
 void Reader::readAtomLine(std::string text) {
-    const auto f = SplitFixed<5>(text);
-    if (f.separatorsFound >= 3 && text.find(',') != std::string::npos) {
-        std::string mended(f.field[0]);
-        bool changed = false;
-        for (std::size_t k = 1; k < 5 && k <= f.separatorsFound; ++k) {
-            std::string value(f.field[k]);
-            if (k <= 3 && UnusableNumber(value)) {
-                number(value, "atom " + Trim(f.field[0]) + " " + std::string(1, "xyz"[k - 1]));
-                value = "0";
-                changed = true;
-            }
-            mended += "," + value;
-        }
-        if (changed) text = mended;
-    }
+    text = WithCoordinatesAsNumbers(text, [&](std::string_view name, std::size_t k, std::string_view value) {
+        number(value, "atom " + Trim(name) + " " + std::string(1, "xyz"[k - 1]));
+    });
     if (!ParseAtomLine(m_, text).stored) return;
     // A coordinate the Parameters window would refuse reads as 0 and is named.
     const std::int64_t n = m_.AtomCount;
@@ -411,6 +671,14 @@ void Reader::readThermal() {
         const std::string& line = in_.read();
         if (StartsWithNoCase(line, "Orig")) {
             viewHeaderRead = true;
+            // Before any thermal line (the file is refused when it comes
+            // after some): the atoms keep the start-up record, drawn as a
+            // sphere, and are named.
+            if (!in_.atEnd()) {  // a file that ends here is reported as cut
+                thermalEndLine_ = in_.number();
+                thermalEndText_ = line;
+                for (std::int64_t k = n; k <= m_.AtomCount; ++k) withoutThermalLine_.push_back(m_.AtomName(k));
+            }
             break;
         }
         if (n > m_.AtomCount) continue;  // the line of an atom that was not taken
@@ -421,7 +689,9 @@ void Reader::readThermal() {
         const std::string what = "atom " + m_.AtomName(n) + " thermal ";
         // Values the Thermal Parameters window would refuse read as 0.
         const float first = number(f.field[0], what + "value 1", ThermalCoefficientInRange);
-        if (first > 0.0f || (f.separatorsFound == 6 && IsWholeNumber(f.field[6]))) {
+        // A type with more after its number is named, not taken for a line
+        // that gives less.
+        if (first > 0.0f || (f.separatorsFound == 6 && (IsWholeNumber(f.field[6]) || DamagedNumber(f.field[6])))) {
             m_.AtomThermal(1, n) = first;
             for (std::int64_t k = 2; k <= 7; ++k)
                 m_.AtomThermal(k, n) =
@@ -476,10 +746,21 @@ void Reader::readView(bool headerRead) {
 }
 
 void Reader::readSelection() {
-    const std::int64_t announced = TruncToInt64(ReadNumber(Left(in_.read(), 3)));
+    const std::int64_t announced = ReadCountLine(in_.read()).value_or(CountLine{}).count;
     std::int64_t kept = 0;
     if (announced >= 1) {
+        std::int64_t i = 0;
         ForEachListField(in_.read(), [&](std::string_view field) {
+            ++i;
+            // A code that is no number, or more than one, is dropped with a
+            // word; its text may have been any atom's.
+            if (NoUsableNumber(field)) {
+                if (in_.lineEnded()) {
+                    replaced_.push_back("selected code " + PlainIntegerText(i) + " = " + FileValueForMessage(field));
+                    codesDropped_ = true;
+                }
+                return true;
+            }
             const std::int64_t code = TruncToInt64(ReadNumber(field));
             const double atomByText = ReadNumber(Left(field, CharLength(field) - 5));
             // Codes of atoms or operations the file does not hold are
@@ -522,12 +803,15 @@ void Reader::readKinds() {
 }
 
 void Reader::readBonds() {
-    const std::int64_t announced = std::max<std::int64_t>(0, TruncToInt64(ReadNumber(Left(in_.read(), 2))));
+    const std::int64_t announced = std::max<std::int64_t>(0, ReadCountLine(in_.read()).value_or(CountLine{}).count);
     if (announced > MaxBondInstr) surplus_ = true;
     m_.BondInstrCount = std::min(announced, MaxBondInstr);
     for (std::int64_t k = 1; k <= announced; ++k) {
         const std::string& line = in_.read();
-        if (k > MaxBondInstr) continue;  // read past, so that the scale lines are found
+        if (k > MaxBondInstr) {
+            if (in_.readPastEnd()) break;
+            continue;  // read past, so that the scale lines are found
+        }
         // Columns the line lacks read as 0, not as an earlier structure's.
         for (std::int64_t c = 1; c <= 9; ++c) m_.BondInstr(k, c) = 0.0f;
         std::int64_t c = 0;
@@ -565,7 +849,7 @@ void Reader::readScales() {
     const std::string& line = in_.read();
     ForEachListField(line, [&](std::string_view field) {
         given[i] = Trim(field);
-        v[i++] = UnusableNumber(field) ? 0.0f : ReadFloat(field);
+        v[i++] = NoUsableNumber(field) ? 0.0f : ReadFloat(field);
         lastBlank = IsBlank(field);
         return i < v.size();
     });
@@ -587,11 +871,11 @@ void Reader::readScales() {
                                 within(v[0], MinEllipsoidScale, MaxEllipsoidScale), false);
     m_.ScaleFill = scale(1, "overall scale factor", 0.85f, within(v[1], MinOverallScale, MaxOverallScale), false);
     m_.HydrogenScale = scale(2, "hydrogen scale factor", 1.0f, within(v[2], 0.0, MaxHydrogenScale) && v[2] != 0.0f,
-                             v[2] == 0.0f && !UnusableNumber(given[2]));
+                             v[2] == 0.0f && !NoUsableNumber(given[2]));
     m_.PrintScale = scale(3, "saving size", 4.0f, v[3] > 0.0f, false);
     m_.LineWidth = scale(4, "line thickness", 1.0f, v[4] > 0.0f, false);
     m_.StereoAngle = scale(5, "stereo rotation", 1.0f, within(v[5], -MaxStereoAngle, MaxStereoAngle) && v[5] != 0.0f,
-                           v[5] == 0.0f && !UnusableNumber(given[5]));
+                           v[5] == 0.0f && !NoUsableNumber(given[5]));
 }
 
 }  // namespace
@@ -607,6 +891,16 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
                                      "Try using the Parameters command instead.");
             return false;
         }
+    }
+    // A file whose sections are out of step would be read shifted: values
+    // of one section stored as another's. It is refused, naming the line.
+    if (const std::optional<Misfit> misfit = SectionCheck(text).run()) {
+        const std::string at = PlainIntegerText(misfit->line);
+        m.messages().showMessage("The file " + std::string(fileName) + " was not loaded: its line " + at +
+                                     " does not fit its section.",
+                                 "Line " + at + " reads " + QuotedForMessage(misfit->text) + "; " + misfit->expected +
+                                     ". Nothing was changed.");
+        return false;
     }
 
     m.CurrentFileName = std::string(fileName);
@@ -639,6 +933,9 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         };
         auto plain = [](double v) { return PlainNumberText(static_cast<float>(v)); };
         say(reader.numbersReplaced(), "Text that is no number, or a number beyond the float range, read as 0.");
+        say(reader.damagedReplaced(),
+            "A value that holds more than one number, or text after its number, read as 0.");
+        say(reader.codesDropped(), "Selected atom codes that are no single number were dropped.");
         say(reader.outOfRangeReplaced(),
             "Numbers the windows do not take read as 0: a coordinate takes " + plain(-FarthestCoordinate) + " to " +
                 plain(FarthestCoordinate) + ", a thermal value " + plain(-LargestCoefficient) + " to " +
@@ -652,6 +949,18 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         m.messages().showMessage("The file " + m.CurrentFileName + " gives values that cannot be used: " +
                                      JoinAsList(named) + ".",
                                  explanation);
+    }
+    if (const std::vector<std::string>& atoms = reader.withoutThermalLine(); !atoms.empty()) {
+        std::vector<std::string> named(atoms.begin(), atoms.begin() + std::min<std::size_t>(atoms.size(), 8));
+        if (atoms.size() > named.size())
+            named.push_back(PlainIntegerText(static_cast<std::int64_t>(atoms.size() - named.size())) + " more");
+        m.messages().showMessage(
+            "The file " + m.CurrentFileName + " gives no thermal lines for its atoms.",
+            "Line " + PlainIntegerText(reader.thermalEndLine()) + ", " + QuotedForMessage(reader.thermalEndText()) +
+                ", comes right after the thermal header: " + JoinAsList(named) +
+                (atoms.size() == 1 ? " has no thermal values and is drawn as a sphere"
+                                   : " have no thermal values and are drawn as spheres") +
+                " of 0.2 \xC3\x85.");
     }
     if (reader.surplus())
         m.messages().showMessage("The file held more than the program can take.",

@@ -43,11 +43,23 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // Cell values the cell set-up has to replace are named in a message, and
 // angles that cannot form a cell are kept with the message of
 // CheckCellAngles. Any other number field whose text is no number ("nan",
-// "inf") or beyond the float range reads as 0, and a scale factor the Adjust
+// "inf"), more than one number or a number with text after it ("0 .453",
+// "0.2012abc"; a standard uncertainty in brackets is taken), or beyond the
+// float range reads as 0, and a scale factor the Adjust
 // window would refuse (plot/ScaleLimits.h) takes its start-up value; both
 // are named in one message (a stereo turn or hydrogen factor of 0 becomes 1
 // without one, as Adjust stores it). Selected codes of atoms or operations the file lacks are
-// dropped.
+// dropped; codes that are no single number are dropped and named.
+//
+// A file whose sections are out of step (a line of one section where
+// another's belongs: an atom line without x, y, z, a thermal line more than
+// the atoms, a header missing, a count of selected atoms or bond types that
+// the lines after it do not match) is refused before anything changes, with
+// one message that names the first such line, quotes it and says what comes
+// there; returns false. So is a file whose view header ends the thermal
+// lines before every atom has one, since which atom lacks its line the file
+// does not say; a view header right after the thermal header gives every
+// atom the start-up record (a sphere), and the atoms are named.
 //
 // Anything beyond the model's capacities (symmetry lines, atom lines,
 // selected codes, kinds, bond lines, fields of a bond line) is ignored, with

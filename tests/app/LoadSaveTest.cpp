@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
@@ -139,6 +140,69 @@ TEST(LoadSave, AFileThatIsNotAStructureFileIsRefusedWithOneMessage) {
               "The file does not appear to be a suitable format.\r\nTry using the Parameters command instead.");
     EXPECT_TRUE(t.main().PushButtonSave->isHidden());
     EXPECT_FALSE(t.main().Label1->isHidden());
+}
+
+// The damaged files a user may hold, each chosen with Load after a good
+// structure: one whose sections are out of step is refused naming its line,
+// and the structure, file name and list shown before stay; one with a
+// damaged number in a sound line loads and names it.
+TEST(LoadSave, ADamagedFileIsRefusedNamingItsLineOrLoadsNamingTheValue) {
+    QTemporaryDir dir;
+    TestApp t;
+    t.app->Event_Opening();
+    t.app->introWindow()->PushButton1->click();  // the main window shows
+    ASSERT_TRUE(t.main().isVisible());
+    t.openAnswers = {WriteFile(dir, "good.zel", test::ExampleText())};
+    QTest::mouseClick(t.main().PushButtonLoad, Qt::LeftButton);
+    ASSERT_EQ(t.m().AtomCount, 2);
+    const std::string structure = ComposeStructureFile(t.m());
+    const auto report = test::Rows(t.main().report());
+
+    auto lines = [](auto edit) {
+        auto l = test::ExampleLines();
+        edit(l);
+        return test::JoinLines(l);
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        int line;
+    } refused[] = {
+        {"name.zel", lines([](auto& l) {
+             l.insert(l.begin() + 7, "    O1");
+             l.insert(l.begin() + 11, l[10]);
+         }),
+         8},
+        {"count.zel", lines([](auto& l) { l[16] = "-5 atoms selected"; }), 17},
+        {"bonds.zel", lines([](auto& l) { l[20] = "1000000000 bond types"; }), 23},
+        {"thermal.zel", lines([](auto& l) {
+             l[9] = " 0.05";
+             l.erase(l.begin() + 10);
+         }),
+         11},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        t.messages.shown.clear();
+        t.openAnswers = {WriteFile(dir, r.name, r.text)};
+        QTest::mouseClick(t.main().PushButtonLoad, Qt::LeftButton);
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message, "The file " + std::string(r.name) + " was not loaded: its line " +
+                                                   std::to_string(r.line) + " does not fit its section.");
+        EXPECT_EQ(t.m().CurrentFileName, "good.zel");
+        EXPECT_EQ(ComposeStructureFile(t.m()), structure);
+        EXPECT_EQ(test::Rows(t.main().report()), report);
+    }
+
+    t.messages.shown.clear();
+    t.openAnswers = {WriteFile(dir, "number.zel", lines([](auto& l) { l[7] = "   Cl1,  0 .45300,  0.5,  0.5"; }))};
+    QTest::mouseClick(t.main().PushButtonLoad, Qt::LeftButton);
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message,
+              "The file number.zel gives values that cannot be used: atom Cl1 x = 0 .45300.");
+    EXPECT_EQ(t.m().CurrentFileName, "number.zel");
+    EXPECT_EQ(t.m().AtomXYZ(1, 2), 0.0f);
+    EXPECT_EQ(test::Rows(t.main().report()).front(), "Cell parameters:");
 }
 
 TEST(LoadSave, AFileHandedOverWhileRunningClosesNoWindowAndRepaintsTheOpenDrawings) {

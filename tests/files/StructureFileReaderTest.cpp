@@ -15,6 +15,7 @@
 #include "core/ADC.h"
 #include "core/EquivalentPositions.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 #include "editors/logic/ParamInterpret.h"
 #include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
@@ -277,19 +278,28 @@ TEST(StructureFileReader, EllipsoidsFollowTheLoadedOrientation) {
     EXPECT_EQ(f.m->AtomAxes(2, 1, 1), -0.1f);
 }
 
+// A view header right after the thermal header gives every atom the
+// start-up record, drawn as the 0.2 Å sphere, and names the atoms; the
+// sections after it read as they stand.
 TEST(StructureFileReader, EarlyViewHeaderEndsTheThermalBlock) {
     auto lines = ExampleLines();
-    lines.erase(lines.begin() + 10);  // Cl1 has no thermal line
+    lines.erase(lines.begin() + 9, lines.begin() + 11);  // no thermal lines
     Fixture f;
     f.m->AtomThermal(1, 2) = 0.3f;
-    ASSERT_TRUE(f.load(lines));
-    // Not the value of the atom that held the slot before: the start-up
-    // record, drawn as the 0.2 Å sphere.
-    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.0f);
-    EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
+    ASSERT_TRUE(f.load(JoinLines(lines), "spheres.zel"));
+    // Not the value of the atom that held the slot before.
+    for (std::int64_t n = 1; n <= 2; ++n) {
+        EXPECT_EQ(f.m->AtomThermal(1, n), 0.0f);
+        EXPECT_NEAR(f.m->AtomAxisLength(1, n), 0.2f, 1e-6f);
+    }
     EXPECT_EQ(f.m->Orientation(1, 1), 0.1f);
     EXPECT_EQ(f.m->ListCount, 2);
     EXPECT_EQ(f.m->BondInstrCount, 1);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file spheres.zel gives no thermal lines for its atoms.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "Line 10, \"Origin and rotation matrix\", comes right after the thermal header: Na1 and Cl1 have no "
+              "thermal values and are drawn as spheres of 0.2 \xC3\x85.");
 }
 
 TEST(StructureFileReader, OriginLine) {
@@ -1001,4 +1011,223 @@ TEST(StructureFileReader, SymmetryTranslationsKeepWholeCells) {
     EXPECT_EQ(g.m->ListXYZ(1, 2), 1.5f);
     EXPECT_EQ(g.m->ListXYZ(3, 2), -1.5f);
     EXPECT_EQ(ComposeStructureFile(*g.m), saved);
+}
+
+// A field that holds more than one number, or a number with text after it,
+// is named like a value that is no number and takes what such a value
+// takes: 0, a cell's 10 Å or 90°, a scale's start-up value; a selected code
+// is dropped. The lenient reading would keep the leading number silently.
+TEST(StructureFileReader, NumbersWithMoreAfterThemAreNamedAndNotKept) {
+    constexpr const char* Damaged = "A value that holds more than one number, or text after its number, read as 0.";
+    constexpr const char* Scales = "Scale factors the Adjust window does not take got their start-up values.";
+    const std::string nul("\0", 1);
+    struct Case {
+        std::size_t line;
+        std::string text;
+        std::string named;  // after "gives values that cannot be used: "
+        std::string explanation;
+        std::function<void(const Model&)> check;
+    };
+    const std::vector<Case> cases = {
+        {7, "   Cl1,  0 .45300,  0.20120abc,  0.2" + nul + "0120",
+         "atom Cl1 x = 0 .45300, atom Cl1 y = 0.20120abc and atom Cl1 z = 0.2\xEF\xBF\xBD" "0120", Damaged,
+         [](const Model& m) {
+             for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.AtomXYZ(j, 2), 0.0f) << j;
+             EXPECT_EQ(m.AtomName(2), "Cl1");
+         }},
+        // A NUL byte after the leading digit, in a tab-separated copy.
+        {7, "   Cl1\t5" + nul + ".25\t0.5\t0.5", "atom Cl1 x = 5\xEF\xBF\xBD.25", Damaged,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomXYZ(1, 2), 0.0f);
+             EXPECT_EQ(m.AtomXYZ(2, 2), 0.5f);
+         }},
+        {9, " 0.01000,  0.01000 0.5,  0.01000,  0.00000,  0.00000,  0.00000, 9",
+         "atom Na1 thermal value 2 = 0.01000 0.5", Damaged,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomThermal(1, 1), 0.01f);
+             EXPECT_EQ(m.AtomThermal(2, 1), 0.0f);
+             EXPECT_EQ(m.AtomThermal(7, 1), 9.0f);
+         }},
+        // A whole line of the writer's with a damaged type is still the
+        // saved record, not a sphere.
+        {10, " 0.00000,  0.01200,  0.01200,  0.00000,  0.00000,  0.00000, 9x", "atom Cl1 thermal type = 9x", Damaged,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomThermal(1, 2), 0.0f);
+             EXPECT_EQ(m.AtomThermal(2, 2), 0.012f);
+             EXPECT_EQ(m.AtomThermal(7, 2), 0.0f);
+         }},
+        {12, " 0.25000,  0.5abc,  0.00000", "view origin y = 0.5abc", Damaged,
+         [](const Model& m) {
+             EXPECT_EQ(m.ViewOrigin(1), 0.25f);
+             EXPECT_EQ(m.ViewOrigin(2), 0.0f);
+         }},
+        {13, " 0.10000000,  0.00000000,  0.00000000,  0.5", "orientation row 1 value 3 = 0.00000000,  0.5", Damaged,
+         {}},
+        {19, "12, 24x", "style of atom 2 = 24x", Damaged, [](const Model& m) { EXPECT_EQ(m.AtomKind(2), 14.0f); }},
+        {21, "1, 2, 1, 2, 3.0O00, 2.0000, .0400, 5, 1", "bond line 1 value 5 = 3.0O00", Damaged,
+         [](const Model& m) {
+             EXPECT_EQ(m.BondInstr(1, 5), 0.0f);
+             EXPECT_EQ(m.BondInstr(1, 6), 2.0f);
+         }},
+        {17, "00155501, 0025550l", "selected code 2 = 0025550l",
+         "Selected atom codes that are no single number were dropped.",
+         [](const Model& m) {
+             EXPECT_EQ(m.ListCount, 1);
+             EXPECT_EQ(m.ListADC(1), 155501);
+         }},
+        {23, "1.538, .8 50, 1.000, 4.0, 1., 2x", "overall scale factor = .8 50 and stereo rotation = 2x", Scales,
+         [](const Model& m) {
+             EXPECT_EQ(m.ScaleFill, 0.85f);
+             EXPECT_EQ(m.StereoAngle, 1.0f);
+         }},
+        // A standard uncertainty in brackets, as every window takes it, is
+        // one number; blanks around a value are no text after it.
+        {7, "   Cl1,  0.50000(3),  0.5 ,\t0.5", "", "",
+         [](const Model& m) {
+             for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.AtomXYZ(j, 2), 0.5f) << j;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.empty() ? c.text : c.named);
+        Fixture f;
+        ASSERT_TRUE(f.load(ExampleText(), "good.zel"));
+        f.messages.shown.clear();
+        ASSERT_TRUE(f.load(JoinLines(WithLine(c.line, c.text)), "values.zel"));
+        if (c.named.empty()) {
+            EXPECT_TRUE(f.messages.shown.empty());
+        } else {
+            ASSERT_EQ(f.messages.shown.size(), 1u);
+            EXPECT_EQ(f.messages.shown[0].message,
+                      "The file values.zel gives values that cannot be used: " + c.named + ".");
+            EXPECT_EQ(f.messages.shown[0].explanation, c.explanation);
+        }
+        EXPECT_EQ(f.m->AtomCount, 2);
+        EXPECT_EQ(f.m->BondInstrCount, 1);
+        if (c.check) c.check(*f.m);
+    }
+
+    // A cell value with more after it is replaced as one that gives no cell.
+    Fixture f;
+    ASSERT_TRUE(f.load(JoinLines(WithLine(2, "5, 6, 7 .5, 90, 90abc, 90")), "cell.zel"));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message,
+              "The file cell.zel gives cell values that cannot be used: c = 7 .5 and \xCE\xB2 = 90abc.");
+    EXPECT_EQ(f.m->CellParams(3), 10.0f);
+    EXPECT_EQ(f.m->CellParams(8), 90.0f);
+}
+
+// A line of one section where another's belongs means a line was lost or
+// added, and everything after it would be read shifted. Such a file is
+// refused before anything changes, naming the first line that does not fit
+// (its number and text) and what its section holds there.
+TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
+    const auto ex = ExampleLines();
+    auto build = [&](auto edit) {
+        auto lines = ex;
+        edit(lines);
+        return lines;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int line;             // the line named, from 1
+        std::string text;     // its text, as quoted
+        std::string expected; // what the section holds there
+    };
+    const std::string atomLine =
+        "the atom section takes a name and x, y, z on each line, up to the header \"Thermal parameters "
+        "(\xE2\x80\xA6) and type\"";
+    const std::string thirdThermal = " 0.05000,  0.05000,  0.05000,  0.00000,  0.00000,  0.00000, 9";
+    const std::vector<Case> cases = {
+        {"an atom line that is only a name",
+         build([&](auto& l) {
+             l.insert(l.begin() + 7, "    O1");
+             l.insert(l.begin() + 11, thirdThermal);
+         }),
+         8, "    O1", atomLine},
+        {"a name without blanks", build([&](auto& l) { l.insert(l.begin() + 7, "O1"); }), 8, "O1", atomLine},
+        {"an atom line without z", build([&](auto& l) { l[7] = "   Cl1,  0.50000,  0.50000"; }), 8,
+         "   Cl1,  0.50000,  0.50000", atomLine},
+        {"a thermal line more than atoms", build([&](auto& l) { l.insert(l.begin() + 11, thirdThermal); }), 12,
+         thirdThermal,
+         "the header \"Origin and rotation matrix\" comes here, after one thermal line for each of the 2 atoms"},
+        // Which atom lacks its line the file does not say.
+        {"two atoms over one thermal line",
+         build([&](auto& l) {
+             l[9] = " 0.05";
+             l.erase(l.begin() + 10);
+         }),
+         11, "Origin and rotation matrix",
+         "the thermal section takes one line for each of the 2 atoms and ends here after 1, without saying which "
+         "atom has none"},
+        {"no thermal header", build([&](auto& l) { l.erase(l.begin() + 8); }), 11, "Origin and rotation matrix",
+         atomLine},
+        {"no atom header", build([&](auto& l) { l.erase(l.begin() + 5); }), 8,
+         "Thermal parameters (11 22 33 12 13 23 ) and type",
+         "the symmetry section takes one operation on each line, up to the header \"Atom coordinates "
+         "(x,y,z,name)\""},
+        {"no space-group line", build([&](auto& l) { l.erase(l.begin() + 3); }), 4, ex[4],
+         "the line \"Symmetry matrices for space group \xE2\x80\xA6\" comes here"},
+        {"no cell line", build([&](auto& l) { l.erase(l.begin() + 2); }), 3, ex[3],
+         "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here"},
+        {"a rotation row lost", build([&](auto& l) { l.erase(l.begin() + 15); }), 16, "2 atoms selected",
+         "row 3 of the rotation matrix (three numbers) comes here"},
+        {"a negative count of selected atoms", build([&](auto& l) { l[16] = "-5 atoms selected"; }), 17,
+         "-5 atoms selected", "the count of selected atoms comes here, \"n atoms selected\" with n from 0 up"},
+        {"a count of selected atoms without its code line", build([&](auto& l) { l.erase(l.begin() + 17); }), 18,
+         "Atom color and kind", "the codes of the 2 selected atoms that line 17 announces come here"},
+        {"codes after a count of 0", build([&](auto& l) { l[16] = "0 atoms selected"; }), 18, ex[17],
+         "the header \"Atom color and kind\" comes here, since line 17 announces no selected atoms"},
+        {"no count line", build([&](auto& l) { l.erase(l.begin() + 16); }), 17, ex[17],
+         "the count of selected atoms comes here, \"n atoms selected\" with n from 0 up"},
+        {"no kind line", build([&](auto& l) { l.erase(l.begin() + 19); }), 20, "1 bond types",
+         "the atom kinds come here"},
+        {"a bond count far beyond the lines", build([&](auto& l) { l[20] = "1000000000 bond types"; }), 23,
+         ex[22], "bond line 2 of the 1000000000 bond types that line 21 announces comes here"},
+        {"a bond count below the lines", build([&](auto& l) { l[20] = "0 bond types"; }), 22, ex[21],
+         "the header \"Scale factors (\xE2\x80\xA6)\" comes here, after the 0 bond lines that line 21 announces"},
+        {"a bond count joined to a list", build([&](auto& l) { l[20] = "1, 2 bond types"; }), 21,
+         "1, 2 bond types", "the count of bond types comes here, \"n bond types\" with n from 0 up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(f.load(ExampleText(), "good.zel"));
+        f.messages.shown.clear();
+        f.host.calls.clear();
+        const int repaints = f.repaint.requests;
+        EXPECT_FALSE(f.load(JoinLines(c.lines), "damaged.zel"));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        const std::string at = std::to_string(c.line);
+        EXPECT_EQ(f.messages.shown[0].message,
+                  "The file damaged.zel was not loaded: its line " + at + " does not fit its section.");
+        EXPECT_EQ(f.messages.shown[0].explanation,
+                  "Line " + at + " reads " + QuotedForMessage(c.text) + "; " + c.expected + ". Nothing was changed.");
+        // The structure shown before stays, and so does the report list.
+        EXPECT_EQ(f.m->CurrentFileName, "good.zel");
+        ASSERT_EQ(f.m->AtomCount, 2);
+        EXPECT_EQ(f.m->AtomName(1), "Na1");
+        EXPECT_EQ(f.m->AtomName(2), "Cl1");
+        EXPECT_EQ(f.m->AtomXYZ(1, 2), 0.5f);
+        EXPECT_EQ(f.m->AtomThermal(1, 2), 0.012f);
+        EXPECT_EQ(f.m->ListCount, 2);
+        EXPECT_EQ(f.m->AtomKind(2), 24.0f);
+        EXPECT_EQ(f.m->BondInstrCount, 1);
+        EXPECT_EQ(f.m->PrintScale, 4.0f);
+        EXPECT_TRUE(f.host.calls.empty());
+        EXPECT_EQ(f.repaint.requests, repaints);
+    }
+
+    // A file the program writes, with every count it can hold, and the
+    // forms a count of 0 may take, still loads without a word.
+    for (const char* count : {" atoms selected", "0 atoms selected"}) {
+        Fixture f;
+        auto lines = build([&](auto& l) {
+            l[16] = count;
+            l.erase(l.begin() + 17);
+        });
+        ASSERT_TRUE(f.load(lines)) << count;
+        EXPECT_TRUE(f.messages.shown.empty()) << count;
+        EXPECT_EQ(f.m->ListCount, 0);
+    }
 }
