@@ -345,17 +345,12 @@ std::optional<Misfit> SectionCheck::run() {
         if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z)) return misfit(atomLine);
         ++atoms;
     }
-    // One thermal line for each atom. The view header may come before any:
-    // the atoms are then spheres, which the reader names. After some, which
-    // atom lacks its line the file does not say.
+    // One thermal line for each atom. The view header may end the section
+    // early: the atoms left without a line are spheres, which the reader names.
     bool viewHeaderRead = false;
     for (std::int64_t n = 1; n <= atoms; ++n) {
         if (!next()) return std::nullopt;
         if (StartsWithNoCase(line_, "Orig")) {
-            if (n > 1)
-                return misfit("the thermal section takes one line for each of the " + PlainIntegerText(atoms) +
-                              " atoms and ends here after " + PlainIntegerText(n - 1) +
-                              ", without saying which atom has none");
             viewHeaderRead = true;
             break;
         }
@@ -429,8 +424,8 @@ public:
     bool numbersReplaced() const { return numbersReplaced_; }
     bool damagedReplaced() const { return damagedReplaced_; }
     bool codesDropped() const { return codesDropped_; }
-    // Atoms without a thermal line (the view header came right after the
-    // thermal header), and that line.
+    // Atoms without a thermal line (the view header came before their
+    // lines), and that line.
     const std::vector<std::string>& withoutThermalLine() const { return withoutThermalLine_; }
     std::int64_t thermalEndLine() const { return thermalEndLine_; }
     const std::string& thermalEndText() const { return thermalEndText_; }
@@ -671,9 +666,8 @@ void Reader::readThermal() {
         const std::string& line = in_.read();
         if (StartsWithNoCase(line, "Orig")) {
             viewHeaderRead = true;
-            // Before any thermal line (the file is refused when it comes
-            // after some): the atoms keep the start-up record, drawn as a
-            // sphere, and are named.
+            // The atoms left without a line keep the start-up record, drawn
+            // as a sphere, and are named.
             if (!in_.atEnd()) {  // a file that ends here is reported as cut
                 thermalEndLine_ = in_.number();
                 thermalEndText_ = line;
@@ -954,10 +948,17 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         std::vector<std::string> named(atoms.begin(), atoms.begin() + std::min<std::size_t>(atoms.size(), 8));
         if (atoms.size() > named.size())
             named.push_back(PlainIntegerText(static_cast<std::int64_t>(atoms.size() - named.size())) + " more");
+        const auto without = static_cast<std::int64_t>(atoms.size());
+        const bool none = without == m.AtomCount;
         m.messages().showMessage(
-            "The file " + m.CurrentFileName + " gives no thermal lines for its atoms.",
+            none ? "The file " + m.CurrentFileName + " gives no thermal lines for its atoms."
+                 : "The file " + m.CurrentFileName + " gives thermal lines for only " +
+                       PlainIntegerText(m.AtomCount - without) + " of its " + PlainIntegerText(m.AtomCount) +
+                       " atoms.",
             "Line " + PlainIntegerText(reader.thermalEndLine()) + ", " + QuotedForMessage(reader.thermalEndText()) +
-                ", comes right after the thermal header: " + JoinAsList(named) +
+                (none ? ", comes right after the thermal header: "
+                      : ", ends the thermal section, whose lines are taken for the first atoms in order: ") +
+                JoinAsList(named) +
                 (atoms.size() == 1 ? " has no thermal values and is drawn as a sphere"
                                    : " have no thermal values and are drawn as spheres") +
                 " of 0.2 \xC3\x85.");

@@ -56,10 +56,9 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // the atoms, a header missing, a count of selected atoms or bond types that
 // the lines after it do not match) is refused before anything changes, with
 // one message that names the first such line, quotes it and says what comes
-// there; returns false. So is a file whose view header ends the thermal
-// lines before every atom has one, since which atom lacks its line the file
-// does not say; a view header right after the thermal header gives every
-// atom the start-up record (a sphere), and the atoms are named.
+// there; returns false. A view header that ends the thermal lines before
+// every atom has one gives the atoms left without a line, in order, the
+// start-up record (a sphere), and names them.
 //
 // Anything beyond the model's capacities (symmetry lines, atom lines,
 // selected codes, kinds, bond lines, fields of a bond line) is ignored, with

@@ -175,11 +175,6 @@ TEST(LoadSave, ADamagedFileIsRefusedNamingItsLineOrLoadsNamingTheValue) {
          8},
         {"count.zel", lines([](auto& l) { l[16] = "-5 atoms selected"; }), 17},
         {"bonds.zel", lines([](auto& l) { l[20] = "1000000000 bond types"; }), 23},
-        {"thermal.zel", lines([](auto& l) {
-             l[9] = " 0.05";
-             l.erase(l.begin() + 10);
-         }),
-         11},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.name);
@@ -203,6 +198,20 @@ TEST(LoadSave, ADamagedFileIsRefusedNamingItsLineOrLoadsNamingTheValue) {
     EXPECT_EQ(t.m().CurrentFileName, "number.zel");
     EXPECT_EQ(t.m().AtomXYZ(1, 2), 0.0f);
     EXPECT_EQ(test::Rows(t.main().report()).front(), "Cell parameters:");
+
+    // Two atoms over one thermal line: the line is the first atom's, the
+    // second is a sphere, and the message says so.
+    t.messages.shown.clear();
+    t.openAnswers = {WriteFile(dir, "thermal.zel", lines([](auto& l) {
+                                   l[9] = " 0.05";
+                                   l.erase(l.begin() + 10);
+                               }))};
+    QTest::mouseClick(t.main().PushButtonLoad, Qt::LeftButton);
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message, "The file thermal.zel gives thermal lines for only 1 of its 2 atoms.");
+    EXPECT_EQ(t.m().CurrentFileName, "thermal.zel");
+    EXPECT_EQ(t.m().AtomThermal(1, 1), 0.05f);
+    EXPECT_EQ(t.m().AtomThermal(1, 2), 0.0f);
 }
 
 TEST(LoadSave, AFileHandedOverWhileRunningClosesNoWindowAndRepaintsTheOpenDrawings) {

@@ -302,6 +302,27 @@ TEST(StructureFileReader, EarlyViewHeaderEndsTheThermalBlock) {
               "thermal values and are drawn as spheres of 0.2 \xC3\x85.");
 }
 
+// The view header after some thermal lines ends the section there: the lines
+// read are the first atoms', the others are spheres, and all are named.
+TEST(StructureFileReader, ViewHeaderAfterSomeThermalLinesNamesTheAtomsWithout) {
+    auto lines = ExampleLines();
+    lines[9] = " 0.05";
+    lines.erase(lines.begin() + 10);  // Cl1's line
+    Fixture f;
+    f.m->AtomThermal(1, 2) = 0.3f;
+    ASSERT_TRUE(f.load(JoinLines(lines), "short.zel"));
+    EXPECT_EQ(f.m->AtomThermal(1, 1), 0.05f);
+    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.0f);  // not the value the slot held before
+    EXPECT_NEAR(f.m->AtomAxisLength(1, 2), 0.2f, 1e-6f);
+    EXPECT_EQ(f.m->ListCount, 2);
+    EXPECT_EQ(f.m->BondInstrCount, 1);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file short.zel gives thermal lines for only 1 of its 2 atoms.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "Line 11, \"Origin and rotation matrix\", ends the thermal section, whose lines are taken for the "
+              "first atoms in order: Cl1 has no thermal values and is drawn as a sphere of 0.2 \xC3\x85.");
+}
+
 TEST(StructureFileReader, OriginLine) {
     struct Case {
         const char* line;
@@ -1151,15 +1172,6 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         {"a thermal line more than atoms", build([&](auto& l) { l.insert(l.begin() + 11, thirdThermal); }), 12,
          thirdThermal,
          "the header \"Origin and rotation matrix\" comes here, after one thermal line for each of the 2 atoms"},
-        // Which atom lacks its line the file does not say.
-        {"two atoms over one thermal line",
-         build([&](auto& l) {
-             l[9] = " 0.05";
-             l.erase(l.begin() + 10);
-         }),
-         11, "Origin and rotation matrix",
-         "the thermal section takes one line for each of the 2 atoms and ends here after 1, without saying which "
-         "atom has none"},
         {"no thermal header", build([&](auto& l) { l.erase(l.begin() + 8); }), 11, "Origin and rotation matrix",
          atomLine},
         {"no atom header", build([&](auto& l) { l.erase(l.begin() + 5); }), 8,
