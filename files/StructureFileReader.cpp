@@ -407,7 +407,7 @@ void Reader::readAtomLine(std::string text) {
         for (std::size_t k = 1; k < 5 && k <= f.separatorsFound; ++k) {
             std::string value(f.field[k]);
             if (k <= 3 && UnusableNumber(value)) {
-                number(value, "atom " + Trim(f.field[0]) + " " + std::string(1, "xyz"[k - 1]));
+                number(value, "atom " + ControlCharactersShown(Trim(f.field[0])) + " " + std::string(1, "xyz"[k - 1]));
                 value = "0";
                 changed = true;
             }
@@ -423,7 +423,7 @@ void Reader::readAtomLine(std::string text) {
         if (CoordinateInRange(m_.AtomXYZ(j, n))) continue;
         m_.AtomXYZ(j, n) = 0.0f;
         const std::string given = fields ? (j == 1 ? fields->x : j == 2 ? fields->y : fields->z) : std::string();
-        nameOutOfRange(given, "atom " + Trim(m_.AtomName(n)) + " " + std::string(1, "xyz"[j - 1]));
+        nameOutOfRange(given, "atom " + ControlCharactersShown(Trim(m_.AtomName(n))) + " " + std::string(1, "xyz"[j - 1]));
     }
 }
 
@@ -457,7 +457,7 @@ void Reader::readThermal() {
         // A line in the writer's form is the atom's record as it was saved,
         // whatever its first value (an imported atom without U, the cell's
         // corner atom); only a line that gives less becomes the sphere.
-        const std::string what = "atom " + m_.AtomName(n) + " thermal ";
+        const std::string what = "atom " + ControlCharactersShown(m_.AtomName(n)) + " thermal ";
         // Values the Thermal Parameters window would refuse read as 0.
         const float first = number(f.field[0], what + "value 1", ThermalCoefficientInRange);
         if (first > 0.0f || (f.separatorsFound == 6 && IsWholeNumber(f.field[6]))) {

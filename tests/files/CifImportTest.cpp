@@ -842,6 +842,9 @@ TEST(CifImport, SymmetryRowsThatAreNotOperationsAreNamed) {
          "\"x,y,1/2\", \"x 1/2,y,z\", \"x,,z\" and \"x,y,z+\""},
         {{"loop_", "_symmetry_equiv_pos_as_xyz", "x, y, z", "-x+1/2, -y+.5, z-1/3", "-X,Y,-Z"},
          "x, y, z\r\n-x+1/2, -y+.5, z-1/3\r\n-X,Y,-Z\r\n", nullptr},
+        // Control characters are written out, not passed to the message box.
+        {{"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "x,y\x7F", "'x,\x01y,z'"}, "x,y,z\r\n",
+         "\"x,y\\x7F\" and \"x,\\x01y,z\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.symmetry.back());
@@ -1319,6 +1322,10 @@ TEST(CifImport, AFormThatCannotBeReadLeavesTheStructureAndWaitsToBeMended) {
          "(9 ", "(9) "},
         {"cell length beyond the form's range", "12000", "O1 O 0.4 0.5 0.6 0.05 Uiso 1", "cell length a takes",
          "12000", "12"},
+        {"label unknown", "5", "? O 0.4 0.5 0.6 0.05 Uiso 1", "\"? O 0.4 0.5 0.6 0.05 Uiso 1\" gives no atom name",
+         "? O", "O1 O"},
+        {"label inapplicable", "5", ". O 0.4 0.5 0.6 0.05 Uiso 1",
+         "\". O 0.4 0.5 0.6 0.05 Uiso 1\" gives no atom name", ". O", "O1 O"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1390,8 +1397,8 @@ TEST(CifImport, CellValuesThatCannotBeUsedAreNamed) {
         {"-0", "90", "a = -0"},
         {"-5.5", "90", "a = -5.5"},
         {"1e309", "90", "a = 1e309"},
-        {std::string("5.4\0" "3", 5), "90", "a = 5.4\xEF\xBF\xBD" "3"},
-        {std::string("\0", 1), "90", "a = \xEF\xBF\xBD"},
+        {std::string("5.4\0" "3", 5), "90", "a = 5.4\\x00" "3"},
+        {std::string("\0", 1), "90", "a = \\x00"},
         {"5", "0.0", "\xCE\xB1 = 0.0"},
         {"nan", "inf", "a = nan and \xCE\xB1 = inf"},
     };
