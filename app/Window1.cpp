@@ -275,7 +275,8 @@ void Window1::PushButtonBond_Pressed() {
 void Window1::PushButtonOrient_Pressed() {
     Model& m = app_.model();
     if (m.ListCount == 0) {
-        m.messages().showMessage(NoAtomsSelectedMessage);
+        // Choose would find nothing to choose in a structure without atoms.
+        m.messages().showMessage(m.AtomCount >= 1 ? NoAtomsSelectedMessage : StructureHasNoAtomsMessage);
         return;
     }
     m.CommandMode = "Orient";
@@ -287,7 +288,8 @@ void Window1::PushButtonOrient_Pressed() {
 void Window1::PushButtonGraph_Pressed() {
     Model& m = app_.model();
     if (m.ListCount == 0) {
-        m.messages().showMessage(NoAtomsSelectedMessage);
+        // Choose would find nothing to choose in a structure without atoms.
+        m.messages().showMessage(m.AtomCount >= 1 ? NoAtomsSelectedMessage : StructureHasNoAtomsMessage);
         return;
     }
     m.CommandMode = "Graph";
