@@ -11,37 +11,87 @@ namespace {
 
 constexpr std::string_view Separators = ",\t ";
 
-bool isDigitAt(std::string_view field, std::int64_t pos) {
-    const std::string c = Mid(field, pos, 1);
-    return c.size() == 1 && c[0] >= '0' && c[0] <= '9';
+bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// 0, 1, 2 for x, y, z in either case; -1 for any other character.
+int letterIndex(char c) {
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'x' && lower <= 'z' ? lower - 'x' : -1;
 }
 
-// Coefficient of `letter` in one field: the sign before its first
-// occurrence ("+x", "-x", or the file's " 1x" / "-1x"); 0 otherwise.
-float coefficientOf(std::string_view field, std::string_view letter) {
-    const std::int64_t n = FindNoCase(field, letter);
-    if (n < 0) return 0.0f;
-    if (n == 0) return 1.0f;
-    const std::string before = Mid(field, n - 1, 1);
-    const std::string two = n >= 2 ? Mid(field, n - 2, 2) : std::string();
-    if (before == "+" || two == " 1") return 1.0f;
-    if (before == "-" || two == "-1") return -1.0f;
-    return 0.0f;
-}
+// One output coordinate of a card.
+struct Row {
+    float rot[3] = {0.0f, 0.0f, 0.0f};
+    float trans = 0.0f;
+};
 
-// The translation of one field: the number starting at the first point (or
-// else the first digit in the order 0..9), up to the next sign or letter;
-// negative when a "-" stands before it and its leading digits.
-float translationOf(std::string_view field) {
-    const std::int64_t start = FindCharFromSet(field, ".0123456789", 0);
-    if (start < 0) return 0.0f;
-    std::int64_t end = FindCharFromSet(field, "+-xyz", start + 1);
-    if (end < 0) end = CharLength(field) + 1;
-    float value = ReadFloat(Mid(field, start, end - start));
-    std::int64_t k = start - 1;
-    while (k >= 0 && isDigitAt(field, k)) --k;
-    if (k >= 0 && Mid(field, k, 1) == "-") value = -value;
-    return value;
+// Reads one field (fractions already decimals) term by term: a sign, blanks
+// allowed after it, then a letter or a number, blanks allowed between terms,
+// so "1/2 + y", "- x" and "-.5000 -1x  0y  0z" read as written. A number
+// joined to its letter ("1y", "-1x", "0z") is the structure file's
+// coefficient. Strictly read, a field is refused unless every term is a
+// signed letter x, y or z (each once) or one translation, with at least one
+// letter; leniently, what cannot be read is passed over, the first
+// occurrence of a letter and the first translation count.
+bool readField(std::string_view field, bool strict, Row& row) {
+    row = Row{};
+    bool seen[3] = {false, false, false};
+    bool translation = false, anyLetter = false, first = true;
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < field.size() && isBlankChar(field[i])) ++i;
+    };
+    skipBlanks();
+    while (i < field.size()) {
+        float sign = 1.0f;
+        bool signed_ = false;
+        while (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+            if (signed_ && strict) return false;  // "+-x"
+            sign = field[i] == '-' ? -1.0f : 1.0f;
+            signed_ = true;
+            ++i;
+            skipBlanks();
+        }
+        if (!signed_ && !first && strict) return false;  // terms are joined by signs
+        first = false;
+        if (i == field.size()) return !strict && anyLetter;  // a sign without its term
+        if (const int j = letterIndex(field[i]); j >= 0) {
+            ++i;
+            if (seen[j]) {
+                if (strict) return false;
+            } else {
+                seen[j] = anyLetter = true;
+                row.rot[j] = sign;
+            }
+        } else if (isDigitChar(field[i]) || field[i] == '.') {
+            const std::size_t from = i;
+            while (i < field.size() && isDigitChar(field[i])) ++i;
+            if (i < field.size() && field[i] == '.') ++i;
+            while (i < field.size() && isDigitChar(field[i])) ++i;
+            const std::string_view digits = field.substr(from, i - from);
+            if (digits == ".") {
+                if (strict) return false;
+            } else if (i < field.size() && letterIndex(field[i]) >= 0) {
+                if (strict) return false;
+                const int j = letterIndex(field[i++]);
+                if (!seen[j]) {
+                    seen[j] = anyLetter = true;
+                    row.rot[j] = ReadFloat(digits) == 1.0f ? sign : 0.0f;
+                }
+            } else if (translation) {
+                if (strict) return false;
+            } else {
+                translation = true;
+                row.trans = sign * ReadFloat(digits);
+            }
+        } else {
+            if (strict) return false;
+            ++i;
+        }
+        skipBlanks();
+    }
+    return anyLetter || !strict;
 }
 
 // Fractions become decimals before the card is read. The common ones keep
@@ -94,6 +144,23 @@ std::string ConvertFractions(std::string_view card) {
     return out;
 }
 
+// Splits a card into its three fields at the first two separators (the
+// first comma, else tab, else blank); with one separator only the rest is
+// the second field and the third is empty. Returns the separators used.
+int splitCard(std::string_view card, std::string (&fields)[3]) {
+    const std::int64_t first = FindCharFromSet(card, Separators, 0);
+    if (first < 0) return 0;
+    const std::int64_t second = FindCharFromSet(card, Separators, first + 1);
+    fields[0] = Trim(Mid(card, 0, first));
+    if (second < 0) {
+        fields[1] = Trim(Mid(card, first + 1));
+        return 1;
+    }
+    fields[1] = Trim(Mid(card, first + 1, second - first - 1));
+    fields[2] = Trim(Mid(card, second + 1));
+    return 2;
+}
+
 }  // namespace
 
 bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
@@ -106,35 +173,35 @@ bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
         for (int j = 1; j <= 3; ++j) m.SymRot(j, i, s) = 0.0f;
     }
 
-    const std::string card = ConvertFractions(cardIn);
-
-    const std::int64_t first = FindCharFromSet(card, Separators, 0);
-    if (first < 0) return true;
-    const std::int64_t second = FindCharFromSet(card, Separators, first + 1);
     std::string fields[3];
-    fields[0] = Trim(Mid(card, 0, first));
-    if (second < 0) {
-        // One separator only: the rest is the second field, the third is empty.
-        fields[1] = Trim(Mid(card, first + 1));
-    } else {
-        fields[1] = Trim(Mid(card, first + 1, second - first - 1));
-        fields[2] = Trim(Mid(card, second + 1));
-    }
-
-    static constexpr std::string_view Letters[4] = {"", "x", "y", "z"};
+    if (!splitCard(ConvertFractions(cardIn), fields)) return true;
     for (int i = 1; i <= 3; ++i) {
-        const std::string& field = fields[i - 1];
-        for (int j = 1; j <= 3; ++j) m.SymRot(j, i, s) = coefficientOf(field, Letters[j]);
-        m.SymTrans(i, s) = translationOf(field);
+        Row row;
+        readField(fields[i - 1], false, row);
+        for (int j = 1; j <= 3; ++j) m.SymRot(j, i, s) = row.rot[j - 1];
+        m.SymTrans(i, s) = row.trans;
     }
     return true;
+}
+
+bool EquivalentPositionReadable(std::string_view card) {
+    std::string fields[3];
+    if (splitCard(ConvertFractions(card), fields) < 2) return false;
+    Row row;
+    for (const std::string& field : fields)
+        if (!readField(field, true, row)) return false;
+    return true;
+}
+
+bool EquivalentPositionFieldReadable(std::string_view field) {
+    Row row;
+    return readField(ConvertFractions(field), true, row);
 }
 
 namespace {
 
 // The text of a translation that the card reader takes back as the same
-// float. It reads the number from the first point on, so a whole number of
-// cells comes back only without a point ("1-x").
+// float; a few whole cells without a point ("1-x").
 std::string exactTranslationText(float t) {
     if (t == std::trunc(t) && std::fabs(t) >= 1.0f && std::fabs(t) <= 9.0f)
         return PlainIntegerText(static_cast<std::int64_t>(t));
@@ -166,8 +233,6 @@ std::string operationText(const Model& m, std::int64_t s, bool exact) {
 }  // namespace
 
 std::string FormatEquivalentPosition(const Model& m, std::int64_t s) { return operationText(m, s, true); }
-
-float TranslationReadBack(float t) { return t == 0.0f ? 0.0f : translationOf(exactTranslationText(t) + "+x"); }
 
 std::string EquivalentPositionKey(const Model& m, std::int64_t s) { return operationText(m, s, false); }
 

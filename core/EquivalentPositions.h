@@ -4,7 +4,9 @@
 // coordinate, each made of signed letters x, y, z (any case) and at most one
 // translation: "x,y,z", "-x, y+1/2, -z", "x y z", "-x+y,-x,z", or the
 // structure file's matrix form ".0000 -1x  0y  0z ,.5000  0x  1y  0z ,...".
-// Coefficients stored are -1, 0 or +1.
+// Blanks may stand around signs and between terms ("1/2 + y", "- x"), and a
+// translation is read whole, as written ("x+1.5", "z-12"). Coefficients
+// stored are -1, 0 or +1.
 #pragma once
 
 #include <cstdint>
@@ -16,24 +18,29 @@
 namespace ovalyx {
 
 // Raises SymCount by one and stores the card's operation in slot SymCount.
-// A card without any separator stores the all-zero operation in that slot.
+// A card without any separator stores the all-zero operation in that slot;
+// what a field holds besides signed letters and its first translation is
+// passed over (see EquivalentPositionReadable for the cards to take).
 // Returns false, and changes nothing, when the table already holds MaxSymOps
 // operations: callers stop reading cards or refuse the structure then.
 bool ParseEquivalentPosition(Model& m, std::string_view card);
 
-// The short text of operation s ("+x,+y,+z", "-x,.500+y,-z", "1-x,+y,-z"):
-// translations with three decimals or the further ones they need, a whole
-// number of cells without a point, no blanks. Reads back through
-// ParseEquivalentPosition as the same operation, translations as the same
-// floats (all but those of more than one cell with a fraction, or of ten
-// cells and more, which no card gives). An s outside the table gives the
-// empty text.
-std::string FormatEquivalentPosition(const Model& m, std::int64_t s);
+// Whether the card gives an operation as written: three fields, each of
+// signed terms that are a letter x, y or z (each at most once) or one
+// translation (a decimal or n/d, d not 0), with at least one letter.
+// ParseEquivalentPosition reads such a card term by term, nothing passed
+// over.
+bool EquivalentPositionReadable(std::string_view card);
 
-// The translation that a card holding FormatEquivalentPosition's text for
-// `t` gives back: `t` itself, except for more than one cell with a fraction
-// (1.5 gives .5) or ten cells and more, which lose their whole cells.
-float TranslationReadBack(float t);
+// The same for one field ("-x+1/2", "1/2 + y").
+bool EquivalentPositionFieldReadable(std::string_view field);
+
+// The short text of operation s ("+x,+y,+z", "-x,.500+y,-z", "1-x,+y,-z"):
+// translations with three decimals or the further ones they need, a few
+// whole cells without a point, no blanks. Reads back through
+// ParseEquivalentPosition as the same operation, translations as the same
+// floats. An s outside the table gives the empty text.
+std::string FormatEquivalentPosition(const Model& m, std::int64_t s);
 
 // The same text with every translation rounded to three decimals: operations
 // whose keys are equal count as one.

@@ -17,6 +17,20 @@ bool OneNumberWithDecimalComma(std::string_view text) {
     return !ParseStrictNumber(text) && ParseStrictNumber(DecimalCommasAsPoints(text)).has_value();
 }
 
+bool MoreCommasThanSeparators(std::string_view text, int count) {
+    // A text with a decimal point ("0.5,0.5,0,0") was written with points.
+    if (text.find('.') != std::string_view::npos) return false;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    int commas = 0;
+    bool betweenDigits = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ',') continue;
+        ++commas;
+        betweenDigits = betweenDigits || (i > 0 && i + 1 < text.size() && digit(text[i - 1]) && digit(text[i + 1]));
+    }
+    return betweenDigits && commas > count - 1;
+}
+
 std::string RefusalExplanation(bool decimalComma, std::string_view rest) {
     if (!decimalComma) return std::string(rest);
     if (rest.empty()) return DecimalCommaHint;

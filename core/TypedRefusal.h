@@ -18,6 +18,12 @@ std::string DecimalCommasAsPoints(std::string_view text);
 // as typed but would read it with points for its decimal commas ("2,0").
 bool OneNumberWithDecimalComma(std::string_view text);
 
+// Whether a text that takes `count` numbers, refused as typed, holds more
+// commas than separators between them need, one of them between two digits,
+// and no decimal point: "0,5,0,5,0,5" for three numbers was written with
+// decimal commas, though with points for them it reads as no numbers at all.
+bool MoreCommasThanSeparators(std::string_view text, int count);
+
 // The explanation below a refusal: the decimal-comma hint where the text
 // was written with decimal commas, followed by `rest`.
 std::string RefusalExplanation(bool decimalComma, std::string_view rest = {});

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Cell.h"
+#include "core/EquivalentPositions.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
 #include "core/TypedRefusal.h"
@@ -61,50 +62,16 @@ std::string withoutComment(const std::string& row) {
 
 // Whether the text is a symmetry operation: three comma-separated
 // coordinates, each a sum of x, y or z terms (at least one) and numbers or
-// fractions ("-x+1/2", "x-y", "0.25+z"), blanks aside.
+// fractions ("-x+1/2", "x-y", "0.25+z"), read as the Parameters window reads
+// them (blanks around signs and between terms, none inside a number).
 bool IsOperationText(std::string_view text) {
-    std::string t;
-    for (char c : text)
-        if (!isBlank(c)) t += c;
-    std::size_t i = 0;
-    for (int part = 0; part < 3; ++part) {
-        if (part > 0) {
-            if (i >= t.size() || t[i] != ',') return false;
-            ++i;
-        }
-        bool letter = false;
-        for (bool first = true; i < t.size() && t[i] != ','; first = false) {
-            if (t[i] == '+' || t[i] == '-') {
-                ++i;
-            } else if (!first) {
-                return false;  // terms are joined by signs
-            }
-            if (i >= t.size()) return false;
-            const char c = static_cast<char>(t[i] | 0x20);
-            if (c == 'x' || c == 'y' || c == 'z') {
-                letter = true;
-                ++i;
-                continue;
-            }
-            auto digits = [&] {
-                const std::size_t from = i;
-                while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-                return i > from;
-            };
-            bool number = digits();
-            if (i < t.size() && t[i] == '.') {
-                ++i;
-                number = digits() || number;
-            }
-            if (!number) return false;
-            if (i < t.size() && t[i] == '/') {
-                ++i;
-                if (!digits()) return false;
-            }
-        }
-        if (!letter) return false;
-    }
-    return i == t.size();
+    const std::size_t first = text.find(',');
+    if (first == std::string_view::npos) return false;
+    const std::size_t second = text.find(',', first + 1);
+    if (second == std::string_view::npos || text.find(',', second + 1) != std::string_view::npos) return false;
+    return EquivalentPositionFieldReadable(text.substr(0, first)) &&
+           EquivalentPositionFieldReadable(text.substr(first + 1, second - first - 1)) &&
+           EquivalentPositionFieldReadable(text.substr(second + 1));
 }
 
 // The leading letters of a type symbol or label ("Fe3+" -> "Fe").

@@ -88,26 +88,6 @@ std::string Utf8(const std::filesystem::path& p) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
-// The translation at the front of a field in the writer's form ("1.5000  1x
-// 0y  0z "): a number with digits before its point, followed by a blank.
-// The card reader drops those digits (as it does for a typed "x+1.5"), but
-// here they are a whole-cell part of the saved operation. Returns false for
-// a field in any other form.
-bool WholeCellTranslation(std::string_view field, float& value) {
-    std::size_t i = field.find_first_not_of(' ');
-    if (i == std::string_view::npos) return false;
-    const std::size_t begin = i;
-    if (field[i] == '-') ++i;
-    const std::size_t digits = i;
-    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
-    if (i == digits || i >= field.size() || field[i] != '.') return false;
-    ++i;
-    while (i < field.size() && field[i] >= '0' && field[i] <= '9') ++i;
-    if (i >= field.size() || field[i] != ' ') return false;
-    value = ReadFloat(field.substr(begin, i - begin));
-    return true;
-}
-
 // "7", " 9", "-1": the thermal type as the writer puts it.
 bool IsWholeNumber(std::string_view text) {
     const std::string t = Trim(text);
@@ -185,7 +165,6 @@ public:
     bool outOfRangeReplaced() const { return outOfRangeReplaced_; }
     bool scalesReplaced() const { return scalesReplaced_; }
     bool symmetryReplaced() const { return symmetryReplaced_; }
-    bool translationReplaced() const { return translationReplaced_; }
     // The scale line, the last one, was cut: it lacks its line end and
     // some of its six values.
     bool scaleLineCut() const { return scaleLineCut_; }
@@ -225,7 +204,6 @@ private:
     bool outOfRangeReplaced_ = false;
     bool scalesReplaced_ = false;
     bool symmetryReplaced_ = false;
-    bool translationReplaced_ = false;
 };
 
 // What the bond editor takes in its From and to fields, judged on the text
@@ -315,11 +293,6 @@ void Reader::readSymmetry() {
         if (m_.SymCount >= MaxSymOps) {
             surplus_ = true;
         } else if (ParseEquivalentPosition(m_, line)) {
-            const auto f = SplitFixed<3>(line);
-            for (std::size_t k = 0; k < 3; ++k) {
-                float t = 0.0f;
-                if (WholeCellTranslation(f.field[k], t)) m_.SymTrans(static_cast<std::int64_t>(k) + 1, m_.SymCount) = t;
-            }
             keepOnlyTakenOperation(line);
         }
         if (in_.atEnd()) return;
@@ -328,18 +301,6 @@ void Reader::readSymmetry() {
 
 void Reader::keepOnlyTakenOperation(std::string_view line) {
     const std::int64_t s = m_.SymCount;
-    // A translation the window cannot show (1.5, 12 cells) would lose its
-    // whole cells at the window's next Close; it keeps its part within the
-    // cell now, with a word.
-    for (std::int64_t i = 1; i <= 3; ++i) {
-        const float t = m_.SymTrans(i, s), back = TranslationReadBack(t);
-        if (back == t) continue;
-        m_.SymTrans(i, s) = back;
-        if (!in_.lineEnded()) continue;  // a cut line is reported as the file's early end
-        replaced_.push_back("symmetry operation " + PlainIntegerText(s) + " translation " + PlainIntegerText(i) +
-                            " = " + PlainNumberText(t));
-        translationReplaced_ = true;
-    }
     // An output coordinate without x, y or z (".5, y, z", an all-zero row,
     // "abc") would show as ".500,+y,+z", which the window refuses on Close.
     if (EquivalentPositionTaken(FormatEquivalentPosition(m_, s))) return;
@@ -687,9 +648,6 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         say(reader.symmetryReplaced(),
             "A symmetry operation with an output coordinate that has no x, y or z became x, y, z with its "
             "translations.");
-        say(reader.translationReplaced(),
-            "A translation of more than one cell with a fraction, or of ten cells or more, kept its part within one "
-            "cell, which is all the Parameters window can show.");
         say(reader.scalesReplaced(), "Scale factors the Adjust window does not take got their start-up values.");
         m.messages().showMessage("The file " + m.CurrentFileName + " gives values that cannot be used: " +
                                      JoinAsList(named) + ".",

@@ -37,80 +37,6 @@ bool cellAngleUsable(std::string_view text) {
     return v && CellAngleInRange(*v);
 }
 
-// One field of an equivalent position: signed terms, each a letter x, y or z
-// or a translation (a decimal or a fraction n/d), every letter at most once,
-// one translation at most, at least one letter. Blanks may stand between
-// terms but never inside one.
-bool symmetryFieldReadable(std::string_view field) {
-    bool letters[3] = {false, false, false};
-    bool translation = false;
-    bool anyLetter = false;
-    bool first = true;
-    std::size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
-    };
-    auto digits = [&] {
-        const std::size_t start = i;
-        while (i < field.size() && IsAsciiDigit(field[i])) ++i;
-        return i - start;
-    };
-    skipBlanks();
-    if (i == field.size()) return false;
-    while (i < field.size()) {
-        bool signed_ = false;
-        if (field[i] == '+' || field[i] == '-') {
-            signed_ = true;
-            ++i;
-            skipBlanks();
-        }
-        if (!signed_ && !first) return false;
-        if (i == field.size()) return false;
-        const char c = static_cast<char>(field[i] | 0x20);  // letters in either case
-        if (c == 'x' || c == 'y' || c == 'z') {
-            bool& seen = letters[c - 'x'];
-            if (seen) return false;
-            seen = anyLetter = true;
-            ++i;
-        } else {
-            if (translation) return false;
-            translation = true;
-            const std::size_t whole = digits();
-            std::size_t fraction = 0;
-            bool point = false;
-            if (i < field.size() && field[i] == '.') {
-                point = true;
-                ++i;
-                fraction = digits();
-            }
-            if (whole + fraction == 0) return false;
-            if (!point && i < field.size() && field[i] == '/') {
-                // A fraction n/d, which the reader turns into a decimal.
-                ++i;
-                const std::size_t denominatorStart = i;
-                const std::size_t denominator = digits();
-                if (whole > 6 || denominator == 0 || denominator > 6) return false;
-                if (field.substr(denominatorStart, denominator).find_first_not_of('0') == std::string_view::npos)
-                    return false;  // n/0
-            }
-        }
-        first = false;
-        skipBlanks();
-    }
-    return anyLetter;
-}
-
-// A card as ParseEquivalentPosition splits it: three fields at the first two
-// separators, each readable.
-bool equivalentPositionReadable(std::string_view card) {
-    const std::int64_t p1 = FindCharFromSet(card, Separators, 0);
-    if (p1 < 0) return false;
-    const std::int64_t p2 = FindCharFromSet(card, Separators, p1 + 1);
-    if (p2 < 0) return false;
-    return symmetryFieldReadable(Mid(card, 0, p1)) && symmetryFieldReadable(Mid(card, p1 + 1, p2 - p1 - 1)) &&
-           symmetryFieldReadable(Mid(card, p2 + 1));
-}
-
 // The centering text: empty (no centering) or three numbers from -1 to 1
 // at the separators the centering reads.
 bool centeringUsable(std::string_view typed) {
@@ -165,6 +91,21 @@ bool decimalCommaAmongSeparators(std::string_view line) {
     return tight && loose;
 }
 
+bool atomLineUsable(std::string_view line);
+
+// Whether a line that sets its fields off with blanks or tabs has a decimal
+// comma where the name ends: the comma is found first, so "X1 0,25 0.5 0.5"
+// would be the atom "X1 0" at x = 25. So it was written when, with points
+// for its decimal commas, the line can be used ("C 1, 0.5, 0.5, 0.5" has no
+// such comma).
+bool decimalCommaEndsName(std::string_view line) {
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= line.size()) return false;
+    if (line.substr(0, comma).find_first_of(" \t") == std::string_view::npos) return false;
+    if (!IsAsciiDigit(line[comma - 1]) || !IsAsciiDigit(line[comma + 1])) return false;
+    return atomLineUsable(DecimalCommasAsPoints(line));  // no comma between digits is left there
+}
+
 // An atom line (collapsed) as ParseAtomLine reads it: a name and three
 // coordinates, nothing after them on a line without its commas, and in a CIF
 // atom row a displacement value that is a number or CIF's "?" or ".".
@@ -179,6 +120,7 @@ bool atomLineUsable(std::string_view line) {
         wholeNumberText(f->fifth) && DecimalCommasAsPoints(line) != line)
         return false;
     if (!f->cifStyle && decimalCommaAmongSeparators(line)) return false;
+    if (!f->cifStyle && decimalCommaEndsName(line)) return false;
     if (!f->cifStyle) return f->rest.empty();
     const std::string& u = f->isotropicField;
     if (u.empty() || u == "?" || u == ".") return true;
@@ -345,7 +287,7 @@ std::string ParamAtomLine(const Model& m, std::int64_t n) {
     return line;
 }
 
-bool EquivalentPositionTaken(std::string_view card) { return equivalentPositionReadable(card); }
+bool EquivalentPositionTaken(std::string_view card) { return EquivalentPositionReadable(card); }
 
 std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
     const std::string* cellFields[6] = {&form.TextField3, &form.TextField4, &form.TextField5,
@@ -366,7 +308,7 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
     for (const std::string& line : SplitLines(form.TextField9)) {
         const std::string card = CollapseSpaces(line);
         if (card.empty() || cards++ == MaxSymOps) break;
-        if (auto problem = refusal(card, equivalentPositionReadable,
+        if (auto problem = refusal(card, EquivalentPositionReadable,
                                    "The equivalent position " + QuotedForMessage(card) +
                                        " takes three terms of x, y and z separated by commas, each with at most "
                                        "one translation, such as -x, y+1/2, -z+1/2."))
@@ -375,8 +317,10 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
 
     if (auto problem = refusal(form.TextField11, centeringUsable,
                                "The centering position takes three numbers from -1 to 1 separated by commas, such "
-                               "as .5,.5,0, or nothing for no centering."))
+                               "as .5,.5,0, or nothing for no centering.")) {
+        problem->decimalComma = problem->decimalComma || MoreCommasThanSeparators(form.TextField11, 3);
         return problem;
+    }
 
     std::int64_t atoms = 0;
     for (const std::string& line : SplitLines(form.TextField10)) {

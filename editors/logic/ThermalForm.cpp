@@ -6,6 +6,7 @@
 
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "core/TypedRefusal.h"
 #include "editors/logic/TypedNumbers.h"
 #include "plot/ThermalEllipsoids.h"
 
@@ -91,6 +92,18 @@ bool thermalValuesUsable(const ThermalLineFields& f) {
     return !holdsType(f) || typeUsable(f.values[6]);
 }
 
+// Whether a line that reads as typed was written with decimal commas: with
+// points for its commas between two digits it reads as other fields that
+// can be used. "Cl1 0,0195 0.02 0.02 0 0 0" is split at its comma first,
+// into the name "Cl1 0"; "Cl1, 0,0195, 0.02, ..." into the values 0 and
+// 195. A compact line ("C1,0.02,0.03,0.025,0,0,0") loses its separators
+// with points for its commas and stays as typed.
+bool writtenWithDecimalCommas(const std::string& line) {
+    const ThermalLineFields asTyped = splitThermalLine(line),
+                            withPoints = splitThermalLine(DecimalCommasAsPoints(line));
+    return thermalValuesUsable(withPoints) && (asTyped.name != withPoints.name || asTyped.values != withPoints.values);
+}
+
 }  // namespace
 
 namespace {
@@ -115,7 +128,7 @@ std::optional<ThermalFormProblem> FindThermalProblem(const Model& m, const Therm
         ++i;
         if (line.empty() || i > m.AtomCount) break;
         ThermalLineFields f = splitThermalLine(line);
-        if (!thermalValuesUsable(f))
+        if (!thermalValuesUsable(f) || writtenWithDecimalCommas(line))
             return ThermalFormProblem{
                 "The thermal line " + QuotedForMessage(line) +
                     " takes an atom name, six coefficients from -10000 to 10000 and, if it is not the "

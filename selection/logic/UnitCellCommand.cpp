@@ -137,8 +137,9 @@ UnitCellOutcome RunUnitCellCommand(Model& m, std::string_view command, std::stri
     Vec3 centre{};
     if (!ReadCellCentre(centreText, centre)) {
         Vec3 withPoints{};
-        m.messages().showMessage(CentreMessage,
-                                 RefusalExplanation(ReadCellCentre(DecimalCommasAsPoints(centreText), withPoints)));
+        const bool decimalComma = ReadCellCentre(DecimalCommasAsPoints(centreText), withPoints) ||
+                                  MoreCommasThanSeparators(centreText, 3);
+        m.messages().showMessage(CentreMessage, RefusalExplanation(decimalComma));
         return UnitCellOutcome::NoCentre;
     }
     double low[4], high[4];

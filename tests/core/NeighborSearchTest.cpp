@@ -560,6 +560,48 @@ TEST_F(NeighborSearchTest, DistanceLimitsAreStrict) {
     EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{255501});
 }
 
+// A place at exactly the maximum distance is missed by every path that
+// decides "within": the walk of the adding commands, the listed images that
+// Remove visits, and both the image grid and the plain walk (an origin far
+// out) of Distances and Angles. 0.25 of a 10 Å edge is 2.5 Å exactly in
+// floats; C3 at 2.4 Å shows that each path does find what lies inside.
+TEST_F(NeighborSearchTest, APlaceAtExactlyTheMaximumDistanceIsMissedOnEveryPath) {
+    struct Case {
+        const char* path;
+        const char* mode;
+        float x;                             // of every atom: far out takes the plain walk
+        std::vector<std::int64_t> listed;    // before the search
+        std::vector<std::int64_t> expected;  // listed after it (the adding and removing commands)
+    };
+    const Case cases[] = {
+        {"choose", "Choose", 0.5f, {}, {355501}},
+        {"grow", "Grow", 0.5f, {155501}, {155501, 355501}},
+        {"remove through the listed images", "Remove", 0.5f, {255501, 355501}, {255501}},
+        {"distances from the image grid", "Distances", 0.5f, {}, {}},
+        {"distances from the plain walk", "Distances", 300.5f, {}, {}},
+        {"angles from the plain walk", "Angles", 300.5f, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        m.resetToStartup();
+        report.rows.clear();
+        test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
+        AddOperation(Identity);
+        AddAtom("O1", c.x, 0.5f, 0.5f);
+        AddAtom("C2", c.x, 0.5f, 0.75f);  // 2.5 Å: at the limit
+        AddAtom("C3", c.x, 0.74f, 0.5f);  // 2.4 Å
+        for (const std::int64_t code : c.listed) List(code);
+        Search(c.mode, 155501, 155501, 1, 3, 2.5f);
+        EXPECT_EQ(test::ListedCodes(m), c.expected);
+        const std::string mode = c.mode;
+        if (mode != "Distances" && mode != "Angles") continue;
+        std::vector<std::string> neighbours;
+        for (const std::string& row : report.rows)
+            if (row.rfind("    O1 ", 0) == 0) neighbours.push_back(row.substr(0, 24));
+        EXPECT_EQ(neighbours, std::vector<std::string>{"    O1     C3 (  355501)"});
+    }
+}
+
 // The reach along axis k is the largest fractional extent of the sphere, met
 // in the direction of the reciprocal axis k. A target placed just inside the
 // sphere in that direction, one cell along k away from where it is stored,

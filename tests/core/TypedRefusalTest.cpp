@@ -22,6 +22,23 @@ TEST(TypedRefusal, DecimalCommaIsOneNumberWithPointsForCommas) {
     EXPECT_EQ(DecimalCommasAsPoints("X1, 0,25, -0,5,1"), "X1, 0.25, -0.5.1");
 }
 
+// A text that takes three numbers at commas and holds more commas than that
+// needs, one of them between two digits, and no point, was written with
+// decimal commas.
+TEST(TypedRefusal, MoreCommasThanThreeNumbersNeed) {
+    const struct {
+        const char* text;
+        bool decimalComma;
+    } cases[] = {
+        {"0,5,0,5,0,5", true}, {"0,5,0,5,0", true},    {"-0,5,0,5,1e-1", true}, {"1,2,3,4", true},
+        {"0,5,0", false},      {"0.5,0.5,0.5,0.5", false}, {".5,.5,0,0", false}, {",,,", false},
+        {"a,b,c,d", false},    {"0.5, 0.5, 0.5", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MoreCommasThanSeparators(c.text, 3), c.decimalComma) << c.text;
+    EXPECT_TRUE(MoreCommasThanSeparators("2,5", 1));
+    EXPECT_FALSE(MoreCommasThanSeparators("2,5", 2));
+}
+
 TEST(TypedRefusal, ExplanationAndTooLargeMessage) {
     EXPECT_EQ(RefusalExplanation(false), "");
     EXPECT_EQ(RefusalExplanation(true), "Use a point as the decimal separator, not a comma.");

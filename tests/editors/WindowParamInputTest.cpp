@@ -171,6 +171,48 @@ TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
     EXPECT_TRUE(t.messages.shown.empty());
 }
 
+// Cards typed with blanks between a sign or a translation and its letter
+// give their operations, translations of whole cells as typed; a card that
+// still gives none is refused, named, and changes nothing.
+TEST(WindowParamInput, CardsWithBlanksGiveTheirOperations) {
+    EditorApp t;
+    Model& m = t.m();
+    WindowParam* w = t.openParam();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    auto control = [w](const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); };
+    TypeInto(control("TextField3"), {QStringLiteral("5.5")});
+    TypeInto(control("TextField10"), {QStringLiteral("C1, 0.1, 0.2, 0.3")});
+    TypeInto(control("TextField9"), {QStringLiteral("-x, -y, 1/2+ z"), QStringLiteral("-x, 1/2 + y, -z"),
+                                      QStringLiteral("- x, y, z"), QStringLiteral("x - 12, y + 1.5, z")});
+    PressInterpret(w);
+    ASSERT_TRUE(t.messages.shown.empty());
+    const float want[4][3][4] = {
+        {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0.5f}},
+        {{-1, 0, 0, 0}, {0, 1, 0, 0.5f}, {0, 0, -1, 0}},
+        {{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}},
+        {{1, 0, 0, -12}, {0, 1, 0, 1.5f}, {0, 0, 1, 0}},
+    };
+    auto expectOperations = [&] {
+        ASSERT_EQ(m.SymCount, 4);
+        for (std::int64_t s = 1; s <= 4; ++s)
+            for (std::int64_t i = 1; i <= 3; ++i) {
+                SCOPED_TRACE("operation " + std::to_string(s) + " row " + std::to_string(i));
+                for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.SymRot(j, i, s), want[s - 1][i - 1][j - 1]);
+                EXPECT_EQ(m.SymTrans(i, s), want[s - 1][i - 1][3]);
+            }
+    };
+    expectOperations();
+
+    TypeInto(control("TextField9"), {QStringLiteral("x, y, z"), QStringLiteral("x, y, - w")});
+    PressInterpret(w);
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message.rfind("The equivalent position \"x, y, - w\" takes", 0), 0u)
+        << t.messages.shown[0].message;
+    EXPECT_EQ(Text(w->TextField9), "x, y, z\nx, y, - w");
+    expectOperations();
+}
+
 // Qt lays out an unbroken run of digits wrapped at word boundaries in time
 // that grows with the square of its length (a megabyte took half a minute);
 // the import must show such a row as fast as a row of words of the same

@@ -233,11 +233,16 @@ TEST(WindowThermal, TypedValuesThatCannotBeReadAreRefusedAndKept) {
         QPlainTextEdit* text;  // or else the default type
         QString typed;
         std::string message;
+        bool decimalComma = false;
     };
     const std::vector<Case> cases = {
         {nullptr, QStringLiteral("abc"), "Default type takes a thermal type code from 0 to 9, such as 9."},
         {nullptr, QStringLiteral("12"), "Default type takes a thermal type code from 0 to 9, such as 9."},
-        {w->TextField1, QStringLiteral("C1 0,02 0,02 0,02 0 0 0"), "The thermal line \"C1 0,02 0,02 0,02 0 0 0\" takes"},
+        {w->TextField1, QStringLiteral("C1 0,02 0,02 0,02 0 0 0"), "The thermal line \"C1 0,02 0,02 0,02 0 0 0\" takes",
+         true},
+        // One decimal comma would otherwise end the name: "C1 0".
+        {w->TextField1, QStringLiteral("C1 0,0195 0.0200 0.0200 0 0 0"),
+         "The thermal line \"C1 0,0195 0.0200 0.0200 0 0 0\" takes", true},
         {w->TextField1, QStringLiteral("C1 0.02 0.02"), "The thermal line \"C1 0.02 0.02\" takes"},
     };
     for (const Case& c : cases) {
@@ -251,6 +256,7 @@ TEST(WindowThermal, TypedValuesThatCannotBeReadAreRefusedAndKept) {
         QTest::mouseClick(w->PushButton1, Qt::LeftButton);
         ASSERT_EQ(t.messages.shown.size(), 1u);
         EXPECT_EQ(t.messages.shown[0].message.rfind(c.message, 0), 0u) << t.messages.shown[0].message;
+        EXPECT_EQ(t.messages.shown[0].explanation.find("Use a point") != std::string::npos, c.decimalComma);
         EXPECT_EQ(c.text ? Text(c.text) : Text(w->TextField2), c.typed.toStdString());
         EXPECT_EQ(m.AtomThermal(1, 1), 0.01f);
         EXPECT_EQ(m.AtomThermal(7, 1), 9.0f);

@@ -140,6 +140,46 @@ TEST(ParamInterpret, FillThenInterpretGivesTheSameModel) {
     EXPECT_EQ(m.SpaceGroupName, before->SpaceGroupName);
 }
 
+// Cards with blanks between signs, translations and letters give their
+// operations, and every translation, ten cells or more and whole cells with
+// a fraction too, comes back through the window's text as the same float.
+TEST(ParamInterpret, CardsAreReadAsWrittenAndKeptThroughTheWindow) {
+    auto mp = freshModel();
+    Model& m = *mp;
+    test::RecordingMessages messages;
+    m.Messages = &messages;
+    ParamForm f;
+    f.TextField9 = "-x, -y, 1/2+ z\r\n-x, 1/2 + y, -z\r\n- x, y, z\r\nx - 12, y + 1.5, -10.25 - z\r\n";
+    ASSERT_TRUE(InterpretParamForm(m, f));
+    EXPECT_TRUE(messages.shown.empty());
+    const float want[4][3][4] = {
+        {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0.5f}},
+        {{-1, 0, 0, 0}, {0, 1, 0, 0.5f}, {0, 0, -1, 0}},
+        {{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}},
+        {{1, 0, 0, -12}, {0, 1, 0, 1.5f}, {0, 0, -1, -10.25f}},
+    };
+    ASSERT_EQ(m.SymCount, 4);
+    for (std::int64_t s = 1; s <= 4; ++s)
+        for (std::int64_t i = 1; i <= 3; ++i) {
+            SCOPED_TRACE("operation " + std::to_string(s) + " row " + std::to_string(i));
+            for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.SymRot(j, i, s), want[s - 1][i - 1][j - 1]);
+            EXPECT_EQ(m.SymTrans(i, s), want[s - 1][i - 1][3]);
+        }
+
+    m.ParamFillMode = 1;
+    ParamForm shown;
+    InterpretParamForm(m, shown);
+    EXPECT_EQ(shown.TextField9, "-x,-y,.500+z\r\n-x,.500+y,-z\r\n-x,+y,+z\r\n-12.000+x,1.500+y,-10.250-z\r\n");
+    auto again = freshModel();
+    ASSERT_TRUE(InterpretParamForm(*again, shown));
+    ASSERT_EQ(again->SymCount, 4);
+    for (std::int64_t s = 1; s <= 4; ++s)
+        for (std::int64_t i = 1; i <= 3; ++i) {
+            EXPECT_EQ(again->SymTrans(i, s), m.SymTrans(i, s));
+            for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(again->SymRot(j, i, s), m.SymRot(j, i, s));
+        }
+}
+
 // Comments come back through a fill and an interpretation exactly as they
 // were, blanks included, and the echo rows show them so.
 TEST(ParamInterpret, CommentsSurviveFillAndInterpretExactly) {
@@ -414,16 +454,26 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField9, "x, y+1/0, z", card("x, y+1/0, z"), false},
         {&F::TextField9, "0.5, y, z", card("0.5, y, z"), false},
         {&F::TextField9, "x y z 0.5", card("x y z 0.5"), false},
+        {&F::TextField9, "-x, -y, 1/2", card("-x, -y, 1/2"), false},  // a coordinate without a letter
+        {&F::TextField9, "x, y, - w", card("x, y, - w"), false},
+        {&F::TextField9, "x, y, 1/2 z", card("x, y, 1/2 z"), false},  // no sign between the terms
+        {&F::TextField9, "- , y, z", card("- , y, z"), false},
         {&F::TextField11, ".5", centering, false},
         {&F::TextField11, ".5,.5", centering, false},
         {&F::TextField11, "a,b,c", centering, false},
         {&F::TextField11, "2,0,0", centering, false},
         {&F::TextField11, "1/2,1/2,0", centering, false},
         {&F::TextField11, ".5,.5,0,0", centering, false},
+        {&F::TextField11, "0,5 0,5 0", centering, true},
+        {&F::TextField11, "0,5,0,5,0", centering, true},  // more commas than three numbers need
         {&F::TextField10, "X1 0,25 0,25 0,25", atom("X1 0,25 0,25 0,25"), true},
         {&F::TextField10, "X1, 0,25, 0,25, 0,25", atom("X1, 0,25, 0,25, 0,25"), true},
         {&F::TextField10, "X1, -1,5, 0,5, 2,25, 0,05", atom("X1, -1,5, 0,5, 2,25, 0,05"), true},
         {&F::TextField10, "X1, 0.25, 0,25, 0,25", atom("X1, 0.25, 0,25, 0,25"), true},  // mixed
+        // Blanks between the fields and one decimal comma: the comma is found
+        // first, and the line would be the atom "X1 0" at x = 25.
+        {&F::TextField10, "X1 0,25 0.5 0.5", atom("X1 0,25 0.5 0.5"), true},
+        {&F::TextField10, "X1\t0,5\t0\t0", atom("X1\t0,5\t0\t0"), true},
         {&F::TextField10, "X3 abc 0.5 0.5", atom("X3 abc 0.5 0.5"), false},
         {&F::TextField10, "X2, 0.1, 0.2, 1e30", atom("X2, 0.1, 0.2, 1e30"), false},
         {&F::TextField10, "C1", atom("C1"), false},
@@ -468,6 +518,29 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
     }
 }
 
+// A compact comma line whose coordinates and fifth field all come out whole
+// was written with decimal commas: split at every comma it would store
+// (0, 5, 0) with "0,5" as the comment. Nothing is stored.
+TEST(ParamInterpret, CompactLineWithDecimalCommasIsRefused) {
+    for (const std::string line : {"C1,0,5,0,5,0,5", "C1,0,25,0,5,-0,125"}) {
+        SCOPED_TRACE(line);
+        auto mp = freshModel();
+        Model& m = *mp;
+        test::RecordingMessages messages;
+        m.Messages = &messages;
+        ParamForm f;
+        f.TextField10 = "N1, 0.5, 0.5, 0.5\r\n";
+        ASSERT_TRUE(InterpretParamForm(m, f));
+        f.TextField10 = line + "\r\n" + f.TextField10;
+        EXPECT_FALSE(InterpretParamForm(m, f));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].message.rfind("The atom line \"" + line + "\" takes", 0), 0u)
+            << messages.shown[0].message;
+        ASSERT_EQ(m.AtomCount, 1);
+        EXPECT_EQ(m.AtomName(1), "N1");
+    }
+}
+
 // What a crystallographer writes, and what a CIF brings, is taken.
 TEST(ParamInterpret, UsualWritingsAreTaken) {
     struct Case {
@@ -493,6 +566,8 @@ TEST(ParamInterpret, UsualWritingsAreTaken) {
         {&F::TextField10, "Na1, 1, 0, -1, 3, cation"},
         {&F::TextField10, "X1,0.5,0,0"},       // compact: every comma a separator
         {&F::TextField10, "C1,0.1, 0.25,0.3"},  // uneven blanks, points throughout
+        {&F::TextField10, "C 1, 0.5, 0.5, 0.5"},  // a name with a blank
+        {&F::TextField10, "C 1,0.5,0.5,0.5"},
         {&F::TextField10, "C1,  0.10000,  0.25000, -0.05000,  0.0500,0.5 atom"},  // as the window writes it
         {&F::TextField10, "H1 H 0.1 0.2 0.3 ? Uiso 1 1 calc R"},
         {&F::TextField10, "O1 O -0.125(2) 0.5 0.25 0.02(1) Uiso 0.5 1 d . . ."},

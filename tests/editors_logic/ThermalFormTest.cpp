@@ -112,6 +112,11 @@ TEST(ThermalForm, ShortAndLongLinesReadFromTheirOwnFields) {
         {"C1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6,", "9", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 9}},
         {"C1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6", "8.7", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 8}},
         {"C1 0.1 0.2 0.3 0.4 0.5 0.6 C", "0", {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0}},
+        // Compact comma lines: every comma a separator.
+        {"C1,0.0195,0.02,0.02,0,0,0", "9", {0.0195f, 0.02f, 0.02f, 0, 0, 0, 9}},
+        {"C1,0.1,0.2,0.3,0,0,0,5", "9", {0.1f, 0.2f, 0.3f, 0, 0, 0, 5}},
+        // A decimal comma after the type is passed over with the rest.
+        {"C1, 0.1, 0.2, 0.3, 0, 0, 0, 5, 1,0 occupancy", "9", {0.1f, 0.2f, 0.3f, 0, 0, 0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -146,6 +151,12 @@ TEST(ThermalForm, UnusableValuesAreRefusedWithNothingStored) {
         {good, "-1", defaultTypeMessage, false},
         {good, "9,5", defaultTypeMessage, true},
         {"O1 0,01 0,02 0,03 0 0 0", "9", lineMessage("O1 0,01 0,02 0,03 0 0 0"), true},
+        // One decimal comma among blanks: split at it first, the line would
+        // read as the name "O1 0", which no atom has.
+        {"O1 0,0195 0.0200 0.0200 0 0 0", "9", lineMessage("O1 0,0195 0.0200 0.0200 0 0 0"), true},
+        {"O1\t0,0195\t0.02\t0.02\t0\t0\t0", "9", lineMessage("O1\t0,0195\t0.02\t0.02\t0\t0\t0"), true},
+        // Among ", " separators it would read as the values 0 and 195.
+        {"O1, 0,0195, 0.0200, 0.0200, 0, 0, 0", "9", lineMessage("O1, 0,0195, 0.0200, 0.0200, 0, 0, 0"), true},
         {"O1 0.1 0.2 0.3", "9", lineMessage("O1 0.1 0.2 0.3"), false},
         {"O1", "9", lineMessage("O1"), false},
         {"O1,,0.2,0.3,0.4,0.5,0.6", "9", lineMessage("O1,,0.2,0.3,0.4,0.5,0.6"), false},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -840,6 +841,9 @@ TEST(CifImport, SymmetryRowsThatAreNotOperationsAreNamed) {
         {{"_symmetry_equiv_pos_as_xyz 'x+y'"}, "x, y, z\r\n", "\"x+y\""},
         {{"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,1/2", "x 1/2,y,z", "x,,z", "x,y,z+"}, "x, y, z\r\n",
          "\"x,y,1/2\", \"x 1/2,y,z\", \"x,,z\" and \"x,y,z+\""},
+        // Blanks around signs are read, a blank inside a number is not.
+        {{"loop_", "_symmetry_equiv_pos_as_xyz", "x, y, z", "'x, y, 0. 5+z'", "'- x, 1/2 + y, -z'", "'x, y, - w'"},
+         "x, y, z\r\n- x, 1/2 + y, -z\r\n", "\"x, y, 0. 5+z\" and \"x, y, - w\""},
         {{"loop_", "_symmetry_equiv_pos_as_xyz", "x, y, z", "-x+1/2, -y+.5, z-1/3", "-X,Y,-Z"},
          "x, y, z\r\n-x+1/2, -y+.5, z-1/3\r\n-X,Y,-Z\r\n", nullptr},
         // Control characters are written out, not passed to the message box.
@@ -867,6 +871,49 @@ TEST(CifImport, SymmetryRowsThatAreNotOperationsAreNamed) {
                   "An operation gives the three coordinates of an image, such as -x, y+1/2, z. These rows were left "
                   "out.");
     }
+}
+
+// Symmetry rows with blanks between signs, translations and letters give
+// their operations; one that still gives none is named and left out. Every
+// translation, ten cells or more too, is kept as the file gives it, and
+// Save and Load give it back bit for bit, without a word.
+TEST(CifImport, SymmetryRowsAreReadAsWrittenAndKeptThroughSaveAndLoad) {
+    Fixture f;
+    f.import(lines({"_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10", "_cell_angle_alpha 90",
+                    "_cell_angle_beta 90", "_cell_angle_gamma 90", "loop_", "_space_group_symop_id",
+                    "_space_group_symop_operation_xyz", "1 'x, y, z'", "2 '-x, -y, 1/2+ z'", "3 '-x, 1/2 + y, -z'",
+                    "4 '- x, y, z'", "5 'x - 12, y + 1.5, 1/3 - z'", "6 'x, y, - w'", "loop_", "_atom_site_label",
+                    "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "C1 0.1 0.2 0.3"}),
+             "ops.cif");
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message,
+              "The file ops.cif lists symmetry rows that are not operations: \"x, y, - w\".");
+    const float want[5][3][4] = {
+        {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}},
+        {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0.5f}},
+        {{-1, 0, 0, 0}, {0, 1, 0, 0.5f}, {0, 0, -1, 0}},
+        {{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}},
+        {{1, 0, 0, -12}, {0, 1, 0, 1.5f}, {0, 0, -1, 0.3333f}},
+    };
+    ASSERT_EQ(f.m.SymCount, 5);
+    for (std::int64_t s = 1; s <= 5; ++s)
+        for (std::int64_t i = 1; i <= 3; ++i) {
+            SCOPED_TRACE("operation " + std::to_string(s) + " row " + std::to_string(i));
+            for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(f.m.SymRot(j, i, s), want[s - 1][i - 1][j - 1]);
+            EXPECT_EQ(f.m.SymTrans(i, s), want[s - 1][i - 1][3]);
+        }
+
+    const std::string saved = ComposeStructureFile(f.m);
+    Fixture loaded;
+    ASSERT_TRUE(LoadStructureText(loaded.m, saved, "ops.zel", nullptr));
+    EXPECT_TRUE(loaded.messages.shown.empty());
+    ASSERT_EQ(loaded.m.SymCount, 5);
+    for (std::int64_t s = 1; s <= 5; ++s)
+        for (std::int64_t i = 1; i <= 3; ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded.m.SymTrans(i, s)), std::bit_cast<std::uint32_t>(f.m.SymTrans(i, s)));
+            for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(loaded.m.SymRot(j, i, s), f.m.SymRot(j, i, s));
+        }
+    EXPECT_EQ(ComposeStructureFile(loaded.m), saved);
 }
 
 // After a view origin was set on one structure, an import starts from the

@@ -110,6 +110,8 @@ TEST(SavedDigits, EveryRealTheFileHoldsComesBackAsStored) {
          ".0000  1x  0y  0z ,.33333334  0x  1y  0z ,.0000  0x  0y  1z "},
         {"minus two thirds", [](Model& m) { m.SymTrans(1, 1) = -2.0f / 3.0f; }, 4,
          "-.6666667  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "},
+        {"minus two thirds and a cell", [](Model& m) { m.SymTrans(1, 1) = -5.0f / 3.0f; }, 4,
+         "-1.6666666  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "},
         {"whole cells", [](Model& m) { m.SymTrans(1, 1) = -2.0f; }, 4,
          "-2.0000  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "},
         {"coordinate", [](Model& m) { m.AtomXYZ(1, 2) = 0.123456f; }, 7, "   Cl1,  0.123456,  0.50000,  0.50000"},

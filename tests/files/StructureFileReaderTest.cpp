@@ -807,6 +807,7 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
         {4, ".5, y, z", "symmetry operation 1 = .5, y, z", Symmetry, identityWith(0.5f, 0.0f, 0.0f)},
         {4, "-x, y", "symmetry operation 1 = -x, y", Symmetry, identityWith(0.0f, 0.0f, 0.0f)},
         {4, "abc", "symmetry operation 1 = abc", Symmetry, identityWith(0.0f, 0.0f, 0.0f)},
+        {4, "-x, 1/2, - w", "symmetry operation 1 = -x, 1/2, - w", Symmetry, identityWith(0.0f, 0.5f, 0.0f)},
         {4, "", "symmetry operation 1 (none given)", Symmetry, identityWith(0.0f, 0.0f, 0.0f)},
         {4, "1x 0y 0z, 0x 0y 0z, 0x 0y 1z, and a long tail the message does not show",
          "symmetry operation 1 = 1x 0y 0z, 0x 0y 0z, 0x 0y 1z, and a long tail the message do...", Symmetry,
@@ -820,16 +821,28 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
              EXPECT_EQ(m.SymRot(1, 3, 1), 1.0f);
              EXPECT_EQ(m.SymTrans(3, 1), -0.75f);
          }},
-        // Translations it cannot show lose their whole cells at its Close:
-        // they keep their part within the cell now.
-        {4, "1.5000 -1x  0y  0z ,.0000  0x  1y  1z ,12.0000  1x  0y  0z ",
-         "symmetry operation 1 translation 1 = 1.5 and symmetry operation 1 translation 3 = 12",
-         "A translation of more than one cell with a fraction, or of ten cells or more, kept its part within one "
-         "cell, which is all the Parameters window can show.",
+        // Cards with blanks between a sign or a translation and its letter.
+        {4, "-x, -y, 1/2+ z", "", "",
          [](const Model& m) {
              EXPECT_EQ(m.SymRot(1, 1, 1), -1.0f);
-             EXPECT_EQ(m.SymTrans(1, 1), 0.5f);
-             EXPECT_EQ(m.SymTrans(3, 1), 0.0f);
+             EXPECT_EQ(m.SymRot(2, 2, 1), -1.0f);
+             EXPECT_EQ(m.SymRot(3, 3, 1), 1.0f);
+             EXPECT_EQ(m.SymTrans(3, 1), 0.5f);
+         }},
+        {4, "- x, 1/2 + y, -z", "", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.SymRot(1, 1, 1), -1.0f);
+             EXPECT_EQ(m.SymRot(2, 2, 1), 1.0f);
+             EXPECT_EQ(m.SymTrans(2, 1), 0.5f);
+             EXPECT_EQ(m.SymRot(3, 3, 1), -1.0f);
+         }},
+        // Whole cells with a fraction, and ten cells or more, which the
+        // window shows as they are.
+        {4, "1.5000 -1x  0y  0z ,.0000  0x  1y  1z ,12.0000  1x  0y  0z ", "", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.SymRot(1, 1, 1), -1.0f);
+             EXPECT_EQ(m.SymTrans(1, 1), 1.5f);
+             EXPECT_EQ(m.SymTrans(3, 1), 12.0f);
          }},
         // Values Adjust takes, and the stereo 0 it stores as 1 itself.
         {23, "10, 1, 10, 4.0, 1., 0", "", "",
@@ -948,23 +961,21 @@ TEST(StructureFileReader, FromPaths) {
 // A translation of a whole cell or more (an operation typed as "x+1") is
 // written with its integer digits; reading it back must keep them, or every
 // saved code of that operation would point one cell away after the load.
-// Whole cells up to nine, and parts of a cell, load as saved. A translation
-// the Parameters window cannot show (whole cells with a fraction, ten cells
-// or more) would lose its whole cells at the window's next Close: Load keeps
-// its part within the cell and names it.
+// Every translation loads as saved, whole cells with a fraction and ten
+// cells or more too, as the Parameters window and the CIF import keep them:
+// the window's text of it reads back as the same float.
 TEST(StructureFileReader, SymmetryTranslationsKeepWholeCells) {
     struct Case {
         const char* line;
         float t1, t2, t3;
-        std::string named;
     } cases[] = {
-        {".0000  1x  0y  0z ,.5000  0x  1y  0z ,-.2500  0x  0y  1z ", 0.0f, 0.5f, -0.25f, ""},
-        {"1.0000  1x  0y  0z ,-9.0000  0x  1y  0z ,.3333  0x  0y  1z ", 1.0f, -9.0f, 0.3333f, ""},
-        {"1.0000  1x  0y  0z ,1.5000  0x  1y  0z ,2.2500  0x  0y  1z ", 1.0f, 0.5f, 0.25f,
-         "symmetry operation 1 translation 2 = 1.5 and symmetry operation 1 translation 3 = 2.25"},
-        {"-1.0000 -1x  0y  0z ,-1.5000  0x -1y  0z ,12.0000  0x  0y -1z ", -1.0f, -0.5f, 0.0f,
-         "symmetry operation 1 translation 2 = -1.5 and symmetry operation 1 translation 3 = 12"},
-        {"x+1.5, y-1.5, 1/2+z", 0.5f, -0.5f, 0.5f, ""},  // a typed card reads as any card does
+        {".0000  1x  0y  0z ,.5000  0x  1y  0z ,-.2500  0x  0y  1z ", 0.0f, 0.5f, -0.25f},
+        {"1.0000  1x  0y  0z ,-9.0000  0x  1y  0z ,.3333  0x  0y  1z ", 1.0f, -9.0f, 0.3333f},
+        {"1.0000  1x  0y  0z ,1.5000  0x  1y  0z ,2.2500  0x  0y  1z ", 1.0f, 1.5f, 2.25f},
+        {"-1.0000 -1x  0y  0z ,-1.5000  0x -1y  0z ,12.0000  0x  0y -1z ", -1.0f, -1.5f, 12.0f},
+        {"-10.3333333  1x  0y  0z ,123456.7  0x  1y  0z ,-1.6666666  0x  0y  1z ", -10.3333333f, 123456.7f,
+         -1.6666666f},
+        {"x+1.5, y-1.5, 1/2+z", 1.5f, -1.5f, 0.5f},  // a typed card reads as any card does
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -975,15 +986,11 @@ TEST(StructureFileReader, SymmetryTranslationsKeepWholeCells) {
         EXPECT_EQ(f.m->SymTrans(2, 1), c.t2);
         EXPECT_EQ(f.m->SymTrans(3, 1), c.t3);
         EXPECT_EQ(f.m->AtomCount, 2);
-        if (c.named.empty()) {
-            EXPECT_TRUE(f.messages.shown.empty());
-        } else {
-            ASSERT_EQ(f.messages.shown.size(), 1u);
-            EXPECT_NE(f.messages.shown[0].message.find(c.named), std::string::npos) << f.messages.shown[0].message;
-            EXPECT_NE(f.messages.shown[0].explanation.find("kept its part within one cell"), std::string::npos);
-        }
+        EXPECT_TRUE(f.messages.shown.empty());
         // What the Parameters window shows reads back as what was loaded.
-        for (int i = 1; i <= 3; ++i) EXPECT_EQ(TranslationReadBack(f.m->SymTrans(i, 1)), f.m->SymTrans(i, 1));
+        Model back;
+        ParseEquivalentPosition(back, FormatEquivalentPosition(*f.m, 1));
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(back.SymTrans(i, 1), f.m->SymTrans(i, 1));
     }
 
     // The round trip keeps the saved selection where it was.

@@ -39,10 +39,10 @@ std::unique_ptr<Model> FullModel() {
     m->SymCount = MaxSymOps;
     for (int s = 1; s <= MaxSymOps; ++s)
         for (int i = 1; i <= 3; ++i) {
-            // Within a cell, or whole cells (up to nine): what the Parameters
-            // window can show, and so what the program makes.
-            m->SymTrans(i, s) = pick(0, 3) == 0 ? static_cast<float>(pick(-9, 9))
-                                                : static_cast<float>(pick(-11, 11)) / 12.0f;
+            // Within a cell, whole cells, whole cells with a fraction, ten
+            // cells and more: a saved 1.5 must not come back as .5.
+            m->SymTrans(i, s) = pick(0, 3) == 0 ? static_cast<float>(pick(-30, 30))
+                                                : static_cast<float>(pick(-300, 300)) / 12.0f;
             // Every output row with a letter, as the program makes them.
             do {
                 for (int j = 1; j <= 3; ++j) m->SymRot(j, i, s) = static_cast<float>(pick(-1, 1));

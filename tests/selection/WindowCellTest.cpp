@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/AppTestSupport.h"
 #include "selection/WindowCell.h"
@@ -166,13 +167,15 @@ TEST(WindowCellGui, RemoveUnitCellTakesTheCellOutAndListsTheRest) {
 // atom codes can name: a message naming the field, the dialog stays open
 // with the typed text, and nothing else changes.
 TEST(WindowCellGui, ACentreThatIsNotThreeNumbersIsRefusedAndTheDialogStaysOpen) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"0.5,0.5", CentreMessage},          {"abc", CentreMessage},
-        {"0.5", CentreMessage},              {"0.5,x,0.5", CentreMessage},
-        {"3,5,0.5,0.5", CentreMessage},      {"4.5,0.5,0.5", CentreOutOfReachMessage},
-        {"1e30,0,0", CentreOutOfReachMessage}, {"0.5 -4 0.5", CentreOutOfReachMessage},
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"0.5,0.5", CentreMessage, false},          {"abc", CentreMessage, false},
+        {"0.5", CentreMessage, false},              {"0.5,x,0.5", CentreMessage, false},
+        {"3,5,0.5,0.5", CentreMessage, false},      {"4.5,0.5,0.5", CentreOutOfReachMessage, false},
+        {"1e30,0,0", CentreOutOfReachMessage, false}, {"0.5 -4 0.5", CentreOutOfReachMessage, false},
+        // Decimal commas at comma separators: more commas than three numbers need.
+        {"0,5,0,5,0,5", CentreMessage, true},       {"0,5 0,5 0,5", CentreMessage, true},
     };
-    for (const auto& [typed, message] : cases) {
+    for (const auto& [typed, message, decimalComma] : cases) {
         SCOPED_TRACE(typed);
         CellDialog d;
         d.setReport("earlier row");
@@ -187,6 +190,7 @@ TEST(WindowCellGui, ACentreThatIsNotThreeNumbersIsRefusedAndTheDialogStaysOpen) 
         QTest::keyClick(w->TextField1, Qt::Key_Return);
         ASSERT_EQ(d.t.messages.shown.size(), 1u);
         EXPECT_EQ(d.t.messages.shown[0].message, message);
+        EXPECT_EQ(d.t.messages.shown[0].explanation.find("Use a point") != std::string::npos, decimalComma);
         EXPECT_TRUE(d.m().WindowCellOpen);
         EXPECT_EQ(d.cell(), w);
         EXPECT_EQ(w->TextField1->text(), typed);

@@ -89,6 +89,9 @@ TEST_F(UnitCellCommandTest, CentreMustBeThreeNumbers) {
         {"abc", false},         {"a,b,c", false},          {"0.5,abc,0.5", false},  {"0.5,0.5,0.5,0.5", false},
         {"0.5x,0.5,0.5", false}, {"0.5,0.5,", false},     {"0.5;0.5;0.5", false},
         {"0,5 0,5 0,5", false, true}, {"0,5\t0,25\t-1,5e-1", false, true}, {"0,5 0,5", false},
+        // More commas than three numbers need, with no point: decimal commas.
+        {"0,5,0,5,0,5", false, true}, {"0,5,0,25,1", false, true}, {"0.5,0.5,0.5,0.5", false},
+        {"0,5,", false},
     };
     for (const auto& c : cases) {
         SetUp();
