@@ -395,6 +395,21 @@ std::vector<std::string> atomSiteLoop(const std::string& column, const std::vect
 // with the file, and a message names the atoms. 0.2 itself is above the
 // threshold once widened; a standard uncertainty is read past; "?" and a U
 // at or below 0.2 stay as they were.
+// Labels named in the message show their control characters written out.
+TEST(CifImport, LabelsNamedForTheirIsotropicValueShowTheirControlCharacters) {
+    Fixture one;
+    one.import(lines(atomSiteLoop("U", {"C\x01 C 0.2 0.3 0.4 0.2 Uiso 1"})), "iso.cif");
+    ASSERT_EQ(one.messages.shown.size(), 1u);
+    EXPECT_EQ(one.messages.shown[0].message.rfind("The U value of C\\x01 in iso.cif is above 0.2", 0), 0u)
+        << one.messages.shown[0].message;
+    Fixture two;
+    two.import(lines(atomSiteLoop("U", {"C\x01 C 0.2 0.3 0.4 0.2 Uiso 1", "H\x7F H 0.3 0.4 0.5 0.3 Uiso 1"})),
+               "iso.cif");
+    ASSERT_EQ(two.messages.shown.size(), 1u);
+    const std::string& explanation = two.messages.shown[0].explanation;
+    EXPECT_NE(explanation.find("as the file gives them: C\\x01 and H\\x7F."), std::string::npos) << explanation;
+}
+
 TEST(CifImport, UAboveTypeSixThresholdIsStoredAsItsB) {
     Fixture f;
     f.import(lines(atomSiteLoop("U", {"C1 C 0.1 0.2 0.3 0.05 Uiso 1", "C2 C 0.2 0.3 0.4 0.2 Uiso 1",
