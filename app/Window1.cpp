@@ -275,7 +275,8 @@ void Window1::PushButtonBond_Pressed() {
 void Window1::PushButtonOrient_Pressed() {
     Model& m = app_.model();
     if (m.ListCount == 0) {
-        m.messages().showMessage(NoAtomsSelectedMessage);
+        // Choose would find nothing to choose in a structure without atoms.
+        m.messages().showMessage(m.AtomCount >= 1 ? NoAtomsSelectedMessage : StructureHasNoAtomsMessage);
         return;
     }
     m.CommandMode = "Orient";
@@ -287,7 +288,8 @@ void Window1::PushButtonOrient_Pressed() {
 void Window1::PushButtonGraph_Pressed() {
     Model& m = app_.model();
     if (m.ListCount == 0) {
-        m.messages().showMessage(NoAtomsSelectedMessage);
+        // Choose would find nothing to choose in a structure without atoms.
+        m.messages().showMessage(m.AtomCount >= 1 ? NoAtomsSelectedMessage : StructureHasNoAtomsMessage);
         return;
     }
     m.CommandMode = "Graph";
@@ -335,8 +337,13 @@ void Window1::PushButtonQuick_Pressed() {
     m.SearchMaxDistance = 2.0f;
     ApplyAtomRun(m, "Choose");  // the asymmetric unit, whatever the last command was
 
-    windows.pressButton(ToolWindow::Orient, QStringLiteral("PushButton3"));  // Best Plane
-    windows.close(ToolWindow::Orient);
+    if (n >= 3 || m.ListCount >= 3) {
+        windows.pressButton(ToolWindow::Orient, QStringLiteral("PushButton3"));  // Best Plane
+        windows.close(ToolWindow::Orient);
+    } else if (n >= 1) {
+        // Best Plane would advise choosing first, which Quick Start has just done.
+        m.messages().showMessage(QuickStartTooFewAtomsMessage);
+    }  // no atom at all: the run has said so
 
     m.BondInstrCount = 1;
     const float bond[9] = {1.0f, static_cast<float>(n), 1.0f, static_cast<float>(n), 1.7f, 0.9f, 0.04f, 5.0f, 1.0f};

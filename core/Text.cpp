@@ -223,16 +223,28 @@ std::string JoinAsList(const std::vector<std::string>& items) {
     return out;
 }
 
-std::string FileValueForMessage(std::string_view text, std::int64_t longest) {
+std::string ControlCharactersShown(std::string_view text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string shown;
-    for (char c : Trim(text)) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            shown += "\xEF\xBF\xBD";
-        else
+    shown.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+            shown += "\\x";
+            shown += Hex[byte >> 4];
+            shown += Hex[byte & 0x0F];
+        } else {
             shown += c;
+        }
     }
-    if (CharLength(shown) > longest) shown = Left(shown, longest) + "...";
     return shown;
+}
+
+std::string FileValueForMessage(std::string_view text, std::int64_t longest) {
+    // Cut before the control characters are written out, so that none is cut in half.
+    const std::string value = Trim(text);
+    if (CharLength(value) > longest) return ControlCharactersShown(Left(value, longest)) + "...";
+    return ControlCharactersShown(value);
 }
 
 }  // namespace ovalyx

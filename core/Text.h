@@ -70,9 +70,15 @@ std::vector<std::string> SplitLines(std::string_view text);
 // The items as a message names them: "a", "a and c", "a, b and c".
 std::string JoinAsList(const std::vector<std::string>& items);
 
-// A value read from a file as a message shows it: trimmed, each control
-// character (a NUL byte, say) as U+FFFD, and cut after `longest` characters
-// with "...".
+// The text with each control character but the tab shown as a backslash,
+// "x" and two hex digits: a NUL byte as \x00, a carriage return as \x0D,
+// DEL as \x7F. A message box would drop such characters, break its line at
+// them or end the text there; written out, the user can find them.
+std::string ControlCharactersShown(std::string_view text);
+
+// A value read from a file as a message shows it: trimmed, cut after
+// `longest` characters with "...", and its control characters shown
+// (ControlCharactersShown).
 std::string FileValueForMessage(std::string_view text, std::int64_t longest = 24);
 
 }  // namespace ovalyx

@@ -39,8 +39,9 @@ std::string RefusalExplanation(bool decimalComma, std::string_view rest) {
 
 std::string QuotedForMessage(std::string_view text) {
     constexpr std::int64_t Longest = 60;
-    if (CharLength(text) <= Longest) return "\"" + std::string(text) + "\"";
-    return "\"" + Left(text, Longest) + "\xE2\x80\xA6\"";
+    // Cut before the control characters are written out, so that none is cut in half.
+    if (CharLength(text) <= Longest) return "\"" + ControlCharactersShown(text) + "\"";
+    return "\"" + ControlCharactersShown(Left(text, Longest)) + "\xE2\x80\xA6\"";
 }
 
 std::string TooLargeMessage(std::string_view field, std::string_view bound, std::string_view typed) {

@@ -28,7 +28,8 @@ bool MoreCommasThanSeparators(std::string_view text, int count);
 // was written with decimal commas, followed by `rest`.
 std::string RefusalExplanation(bool decimalComma, std::string_view rest = {});
 
-// A typed text to quote in a message: a long one is cut.
+// A typed text, or a line of a file, to quote in a message: a long one is
+// cut, and control characters are shown (ControlCharactersShown).
 std::string QuotedForMessage(std::string_view text);
 
 // "<field> takes at most <bound>: "<typed>" is too large."

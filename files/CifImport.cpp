@@ -694,12 +694,16 @@ void reportIsotropicValues(Model& m, const CifReader& reader, const std::string&
     const std::string squareAngstroms = " \xC3\x85\xC2\xB2";
     // "The U value of C1 in a.cif is" or "The U values of 3 atoms in a.cif are".
     auto subject = [&](const std::vector<std::string>& atoms) {
-        if (atoms.size() == 1) return "The " + kind + " value of " + atoms.front() + " in " + fileName + " is";
+        if (atoms.size() == 1)
+            return "The " + kind + " value of " + ControlCharactersShown(atoms.front()) + " in " + fileName + " is";
         return "The " + kind + " values of " + PlainIntegerText(static_cast<std::int64_t>(atoms.size())) +
                " atoms in " + fileName + " are";
     };
     auto named = [](const std::vector<std::string>& atoms) {
-        return atoms.size() == 1 ? std::string(".") : ": " + JoinAsList(atoms) + ".";
+        if (atoms.size() == 1) return std::string(".");
+        std::vector<std::string> shown;
+        for (const std::string& atom : atoms) shown.push_back(ControlCharactersShown(atom));
+        return ": " + JoinAsList(shown) + ".";
     };
     if (const std::vector<std::string>& atoms = reader.isotropicOtherKind(); !atoms.empty()) {
         const bool one = atoms.size() == 1;
@@ -742,7 +746,7 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
     if (noAtoms) form.TextField10.clear();
     if (const std::vector<std::string>& rows = reader.symmetryRowsNotOperations(); !rows.empty()) {
         std::vector<std::string> named;
-        for (std::size_t k = 0; k < rows.size() && k < 5; ++k) named.push_back("\"" + rows[k] + "\"");
+        for (std::size_t k = 0; k < rows.size() && k < 5; ++k) named.push_back(QuotedForMessage(rows[k]));
         if (rows.size() > 5) named.push_back(PlainIntegerText(static_cast<std::int64_t>(rows.size() - 5)) + " more");
         m.messages().showMessage("The file " + fileName + " lists symmetry rows that are not operations: " +
                                      JoinAsList(named) + ".",

@@ -629,7 +629,7 @@ void Reader::readAtoms() {
 // A coordinate that is no number, or more than one, reads as 0 and is named.
 void Reader::readAtomLine(std::string text) {
     text = WithCoordinatesAsNumbers(text, [&](std::string_view name, std::size_t k, std::string_view value) {
-        number(value, "atom " + Trim(name) + " " + std::string(1, "xyz"[k - 1]));
+        number(value, "atom " + ControlCharactersShown(Trim(name)) + " " + std::string(1, "xyz"[k - 1]));
     });
     if (!ParseAtomLine(m_, text).stored) return;
     // A coordinate the Parameters window would refuse reads as 0 and is named.
@@ -639,7 +639,7 @@ void Reader::readAtomLine(std::string text) {
         if (CoordinateInRange(m_.AtomXYZ(j, n))) continue;
         m_.AtomXYZ(j, n) = 0.0f;
         const std::string given = fields ? (j == 1 ? fields->x : j == 2 ? fields->y : fields->z) : std::string();
-        nameOutOfRange(given, "atom " + Trim(m_.AtomName(n)) + " " + std::string(1, "xyz"[j - 1]));
+        nameOutOfRange(given, "atom " + ControlCharactersShown(Trim(m_.AtomName(n))) + " " + std::string(1, "xyz"[j - 1]));
     }
 }
 
@@ -680,7 +680,7 @@ void Reader::readThermal() {
         // A line in the writer's form is the atom's record as it was saved,
         // whatever its first value (an imported atom without U, the cell's
         // corner atom); only a line that gives less becomes the sphere.
-        const std::string what = "atom " + m_.AtomName(n) + " thermal ";
+        const std::string what = "atom " + ControlCharactersShown(m_.AtomName(n)) + " thermal ";
         // Values the Thermal Parameters window would refuse read as 0.
         const float first = number(f.field[0], what + "value 1", ThermalCoefficientInRange);
         // A type with more after its number is named, not taken for a line

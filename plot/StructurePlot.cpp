@@ -250,7 +250,7 @@ StructurePlotOutcome DrawStructurePlot(Model& m, DrawingSurface& surface, const 
 }
 
 void ShowStructurePlotMessages(Model& m, const StructurePlotOutcome& outcome) {
-    for (std::int64_t i = 0; i < outcome.bondListFullPanels; ++i) m.messages().showMessage(std::string(BondListFullMessage));
+    if (outcome.bondListFullPanels > 0) m.messages().showMessage(std::string(BondListFullMessage));
 }
 
 }  // namespace ovalyx

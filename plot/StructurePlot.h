@@ -49,8 +49,8 @@ inline constexpr float ParallelEyeDistance = 1.0e6f;
 // warnings over it.
 StructurePlotOutcome DrawStructurePlot(Model& m, DrawingSurface& g, const StructurePlotOptions& options);
 
-// Shows, through m.messages(), what a plot drawing recorded: the full bond
-// list once per panel that filled it.
+// Shows, through m.messages(), what a plot drawing recorded: a full bond
+// list once, however many panels filled it.
 void ShowStructurePlotMessages(Model& m, const StructurePlotOutcome& outcome);
 
 }  // namespace ovalyx

@@ -106,6 +106,14 @@ void ShowNotSaved(Model& m, const std::string& explanation) {
     m.messages().showMessage("The picture was not saved.", explanation);
 }
 
+// A printed or exported plot tells what its drawing has to tell itself; the
+// plot window, which the command may have just opened, says it no second time.
+void TellInsteadOfPlotWindow(App& app, std::int64_t kind) {
+    if (kind != PlotDrawingKind) return;
+    if (auto* graph = dynamic_cast<WindowGraph*>(app.registry().instance(ToolWindow::Graph)))
+        graph->skipDrawingReport();
+}
+
 // The picture as PNG file contents; empty when it cannot be encoded.
 QByteArray EncodePNG(const QImage& picture) {
     QByteArray bytes;
@@ -119,6 +127,7 @@ QByteArray EncodePNG(const QImage& picture) {
 
 void PrintPlot(App& app, std::int64_t kind) {
     Model& m = app.model();
+    TellInsteadOfPlotWindow(app, kind);  // before the dialogs let the window paint
     PageSetup setup;
     // Full resolution: the page is drawn at the printer's own resolution.
     if (!PreparePrinter(setup, app.printDialogs, m.PrinterSettings, true)) return;
@@ -143,6 +152,7 @@ void SavePlotPNG(App& app, std::int64_t kind) {
     // The picture takes the plot window's size, opening it when closed.
     WindowGraph* graph = app.registry().reach<WindowGraph>(ToolWindow::Graph);
     if (!graph) return;
+    TellInsteadOfPlotWindow(app, kind);
     const PictureSize size = ExportPictureSize(graph->width(), graph->height(), m.PrintScale);
     QImage picture;
     if (size.width >= 1 && size.height >= 1)

@@ -101,9 +101,15 @@ void WindowGraph::Event_Opening() {
     const Window1& main = app().mainWindow();
     move(main.Left() + 10, main.Top() + 80);
     ApplyGraphWindowSize(model(), *this);
+    reportDue_ = true;
 }
 
-void WindowGraph::repaintDrawing() { Canvas1->update(); }
+void WindowGraph::drawForCommand() {
+    reportDue_ = true;
+    Canvas1->update();
+}
+
+void WindowGraph::repaintDrawing() { drawForCommand(); }
 
 void WindowGraph::resizeEvent(QResizeEvent* event) {
     ToolWindowBase::resizeEvent(event);
@@ -132,6 +138,8 @@ StructurePlotOptions WindowGraph::plotOptions() const {
 
 void WindowGraph::Canvas1_Paint(QPainter& painter) {
     PaintingScope painting;
+    const bool report = reportDue_;
+    reportDue_ = false;
     if (CheckBox5->isChecked()) return;  // the backdrop shows the alignment picture
     Model& m = model();
     StructurePlotOutcome outcome;
@@ -140,10 +148,13 @@ void WindowGraph::Canvas1_Paint(QPainter& painter) {
         g.setPenSize(m.LineWidth);
         outcome = DrawStructurePlot(m, g, plotOptions());
     }
-    ShowStructurePlotMessages(m, outcome);  // shown once painting is over
+    // No message box inside a paint: told once painting is over.
+    if (report && outcome.bondListFullPanels > 0)
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { ShowStructurePlotMessages(model(), outcome); }, Qt::QueuedConnection);
 }
 
-void WindowGraph::PushButton1_Pressed() { Canvas1->update(); }
+void WindowGraph::PushButton1_Pressed() { drawForCommand(); }
 
 void WindowGraph::PushButton3_Pressed() { SavePlotPNG(app(), PlotDrawingKind); }
 

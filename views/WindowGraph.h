@@ -43,6 +43,15 @@ public:
     void Event_Opening() override;
     void repaintDrawing() override;
 
+    // What a drawing has to tell ("Maximum number of bonds exceeded.") is
+    // told once per command that draws: the opening, Graph and the boxes,
+    // and a repaint asked for by a command report after their first paint,
+    // once painting is over; a repaint of the system's own (exposure,
+    // resizing by hand) tells nothing. A command whose printed or exported
+    // drawing has told it already calls this, so the screen says it no
+    // second time.
+    void skipDrawingReport() { reportDue_ = false; }
+
     // The toolbar for the current size: one row above the canvas when the
     // window is wider than 749, else the buttons in a second row.
     void Event_Resized();
@@ -59,6 +68,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // A command asks for a drawing: the next paint reports.
+    void drawForCommand();
+
+    bool reportDue_ = false;
 };
 
 // Designed size of the plot window, in points.

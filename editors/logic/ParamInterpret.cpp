@@ -165,6 +165,14 @@ std::optional<ParamFormProblem> refusal(std::string_view typed, Usable usable, s
     return ParamFormProblem{std::move(message), usable(DecimalCommasAsPoints(typed))};
 }
 
+// Whether an atom line that splits into fields leaves its name empty
+// (", 0.1, 0.2, 0.3"), or gives CIF's "?" or "." for an unknown label: no
+// atom could be found by such a name again.
+bool atomLineWithoutName(std::string_view line) {
+    const std::optional<AtomLineFields> f = SplitAtomLine(line);
+    return f && (f->name.empty() || (f->cifStyle && (f->name == "?" || f->name == ".")));
+}
+
 // Operations typed or imported, up to the first blank line.
 void readEquivalentPositions(Model& m, const ParamForm& form) {
     m.SymCount = 0;
@@ -348,6 +356,11 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
     for (const std::string& line : SplitLines(form.TextField10)) {
         const std::string text = CollapseSpaces(line);
         if (text.empty() || atoms++ == MaxAtoms) break;
+        if (atomLineWithoutName(text))
+            return ParamFormProblem{"The atom line " + QuotedForMessage(text) +
+                                        " gives no atom name: a line takes a name before its coordinates, such as "
+                                        "C1, 0.25, 0.5, 0.125.",
+                                    false};
         if (auto problem = refusal(text, atomLineUsable,
                                    "The atom line " + QuotedForMessage(text) +
                                        " takes a name and three fractional coordinates from -1000 to 1000, such as "

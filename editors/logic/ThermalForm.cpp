@@ -84,7 +84,9 @@ bool holdsType(const ThermalLineFields& f) { return f.values.size() == 7 && begi
 
 // Six coefficients, and a type where the line gives one, all usable.
 bool thermalValuesUsable(const ThermalLineFields& f) {
-    if (f.values.size() < 6) return false;
+    // A line without a name (", 0.01, ...") would be matched to no atom, or
+    // to one whose name is empty.
+    if (f.name.empty() || f.values.size() < 6) return false;
     for (std::size_t k = 0; k < 6; ++k)
         if (!coefficientUsable(f.values[k])) return false;
     return !holdsType(f) || typeUsable(f.values[6]);
@@ -176,7 +178,7 @@ bool InterpretThermalForm(Model& m, ThermalForm& form) {
             }
         }
         if (n == 0) {
-            m.messages().showMessage("Atom name " + f.name + " does not match previous names. Please check values.");
+            m.messages().showMessage("Atom name " + ControlCharactersShown(f.name) + " does not match previous names. Please check values.");
             return false;
         }
         for (std::int64_t k = 1; k <= 6; ++k) m.AtomThermal(k, n) = ReadFloat(f.values[static_cast<std::size_t>(k - 1)]);

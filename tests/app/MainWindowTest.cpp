@@ -377,20 +377,27 @@ TEST(MainWindow, ReportListOfManyRowsShowsAsFastAsAPlainList) {
     EXPECT_LE(list, 10 * reference + 250) << list << " ms against " << reference << " ms";
 }
 
+// Without atoms (after New) choosing first would not help: the message
+// says what is missing instead.
 TEST(MainWindow, GraphAndOrientRefusedWithoutSelectedAtoms) {
     FakeWindows fakes;
-    for (const char* name : {"PushButtonGraph", "PushButtonOrient"}) {
-        TestApp t;
-        t.app->registry().show(ToolWindow::Kind);
-        t.m().CommandMode = "Angles";
-        button(t.main(), name)->click();
-        ASSERT_EQ(t.messages.shown.size(), 1u) << name;
-        EXPECT_EQ(t.messages.shown[0].message, " No atoms selected.  Use CHOOSE command first.");
-        EXPECT_TRUE(t.m().WindowKindOpen) << name;
-        EXPECT_EQ(t.m().CommandMode, "Angles");
-        EXPECT_EQ(t.m().AutoScale, 0);
-        EXPECT_FALSE(t.m().WindowGraphOpen);
-        EXPECT_FALSE(t.m().WindowOrientOpen);
+    for (const std::int64_t atoms : {3, 0}) {
+        for (const char* name : {"PushButtonGraph", "PushButtonOrient"}) {
+            SCOPED_TRACE(std::to_string(atoms) + " atoms");
+            TestApp t;
+            t.m().AtomCount = atoms;
+            t.app->registry().show(ToolWindow::Kind);
+            t.m().CommandMode = "Angles";
+            button(t.main(), name)->click();
+            ASSERT_EQ(t.messages.shown.size(), 1u) << name;
+            EXPECT_EQ(t.messages.shown[0].message,
+                      atoms ? " No atoms selected.  Use CHOOSE command first." : "The structure has no atoms.");
+            EXPECT_TRUE(t.m().WindowKindOpen) << name;
+            EXPECT_EQ(t.m().CommandMode, "Angles");
+            EXPECT_EQ(t.m().AutoScale, 0);
+            EXPECT_FALSE(t.m().WindowGraphOpen);
+            EXPECT_FALSE(t.m().WindowOrientOpen);
+        }
     }
 }
 

@@ -172,6 +172,38 @@ TEST(QuickStart, AFullSelectedAtomListIsAnnouncedAndTheRestStillRuns) {
     EXPECT_EQ(m.CommandMode, "graph");
 }
 
+// Best Plane's advice to choose first would lead nowhere after Quick Start
+// has chosen every atom: a structure of fewer than three atoms is told so,
+// and Best Plane is not pressed. Images chosen before still count.
+TEST(QuickStart, TooFewAtomsForAPlaneAreToldAsTheStructures) {
+    const std::string tooFew =
+        "message The structure has fewer than 3 atoms, too few to define a plane. The view stays as it was.";
+    struct Case {
+        std::int64_t atoms, listed;
+        std::vector<std::string> journal;
+    };
+    const Case cases[] = {
+        {0, 0, {"ask", "message The structure has no atoms.", "open Graph"}},  // said once
+        {1, 0, {"ask", tooFew, "open Graph"}},
+        {2, 0, {"ask", tooFew, "open Graph"}},
+        {1, 1, {"ask", tooFew, "open Graph"}},  // the image and atom 1: two places
+        {2, 1, {"ask", "open Orient", "press Orient.3", "close Orient", "open Graph"}},  // three
+        {3, 0, {"ask", "open Orient", "press Orient.3", "close Orient", "open Graph"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.atoms) + " atoms, " + std::to_string(c.listed) + " listed");
+        QuickRig rig;
+        Model& m = rig.t.m();
+        m.AtomCount = c.atoms;
+        m.ListCount = c.listed;  // the rig lists an image of atom 1 and atom 2
+        FakeToolWindow::journal().clear();
+        rig.press(3);
+        EXPECT_EQ(FakeToolWindow::journal(), c.journal);
+        EXPECT_EQ(m.BondInstrCount, 1);
+        EXPECT_EQ(m.CommandMode, "graph");
+    }
+}
+
 TEST(QuickStart, TheMenuItemPressesTheButton) {
     QuickRig rig;
     rig.t.main().refreshMenuEnabling();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Text.h"
 #include "core/TypedRefusal.h"
 
 using namespace ovalyx;
@@ -49,4 +50,27 @@ TEST(TypedRefusal, ExplanationAndTooLargeMessage) {
     const std::string longText(100, '9');
     EXPECT_EQ(TooLargeMessage("Maximum distance", "3", longText),
               "Maximum distance takes at most 3: \"" + std::string(60, '9') + "\xE2\x80\xA6\" is too large.");
+}
+
+// A quoted text shows its control characters written out, so that a message
+// box neither drops them, breaks its line at them nor ends the text at a NUL;
+// a tab, which separates fields, stays. A long text is cut first, so no
+// character is cut in half.
+TEST(TypedRefusal, QuotedTextShowsItsControlCharacters) {
+    const struct {
+        std::string text, quoted;
+    } cases[] = {
+        {std::string("C1\0, 0.1", 8), "\"C1\\x00, 0.1\""},
+        {"a\x01" "b\x1F" "c\x7F", "\"a\\x01b\\x1Fc\\x7F\""},
+        {"one\rtwo\nthree", "\"one\\x0Dtwo\\x0Athree\""},
+        {"C1\t0.1\t0.2", "\"C1\t0.1\t0.2\""},
+        {"\xC3\x85ngstr\xC3\xB6m \\x", "\"\xC3\x85ngstr\xC3\xB6m \\x\""},
+        {std::string(59, '9') + "\x02" + "99", "\"" + std::string(59, '9') + "\\x02\xE2\x80\xA6\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QuotedForMessage(c.text), c.quoted) << c.quoted;
+
+    // A file's value in a message: the same, trimmed and cut shorter.
+    EXPECT_EQ(FileValueForMessage(std::string(" 5.4\0" "3 ", 7)), "5.4\\x00" "3");
+    EXPECT_EQ(FileValueForMessage("\x1B[31m"), "\\x1B[31m");
+    EXPECT_EQ(FileValueForMessage(std::string(30, '\x01'), 3), "\\x01\\x01\\x01...");
 }

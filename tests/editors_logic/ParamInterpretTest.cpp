@@ -807,6 +807,76 @@ TEST(ParamInterpret, UsualWritingsAreTaken) {
     }
 }
 
+// A line that gives no name would make an atom no thermal line can find:
+// it is refused, naming the line, with nothing stored. CIF's "?" and "."
+// stand for no label.
+TEST(ParamInterpret, AtomLinesWithoutANameAreRefused) {
+    const std::vector<std::string> nameless = {
+        ", 0.1, 0.2, 0.3",
+        " , 0.1, 0.2, 0.3, 0.05",
+        ",0.1,0.2,0.3",
+        "? C 0.1 0.2 0.3 0.05 Uiso 1",
+        ". C 0.1 0.2 0.3 ?",
+    };
+    for (const std::string& line : nameless) {
+        SCOPED_TRACE(line);
+        auto mp = freshModel();
+        Model& m = *mp;
+        test::RecordingMessages messages;
+        m.Messages = &messages;
+        ParamForm first;
+        first.TextField10 = "N1, 0.5, 0.5, 0.5";
+        ASSERT_TRUE(InterpretParamForm(m, first));
+        ParamForm f = first;
+        f.TextField10 = "C1, 0.1, 0.1, 0.1\n" + line + "\nC2, 0.2, 0.2, 0.2";
+        EXPECT_FALSE(InterpretParamForm(m, f));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].message, "The atom line \"" + CollapseSpaces(line) +
+                                                 "\" gives no atom name: a line takes a name before its "
+                                                 "coordinates, such as C1, 0.25, 0.5, 0.125.");
+        EXPECT_EQ(messages.shown[0].explanation, "Nothing was changed.");
+        ASSERT_EQ(m.AtomCount, 1);
+        EXPECT_EQ(m.AtomName(1), "N1");
+    }
+    // A name of one character, "?" written before commas among them, is a name.
+    for (const std::string line : {"?, 0.1, 0.2, 0.3", "X 0.1 0.2 0.3", "C1 ? 0.1 0.2 0.3 0.05"}) {
+        SCOPED_TRACE(line);
+        auto mp = freshModel();
+        test::RecordingMessages messages;
+        mp->Messages = &messages;
+        ParamForm f;
+        f.TextField10 = line;
+        EXPECT_TRUE(InterpretParamForm(*mp, f));
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(mp->AtomCount, 1);
+    }
+}
+
+// A refused line is quoted with its control characters written out: a
+// message box would drop a NUL byte or end the text there.
+TEST(ParamInterpret, RefusedLinesShowTheirControlCharacters) {
+    const struct {
+        std::string ParamForm::*field;
+        std::string typed, quoted;
+    } cases[] = {
+        {&ParamForm::TextField10, std::string("X1, 0.1, 0.2, 0.3\0", 18), "\"X1, 0.1, 0.2, 0.3\\x00\""},
+        {&ParamForm::TextField10, "X1, 0.1,\x01 0.2, 0.3", "\"X1, 0.1,\\x01 0.2, 0.3\""},
+        {&ParamForm::TextField10, "X1\x1B, 0.1, 0.2, q", "\"X1\\x1B, 0.1, 0.2, q\""},
+        {&ParamForm::TextField9, "x, y, z\x7F", "\"x, y, z\\x7F\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        auto mp = freshModel();
+        test::RecordingMessages messages;
+        mp->Messages = &messages;
+        ParamForm f;
+        f.*c.field = c.typed;
+        EXPECT_FALSE(InterpretParamForm(*mp, f));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_NE(messages.shown[0].message.find(c.quoted), std::string::npos) << messages.shown[0].message;
+    }
+}
+
 TEST(ParamInterpret, FillFromModel) {
     auto mp = freshModel();
     Model& m = *mp;

@@ -188,6 +188,36 @@ TEST(ThermalForm, UnusableValuesAreRefusedWithNothingStored) {
     }
 }
 
+// A line without a name is refused as any line that gives no atom, also
+// when an atom's name is empty (as a structure file may hold it): it would
+// be matched to that atom, or named as "Atom name  does not match".
+TEST(ThermalForm, LinesWithoutANameAreRefused) {
+    for (const std::string line : {", 0.1, 0.2, 0.3, 0.4, 0.5, 0.6", ",0.1,0.2,0.3,0.4,0.5,0.6, 8"}) {
+        for (const bool nameless : {false, true}) {
+            SCOPED_TRACE(line + (nameless ? " | an atom without a name" : ""));
+            Fixture f;
+            if (nameless) f.m.AtomName(2) = "";
+            ThermalForm form;
+            form.TextField1 = "C1 0.01 0.01 0.01 0 0 0\r\n" + line + "\r\n";
+            EXPECT_FALSE(InterpretThermalForm(f.m, form));
+            ASSERT_EQ(f.messages.shown.size(), 1u);
+            EXPECT_EQ(f.messages.shown[0].message.rfind("The thermal line \"" + line + "\" takes an atom name,", 0), 0u)
+                << f.messages.shown[0].message;
+            EXPECT_EQ(f.thermal(1), (std::array<float, 7>{}));
+            EXPECT_EQ(f.thermal(2), (std::array<float, 7>{}));
+        }
+    }
+}
+
+TEST(ThermalForm, AnUnknownNameShowsItsControlCharacters) {
+    Fixture f;
+    ThermalForm form;
+    form.TextField1 = std::string("C1\x01\x00 0.01 0.01 0.01 0 0 0", 25);
+    EXPECT_FALSE(InterpretThermalForm(f.m, form));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "Atom name C1\\x01\\x00 does not match previous names. Please check values.");
+}
+
 TEST(ThermalForm, BlankLineEndsTheTextAndEmptyTextReadsNothing) {
     Fixture f;
     f.m.AtomThermal(1, 2) = 0.5f;

@@ -395,6 +395,21 @@ std::vector<std::string> atomSiteLoop(const std::string& column, const std::vect
 // with the file, and a message names the atoms. 0.2 itself is above the
 // threshold once widened; a standard uncertainty is read past; "?" and a U
 // at or below 0.2 stay as they were.
+// Labels named in the message show their control characters written out.
+TEST(CifImport, LabelsNamedForTheirIsotropicValueShowTheirControlCharacters) {
+    Fixture one;
+    one.import(lines(atomSiteLoop("U", {"C\x01 C 0.2 0.3 0.4 0.2 Uiso 1"})), "iso.cif");
+    ASSERT_EQ(one.messages.shown.size(), 1u);
+    EXPECT_EQ(one.messages.shown[0].message.rfind("The U value of C\\x01 in iso.cif is above 0.2", 0), 0u)
+        << one.messages.shown[0].message;
+    Fixture two;
+    two.import(lines(atomSiteLoop("U", {"C\x01 C 0.2 0.3 0.4 0.2 Uiso 1", "H\x7F H 0.3 0.4 0.5 0.3 Uiso 1"})),
+               "iso.cif");
+    ASSERT_EQ(two.messages.shown.size(), 1u);
+    const std::string& explanation = two.messages.shown[0].explanation;
+    EXPECT_NE(explanation.find("as the file gives them: C\\x01 and H\\x7F."), std::string::npos) << explanation;
+}
+
 TEST(CifImport, UAboveTypeSixThresholdIsStoredAsItsB) {
     Fixture f;
     f.import(lines(atomSiteLoop("U", {"C1 C 0.1 0.2 0.3 0.05 Uiso 1", "C2 C 0.2 0.3 0.4 0.2 Uiso 1",
@@ -846,6 +861,9 @@ TEST(CifImport, SymmetryRowsThatAreNotOperationsAreNamed) {
          "x, y, z\r\n- x, 1/2 + y, -z\r\n", "\"x, y, 0. 5+z\" and \"x, y, - w\""},
         {{"loop_", "_symmetry_equiv_pos_as_xyz", "x, y, z", "-x+1/2, -y+.5, z-1/3", "-X,Y,-Z"},
          "x, y, z\r\n-x+1/2, -y+.5, z-1/3\r\n-X,Y,-Z\r\n", nullptr},
+        // Control characters are written out, not passed to the message box.
+        {{"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "x,y\x7F", "'x,\x01y,z'"}, "x,y,z\r\n",
+         "\"x,y\\x7F\" and \"x,\\x01y,z\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.symmetry.back());
@@ -1366,6 +1384,10 @@ TEST(CifImport, AFormThatCannotBeReadLeavesTheStructureAndWaitsToBeMended) {
          "(9 ", "(9) "},
         {"cell length beyond the form's range", "12000", "O1 O 0.4 0.5 0.6 0.05 Uiso 1", "cell length a takes",
          "12000", "12"},
+        {"label unknown", "5", "? O 0.4 0.5 0.6 0.05 Uiso 1", "\"? O 0.4 0.5 0.6 0.05 Uiso 1\" gives no atom name",
+         "? O", "O1 O"},
+        {"label inapplicable", "5", ". O 0.4 0.5 0.6 0.05 Uiso 1",
+         "\". O 0.4 0.5 0.6 0.05 Uiso 1\" gives no atom name", ". O", "O1 O"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1437,8 +1459,8 @@ TEST(CifImport, CellValuesThatCannotBeUsedAreNamed) {
         {"-0", "90", "a = -0"},
         {"-5.5", "90", "a = -5.5"},
         {"1e309", "90", "a = 1e309"},
-        {std::string("5.4\0" "3", 5), "90", "a = 5.4\xEF\xBF\xBD" "3"},
-        {std::string("\0", 1), "90", "a = \xEF\xBF\xBD"},
+        {std::string("5.4\0" "3", 5), "90", "a = 5.4\\x00" "3"},
+        {std::string("\0", 1), "90", "a = \\x00"},
         {"5", "0.0", "\xCE\xB1 = 0.0"},
         {"nan", "inf", "a = nan and \xCE\xB1 = inf"},
     };

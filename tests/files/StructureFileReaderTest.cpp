@@ -740,6 +740,11 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
          }},
         {7, "   Cl1\t0.5\tNaN\t0.5", "atom Cl1 y = NaN", Numbers,
          [](const Model& m) { EXPECT_EQ(m.AtomXYZ(2, 2), 0.0f); }},
+        // A name's control characters are written out, as the values' are.
+        {6, "   Na\x01,  nan\x02,  0.5,  0.5", "atom Na\\x01 x = nan\\x02", Numbers,
+         [](const Model& m) { EXPECT_EQ(m.AtomName(1), "Na\x01"); }},
+        {6, "   Na\x7F,  0.5,  0.5,  5000", "atom Na\\x7F z = 5000", Ranges,
+         [](const Model& m) { EXPECT_EQ(m.AtomXYZ(3, 1), 0.0f); }},
         {9, " 0.01000,  inf,  0.01000,  0.00000,  0.00000,  0.00000, 9", "atom Na1 thermal value 2 = inf", Numbers,
          [](const Model& m) {
              EXPECT_EQ(m.AtomThermal(2, 1), 0.0f);

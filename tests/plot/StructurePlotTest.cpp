@@ -149,7 +149,7 @@ TEST(DrawStructurePlot, StereoPairDrawsTwoPanels) {
 TEST(DrawStructurePlot, FullBondListIsReportedAfterThePaint) {
     struct Case {
         bool stereo;
-        int messages;
+        int panels;
     };
     for (const Case c : {Case{false, 1}, Case{true, 2}}) {
         auto m = MakeCubicModel();
@@ -162,11 +162,11 @@ TEST(DrawStructurePlot, FullBondListIsReportedAfterThePaint) {
         RecordingSurface g(800, 600);
         const StructurePlotOutcome outcome = DrawStructurePlot(*m, g, {.stereoPair = c.stereo});
         EXPECT_EQ(m->BondCount, MaxBonds);
-        EXPECT_EQ(outcome.bondListFullPanels, c.messages);
+        EXPECT_EQ(outcome.bondListFullPanels, c.panels);
         EXPECT_TRUE(messages.shown.empty()) << "nothing is shown from inside the drawing";
         ShowStructurePlotMessages(*m, outcome);
-        ASSERT_EQ(messages.shown.size(), static_cast<std::size_t>(c.messages));
-        for (const auto& s : messages.shown) EXPECT_EQ(s.message, "Maximum number of bonds exceeded.");
+        ASSERT_EQ(messages.shown.size(), 1u) << "once, however many panels filled the list";
+        EXPECT_EQ(messages.shown[0].message, "Maximum number of bonds exceeded.");
     }
     // Fewer bonds: nothing to tell.
     auto m = DepthModel();

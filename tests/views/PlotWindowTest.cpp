@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "PlotWindowSupport.h"
+#include "app/Menu.h"
 #include "app/Pictures.h"
+#include "app/Window1.h"
+#include "plot/DrawingModel.h"
 #include "views/DragRotation.h"
 #include "views/WindowGraph.h"
 
@@ -234,6 +237,71 @@ TEST(PlotWindow, DragOnTheCanvasTurnsTheViewAndRepaintsTheOpenDrawings) {
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) EXPECT_EQ(p.m().Orientation(i, j), expected.Orientation(i, j));
     EXPECT_NE(p.m().Orientation(1, 1), before(1, 1));
+}
+
+// Fifty atoms within 0.25 Å, all bonded: more bonds than the plot takes.
+void CrowdTheBondList(Model& m) {
+    m.AtomCount = 0;
+    m.ListCount = 0;
+    for (int i = 0; i < 50; ++i)
+        test::AddSphere(m, "C" + std::to_string(i + 1), 0.5f + 0.0005f * static_cast<float>(i), 0.5f, 0.5f, 0.1f, 14.0f);
+    m.BondInstrCount = 0;
+    test::SetBondInstruction(m, 1, 1.7f, 0.0f, 0.04f, 1.0f, 1.0f);
+}
+
+// The full bond list is told once per command that draws, however many
+// panels and paints the command takes; a paint of the system's own tells
+// nothing.
+TEST(PlotWindow, FullBondListIsToldOncePerCommand) {
+    PlotApp p;
+    p.m().Repaint = p.realRepaint;
+    CrowdTheBondList(p.m());
+    ScriptedDialogs dialogs(p.app());
+    dialogs.pdfFile = p.path("crowded.pdf");
+    auto told = [&p] {
+        test::RunPendingPaints();
+        const auto n = std::count_if(p.t.messages.shown.begin(), p.t.messages.shown.end(), [](const auto& s) {
+            return s.message == "Maximum number of bonds exceeded.";
+        });
+        EXPECT_EQ(static_cast<std::size_t>(n), p.t.messages.shown.size()) << "no other message";
+        p.t.messages.shown.clear();
+        return n;
+    };
+
+    QTest::mouseClick(p.t.main().PushButtonGraph, Qt::LeftButton);
+    WindowGraph* w = dynamic_cast<WindowGraph*>(p.app().registry().instance(ToolWindow::Graph));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(told(), 1) << "the Graph command";
+    QTest::mouseClick(w->CheckBox3, Qt::LeftButton);
+    ASSERT_TRUE(w->CheckBox3->isChecked());
+    EXPECT_EQ(told(), 1) << "Stereo pair: two panels";
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+    EXPECT_EQ(told(), 1) << "Graph with the stereo pair";
+    w->resize(w->width() - 40, w->height() - 30);
+    w->Canvas1->repaint();
+    EXPECT_EQ(told(), 0) << "a resize and a repaint of the system's own";
+    p.m().repaint().repaintOpenDrawings();
+    EXPECT_EQ(told(), 1) << "a repaint a command asks for";
+    dialogs.pageSetupAnswers = {true};
+    dialogs.printerAnswers = {true};
+    QTest::mouseClick(w->PushButton4, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(dialogs.pdfFile));
+    EXPECT_EQ(told(), 1) << "Print Picture: the printed pair, and the screen again";
+
+    // The menu's Print Picture and Export Picture open the closed window first.
+    dialogs.pageSetupAnswers = {true};
+    dialogs.printerAnswers = {true};
+    dialogs.saveAnswers = {p.path("crowded.png")};
+    for (const char* item : {"DrawPrint", "DrawExport"}) {
+        QTest::mouseClick(p.app().registry().instance(ToolWindow::Graph)->findChild<QPushButton*>("PushButton2"),
+                          Qt::LeftButton);
+        ASSERT_FALSE(p.m().WindowGraphOpen);
+        p.t.main().Event_MenuBarSelected();  // the menu bar opens: its items are enabled
+        p.app().MenuInstance().item(QString::fromLatin1(item))->trigger();
+        EXPECT_TRUE(p.m().WindowGraphOpen) << item;
+        EXPECT_EQ(told(), 1) << item;
+    }
+    EXPECT_TRUE(QFile::exists(p.path("crowded.png")));
 }
 
 // ---- Print Picture -------------------------------------------------------------

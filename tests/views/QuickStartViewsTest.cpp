@@ -67,8 +67,9 @@ TEST(QuickStartViews, TwoAtomsKeepTheViewAndStillDraw) {
     t.main().PushButtonQuick->click();
 
     EXPECT_EQ(m.ListCount, 2);
-    EXPECT_EQ(t.shown(), (std::vector<std::string>{"Reset all Choose, Orient, and Bond commands?",
-                                                   " At least 3 atoms are needed to define a plane. Use CHOOSE first."}));
+    EXPECT_EQ(t.shown(), (std::vector<std::string>{
+                             "Reset all Choose, Orient, and Bond commands?",
+                             "The structure has fewer than 3 atoms, too few to define a plane. The view stays as it was."}));
     for (int r = 1; r <= 3; ++r) {
         EXPECT_EQ(m.ViewOrigin(r), origin(r));
         for (int c = 1; c <= 3; ++c) EXPECT_EQ(m.Orientation(r, c), before(r, c));
