@@ -86,6 +86,10 @@ using FormRepaint = std::function<void()>;
 // is refused rather than read into memory whole.
 inline constexpr std::size_t MaxCifFileBytes = 128u * 1024u * 1024u;
 
+// The longest line a CIF may hold, in characters. A longer line outside a
+// text field refuses the file: shown in the form, it would hold the window.
+inline constexpr std::size_t MaxCifLineLength = 2048;
+
 // Imports from a stream; fileName (without folder) goes to CurrentFileName.
 // Returns false, with a message and nothing changed, when the stream cannot
 // be read, holds more than MaxCifFileBytes or holds none of the tags the
