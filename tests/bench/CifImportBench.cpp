@@ -105,7 +105,13 @@ int main(int argc, char** argv) {
     Write(folder / "digits.cif", CifHead() + "C2 C 0.1 0.2 0.3 0.", 10u << 20, '1', "\n");
     Write(folder / "nul.cif", "", 70u << 20, '\0', "");
     Write(folder / "unclosed.cif", CifHead() + "_publ_section_abstract\n;\n", 10u << 20, 'x', "\n");
+    {
+        std::ofstream out(folder / "rows.cif", std::ios::binary);
+        out << CifHead();
+        for (int k = 2; k <= 200000; ++k) out << "C" << k << " C 0.1 0.2 0.3 0.02\n";
+    }
     std::printf("each imported after caffeine.cif, through the Parameters window\n");
+    Bench("200000 atom rows", good, QString::fromStdString((folder / "rows.cif").string()));
     Bench("atom row ending in 10 MB of digits", good, QString::fromStdString((folder / "digits.cif").string()));
     Bench("70 MB of NUL bytes", good, QString::fromStdString((folder / "nul.cif").string()));
     Bench("unclosed 10 MB text field", good, QString::fromStdString((folder / "unclosed.cif").string()));
