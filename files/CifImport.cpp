@@ -881,8 +881,9 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines,
     if (const std::optional<CifReader::OverlongLine> overlong = reader.overlongLine()) {
         form = before;
         reportUnreadable(m, fileName,
-                         "A CIF line holds at most " + PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength)) +
-                             " characters.",
+                         "The import takes lines of at most " +
+                             PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength)) +
+                             " characters; a CIF line holds at most 2048.",
                          "line " + PlainIntegerText(static_cast<std::int64_t>(overlong->line)) + " is " +
                              PlainIntegerText(overlong->characters) + " characters long");
         return false;

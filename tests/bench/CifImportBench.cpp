@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
     const QString good = QString::fromStdString(data + "caffeine.cif");
 
     Write(folder / "digits.cif", CifHead() + "C2 C 0.1 0.2 0.3 0.", 10u << 20, '1', "\n");
+    Write(folder / "digits2.cif", CifHead() + "C2 C 0.1 0.2 0.3 0.", (2u << 20) - 100, '1', "\n");
     Write(folder / "nul.cif", "", 70u << 20, '\0', "");
     Write(folder / "unclosed.cif", CifHead() + "_publ_section_abstract\n;\n", 10u << 20, 'x', "\n");
     {
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     std::printf("each imported after caffeine.cif, through the Parameters window\n");
     Bench("200000 atom rows", good, QString::fromStdString((folder / "rows.cif").string()));
     Bench("atom row ending in 10 MB of digits", good, QString::fromStdString((folder / "digits.cif").string()));
+    Bench("atom row ending in 2 MB of digits", good, QString::fromStdString((folder / "digits2.cif").string()));
     Bench("70 MB of NUL bytes", good, QString::fromStdString((folder / "nul.cif").string()));
     Bench("unclosed 10 MB text field", good, QString::fromStdString((folder / "unclosed.cif").string()));
     for (const auto& entry : std::filesystem::directory_iterator(data))

@@ -1673,9 +1673,10 @@ TEST(CifImport, DataBlocksWithoutAStructureOrAfterTheEndLineAskNothingMore) {
     EXPECT_EQ(f.form.TextField3, "5");
 }
 
-// A line no CIF holds (an atom row ending in thousands of digits, which the
-// window would take seconds to show) and a file that is not text are
-// refused, naming the line; a text field's lines may be as long as they like.
+// A line far longer than any CIF holds (an atom row ending in megabytes of
+// digits, which the window would take seconds to show) and a file that is
+// not text are refused, naming the line; a text field's lines may be as
+// long as they like.
 TEST(CifImport, OverlongLinesAndFilesThatAreNotTextAreRefused) {
     auto withRow = [](const std::string& row) {
         std::vector<std::string> rows = SmallCif;
@@ -1683,31 +1684,35 @@ TEST(CifImport, OverlongLinesAndFilesThatAreNotTextAreRefused) {
         return lines(rows);
     };
     const std::string row = "N1 N 0.1 0.2 0.3 0.02 Uiso 0.";
-    ExpectRefused(withRow(row + std::string(3000, '1')),
-                  "The file damaged.cif could not be read: line 27 is 3029 characters long.",
-                  "A CIF line holds at most 2048 characters. Nothing was imported.");
-    ExpectRefused(lines({"_cell_length_a 5", "# " + std::string(2047, 'x')}),
-                  "The file damaged.cif could not be read: line 2 is 2049 characters long.",
-                  "A CIF line holds at most 2048 characters. Nothing was imported.");
+    const std::string explanation = "The import takes lines of at most " + PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength)) +
+                                    " characters; a CIF line holds at most 2048. Nothing was imported.";
+    ExpectRefused(withRow(row + std::string(MaxCifLineLength, '1')),
+                  "The file damaged.cif could not be read: line 27 is " +
+                      PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength + row.size())) + " characters long.",
+                  explanation);
+    ExpectRefused(lines({"_cell_length_a 5", "# " + std::string(MaxCifLineLength - 1, 'x')}),
+                  "The file damaged.cif could not be read: line 2 is " +
+                      PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength + 1)) + " characters long.",
+                  explanation);
     std::vector<std::string> nul = SmallCif;
     nul[3] = std::string("_cell_length_a 5.4\0" "3", 20);
     ExpectRefused(lines(nul), "The file damaged.cif could not be read: it is not a text file.",
                   "Line 4 holds a NUL character, which no text holds. Nothing was imported.");
 
-    // As long as a CIF line may be, counted in characters; and longer in a
+    // As long as the import takes, counted in characters; and longer in a
     // text field.
     std::string twoByteCharacters;
-    for (int k = 0; k < 2046; ++k) twoByteCharacters += "\xC3\xA9";
+    for (std::size_t k = 2; k < MaxCifLineLength; ++k) twoByteCharacters += "\xC3\xA9";
     const std::string fits[] = {
-        withRow(row + std::string(2048 - row.size(), '1')),
+        withRow(row + std::string(MaxCifLineLength - row.size(), '1')),
         withRow("# " + twoByteCharacters),
-        withRow("_publ_section_comment\n;\n" + std::string(100000, 'x') + "\n;"),
+        withRow("_publ_section_comment\n;\n" + std::string(MaxCifLineLength + 1, 'x') + "\n;"),
     };
     for (const std::string& text : fits) {
         Fixture f;
         f.import(text);
         EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown[0].message;
-        EXPECT_EQ(f.m.AtomCount, text == fits[0] ? 3 : 2);
+        EXPECT_EQ(f.m.AtomCount, &text == &fits[0] ? 3 : 2);
     }
 }
 
