@@ -796,7 +796,9 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
         EXPECT_EQ(f.m.AtomThermal(1, c.atoms), 0.04f);
         EXPECT_EQ(f.form.TextField10.find('#'), std::string::npos);
         ASSERT_EQ(f.messages.shown.size(), c.asks ? 1u : 0u);
-        if (c.asks) EXPECT_TRUE(f.messages.shown[0].threeButtons);
+        if (c.asks) {
+            EXPECT_TRUE(f.messages.shown[0].threeButtons);
+        }
     }
 
     // A text field is one value of its row.
@@ -1296,11 +1298,12 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
             if (!f.tryImport(text, row[0])) {
                 ASSERT_FALSE(f.messages.shown.empty());
                 const std::string& message = f.messages.shown.back().message;
-                if (message != "The file " + row[0] + " holds no structure.")
+                if (message != "The file " + row[0] + " holds no structure.") {
                     EXPECT_TRUE(message.starts_with("The file " + row[0] + " could not be read: the text field "
                                                     "that opens on line ") &&
                                 message.ends_with(" is never closed."))
                         << message;
+                }
                 EXPECT_EQ(f.m.AtomCount, 0);
             }
             EXPECT_GE(f.m.SymCount, 0);
