@@ -195,7 +195,7 @@ public:
     // The line on which a text field opens that the file never closes: it
     // would swallow the rest of the file, so nothing is imported.
     std::optional<std::size_t> unclosedTextField() const { return unclosedTextField_; }
-    // A line outside text fields longer than a CIF line may be: its number
+    // A line outside text fields longer than MaxCifLineLength: its number
     // and length in characters. Nothing is imported.
     struct OverlongLine {
         std::size_t line = 0;
@@ -860,8 +860,9 @@ std::vector<std::string_view> lineViews(std::string_view text) {
     return lines;
 }
 
-// False, with a message and nothing changed, for a file that holds no tag of
-// a structure (an empty file, a binary file, a text that is not a CIF).
+// False, with a message and nothing changed, for a file that cannot be read
+// as a CIF (a text field never closed, a line far too long) or holds no tag
+// of a structure (an empty file, a text that is not a CIF).
 bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines, const std::string& fileName,
                  const FormRepaint& repaintForm) {
     // What the window showed, to be shown again when the file is refused
