@@ -301,13 +301,16 @@ void WindowParam::PushButton4_Pressed() {
     if (file.isEmpty()) return;  // cancelled: nothing changes
     ParamForm f = form();
     // Before the several-structures question the window shows what was read so far.
-    const bool imported = ImportCifFile(model(), f, QFile::encodeName(file).toStdString(), [this, &f] {
+    bool shown = false;
+    const bool imported = ImportCifFile(model(), f, QFile::encodeName(file).toStdString(), [this, &f, &shown] {
         setForm(f);
         update();
+        shown = true;
     });
-    // A refused file leaves the form as the user left it; a damaged one shows
-    // its text to be mended.
-    if (imported) setForm(f);
+    // A refused file leaves the form as the user left it (shown again if a
+    // question showed the file's values); a damaged one shows its text to be
+    // mended.
+    if (imported || shown) setForm(f);
 }
 
 void WindowParam::PushButton5_Pressed() {

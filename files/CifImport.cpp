@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -143,7 +144,7 @@ struct Step {
 
 class CifReader {
 public:
-    CifReader(Model& m, ParamForm& form, std::vector<std::string> lines, const std::string& fileName,
+    CifReader(Model& m, ParamForm& form, std::vector<std::string_view> lines, const std::string& fileName,
               const FormRepaint& repaint)
         : m_(m), form_(form), lines_(std::move(lines)), fileName_(fileName), repaint_(repaint) {}
 
@@ -152,11 +153,22 @@ public:
             std::optional<std::string> current = readLine();
             while (current) {
                 Step step = process(*current);
-                if (step.stop) return;
+                if (step.stop || unclosedTextField_ || overlongLine_) return;
                 current = std::move(step.pending);
             }
         }
     }
+
+    // The line on which a text field opens that the file never closes: it
+    // would swallow the rest of the file, so nothing is imported.
+    std::optional<std::size_t> unclosedTextField() const { return unclosedTextField_; }
+    // A line outside text fields longer than MaxCifLineLength: its number
+    // and length in characters. Nothing is imported.
+    struct OverlongLine {
+        std::size_t line = 0;
+        std::int64_t characters = 0;
+    };
+    std::optional<OverlongLine> overlongLine() const { return overlongLine_; }
 
     std::int64_t symmetryRowsDropped() const { return symOverflowRows_; }
     const std::vector<std::string>& symmetryRowsNotOperations() const { return notOperations_; }
@@ -202,8 +214,15 @@ private:
     // model is left alone: the structure held stays until the form is
     // interpreted. A file without any such tag leaves the form alone too.
     void begin() {
+        structureSinceMark_ = true;
         if (begun_) return;
         begun_ = true;
+        clearStructureFields();
+    }
+
+    // The title, space group, cell, symmetry and centering fields of a
+    // structure that gives none of them.
+    void clearStructureFields() {
         // Nothing of the structure held before may mix with this file's:
         // what the file lacks reads as an empty field. A CIF's symmetry
         // loop lists the centring operations too, so no centering is added.
@@ -222,20 +241,62 @@ private:
                 &form_.TextField6, &form_.TextField7, &form_.TextField8};
     }
 
-    bool atEnd() const { return next_ >= lines_.size(); }
-    std::string readLine() { return Trim(lines_[next_++]); }
+    // A line too long ends the reading: the file is refused.
+    bool atEnd() const { return next_ >= lines_.size() || overlongLine_; }
+    std::string readLine() {
+        const std::string_view line = lines_[next_++];
+        if (line.size() > MaxCifLineLength && CharLength(line) > static_cast<std::int64_t>(MaxCifLineLength)) {
+            overlongLine_ = OverlongLine{next_, CharLength(line)};
+            return {};
+        }
+        return Trim(line);
+    }
     std::string peekLine() const { return atEnd() ? std::string() : Trim(lines_[next_]); }
+    // A line of a text field, which may be as long as it likes.
+    std::string readTextFieldLine() { return Trim(lines_[next_++]); }
+
+    // The number, from 1, of the line read last.
+    std::size_t lineNumber() const { return next_; }
 
     // Passes over a text field whose opening ";" line has just been read.
     void skipTextField() {
+        const std::size_t opens = lineNumber();
         while (!atEnd())
-            if (readLine().starts_with(';')) return;
+            if (readTextFieldLine().starts_with(';')) return;
+        unclosedTextField_ = opens;
+    }
+
+    // A new data block after a structure ends that structure as "#===END"
+    // does; read on, the next one starts from nothing of the block before.
+    Step dataBlock() {
+        inHeader_ = false;
+        if (!structureSinceMark_) return {};
+        if (askForAnotherStructure()) return {true, {}};
+        clearStructureFields();
+        form_.TextField10.clear();
+        symOverflowRows_ = 0;
+        notOperations_.clear();
+        atomRows_ = 0;
+        isotropicOtherKind_.clear();
+        isotropicTooLarge_.clear();
+        isotropicColumnIsB_ = false;
+        symmetryRead_ = false;
+        cellRead_ = {};
+        unusableCell_ = {};
+        incompleteRows_.clear();
+        anisoText_.clear();
+        anisoOrder_.clear();
+        return {};
     }
 
     Step process(const std::string& line) {
         // Before any structure there is no other one to ask about: a file
         // without a structure is refused at once.
-        if (begun_ && containsNoCase(line, "#===END") && askForAnotherStructure()) return {true, {}};
+        if (begun_ && containsNoCase(line, "#===END")) {
+            structureSinceMark_ = false;
+            if (askForAnotherStructure()) return {true, {}};
+        }
+        if (beginsNoCase(line, "data_")) return dataBlock();
         if (line.starts_with(';')) {
             skipTextField();
             inHeader_ = false;
@@ -323,16 +384,18 @@ private:
             std::string next = peekLine();
             if (next.starts_with(';')) {
                 readLine();
+                const std::size_t opens = lineNumber();
                 value = Trim(std::string_view(next).substr(1));
                 // Lines come trimmed, so joining them with one blank needs
                 // no trimming; appending keeps a long text field linear.
                 while (!atEnd()) {
-                    std::string l = readLine();
-                    if (l.starts_with(';')) break;
+                    std::string l = readTextFieldLine();
+                    if (l.starts_with(';')) return value;
                     if (l.empty()) continue;
                     if (!value.empty()) value += ' ';
                     value += l;
                 }
+                unclosedTextField_ = opens;
                 return value;
             }
             if (!endsLoop(next)) value = readLine();
@@ -663,7 +726,7 @@ private:
 
     Model& m_;
     ParamForm& form_;
-    std::vector<std::string> lines_;
+    std::vector<std::string_view> lines_;  // views into the file's text
     const std::string& fileName_;
     const FormRepaint& repaint_;
     std::size_t next_ = 0;
@@ -677,6 +740,9 @@ private:
     std::vector<std::string> isotropicTooLarge_;
     bool isotropicColumnIsB_ = false;
     bool begun_ = false;
+    bool structureSinceMark_ = false;  // a tag of a structure since the last "#===END" or block
+    std::optional<std::size_t> unclosedTextField_;
+    std::optional<OverlongLine> overlongLine_;
     bool symmetryRead_ = false;
     std::array<bool, 6> cellRead_{};
     std::array<std::optional<std::string>, 6> unusableCell_{};  // the file's text of a value that gives no cell
@@ -728,12 +794,72 @@ void reportIsotropicValues(Model& m, const CifReader& reader, const std::string&
     }
 }
 
-// False, with a message and nothing changed, for a file that holds no tag of
-// a structure (an empty file, a binary file, a text that is not a CIF).
-bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, const std::string& fileName,
+constexpr const char* TooLargeForImport = "It is far larger than any structure the program can hold.";
+
+// "The file a.cif could not be read[: where]." and why, then that nothing
+// was imported.
+void reportUnreadable(Model& m, const std::string& name, const std::string& why = {},
+                      const std::string& where = {}) {
+    m.messages().showMessage("The file " + name + " could not be read" + (where.empty() ? "" : ": " + where) + ".",
+                             why.empty() ? std::string("Nothing was imported.") : why + " Nothing was imported.");
+}
+
+// The number, from 1, of the line that holds byte `at`: CR LF, LF and CR
+// each end a line, as the import splits them.
+std::size_t lineOfByte(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+    return line;
+}
+
+// The lines of a text as SplitLines gives them, without copying them.
+std::vector<std::string_view> lineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t begin = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c != '\r' && c != '\n') {
+            ++at;
+            continue;
+        }
+        lines.push_back(text.substr(begin, at - begin));
+        at += (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
+        begin = at;
+    }
+    if (begin < text.size()) lines.push_back(text.substr(begin));
+    return lines;
+}
+
+// False, with a message and nothing changed, for a file that cannot be read
+// as a CIF (a text field never closed, a line far too long) or holds no tag
+// of a structure (an empty file, a text that is not a CIF).
+bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines, const std::string& fileName,
                  const FormRepaint& repaintForm) {
+    // What the window showed, to be shown again when the file is refused
+    // after a question has shown what was read so far.
+    const ParamForm before = form;
     CifReader reader(m, form, std::move(lines), fileName, repaintForm);
     reader.run();
+    if (const std::optional<std::size_t> opens = reader.unclosedTextField()) {
+        form = before;
+        reportUnreadable(m, fileName,
+                         "A text field runs from a line that begins with \";\" to the next line that begins "
+                         "with \";\"; this one runs to the end of the file.",
+                         "the text field that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*opens)) +
+                             " is never closed");
+        return false;
+    }
+    if (const std::optional<CifReader::OverlongLine> overlong = reader.overlongLine()) {
+        form = before;
+        reportUnreadable(m, fileName,
+                         "The import takes lines of at most " +
+                             PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength)) +
+                             " characters; a CIF line holds at most 2048.",
+                         "line " + PlainIntegerText(static_cast<std::int64_t>(overlong->line)) + " is " +
+                             PlainIntegerText(overlong->characters) + " characters long");
+        return false;
+    }
     if (!reader.begun()) {
         m.messages().showMessage("The file " + fileName + " holds no structure.",
                                  "None of the CIF items for a title, space group, cell, symmetry or atoms was "
@@ -807,13 +933,6 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string> lines, cons
     return true;
 }
 
-constexpr const char* TooLargeForImport = "It is far larger than any structure the program can hold.";
-
-void reportUnreadable(Model& m, const std::string& name, const std::string& why = {}) {
-    m.messages().showMessage("The file " + name + " could not be read.",
-                             why.empty() ? std::string("Nothing was imported.") : why + " Nothing was imported.");
-}
-
 }  // namespace
 
 std::vector<CifToken> SplitCifRow(std::string_view row) {
@@ -849,7 +968,18 @@ bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& f
     char buffer[1 << 15];
     while (in.good()) {
         in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        const std::size_t read = static_cast<std::size_t>(in.gcount());
+        // No text file holds a NUL byte: a binary file is refused from its
+        // first bytes, not after it has been read whole.
+        if (const void* nul = std::memchr(buffer, '\0', read)) {
+            text.append(buffer, static_cast<std::size_t>(static_cast<const char*>(nul) - buffer));
+            reportUnreadable(m, fileName,
+                             "Line " + PlainIntegerText(static_cast<std::int64_t>(lineOfByte(text, text.size()))) +
+                                 " holds a NUL character, which no text holds.",
+                             "it is not a text file");
+            return false;
+        }
+        text.append(buffer, read);
         if (text.size() > MaxCifFileBytes) {
             reportUnreadable(m, fileName, TooLargeForImport);
             return false;
@@ -860,8 +990,9 @@ bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& f
         reportUnreadable(m, fileName);
         return false;
     }
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    return importLines(m, form, SplitLines(text), fileName, repaintForm);
+    std::string_view all(text);
+    if (all.starts_with("\xEF\xBB\xBF")) all.remove_prefix(3);
+    return importLines(m, form, lineViews(all), fileName, repaintForm);
 }
 
 bool ImportCifFile(Model& m, ParamForm& form, const std::string& path, const FormRepaint& repaintForm) {

@@ -48,7 +48,16 @@
 // lost. Each "#===END" after the first tag of a structure asks, through the
 // three-button seam, whether to read the next structure; "No" ends the
 // reading. A later structure keeps from an earlier one of the same file
-// whatever it lacks.
+// whatever it lacks. A data_ block after one that gave a structure asks
+// the same, but the next block starts from nothing of the one before, as a
+// file of its own would; a data_ block right after "#===END" asks nothing
+// more.
+//
+// A file that cannot be read as a CIF is refused with a message naming the
+// line to mend, and nothing changes, the form included: a text field never
+// closed (it would swallow the rest of the file), a line outside text fields
+// longer than MaxCifLineLength, and a NUL byte, which no text holds (a
+// binary file is refused from its first block).
 #pragma once
 
 #include <cstddef>
@@ -86,11 +95,17 @@ using FormRepaint = std::function<void()>;
 // is refused rather than read into memory whole.
 inline constexpr std::size_t MaxCifFileBytes = 128u * 1024u * 1024u;
 
+// The longest line the import takes, in characters. A CIF line holds at
+// most 2048, but a row ending in a megabyte of digits still imports and
+// shows within a second; a longer line outside a text field refuses the
+// file, since shown in the form it would hold the window for seconds.
+inline constexpr std::size_t MaxCifLineLength = std::size_t{1} << 21;
+
 // Imports from a stream; fileName (without folder) goes to CurrentFileName.
 // Returns false, with a message and nothing changed, when the stream cannot
-// be read, holds more than MaxCifFileBytes or holds none of the tags the
-// import reads (title, space group, symmetry, cell, atom-site or anisotropic
-// loop). Otherwise true: the form holds the file's text, interpreted or,
+// be read, holds more than MaxCifFileBytes, cannot be read as a CIF (above)
+// or holds none of the tags the import reads (title, space group, symmetry,
+// cell, atom-site or anisotropic loop). Otherwise true: the form holds the file's text, interpreted or,
 // when it cannot be read, waiting to be mended. A file without atom rows
 // empties the atom text and says so.
 bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& fileName,

@@ -136,3 +136,52 @@ TEST(DamagedCifImport, TheMendedTextImportsTheFile) {
     Click(w->PushButton1);
     EXPECT_EQ(m.ListCount, 1);
 }
+
+// A file refused after the several-structures question has shown its first
+// structure in the window: the window shows again what it showed before.
+TEST(DamagedCifImport, ARefusalAfterTheQuestionShowsTheFormAsBefore) {
+    QTemporaryDir dir;
+    std::string text = DamagedCif;
+    text.replace(text.find("O1 O 0.4 ? 0.6"), 14, "O1 O 0.4 0.5 0.6");
+    text += "#===END\n_publ_section_abstract\n;\nThe second structure\n";
+    const QString cif = test::WriteTestFile(dir, "two.cif", text);
+    EditorApp t;
+    Model& m = t.m();
+    test::BuildFixtureStructure(m);
+    m.CurrentFileName = "ring.zel";
+    const Model before = m;
+
+    t.main().PushButtonParameters->click();
+    QPointer<WindowParam> w = t.param();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (QLineEdit* field : {w->TextField1, w->TextField2, w->TextField3, w->TextField4, w->TextField5,
+                                 w->TextField6, w->TextField7, w->TextField8, w->TextField11})
+            texts.push_back(Text(field));
+        texts.push_back(Text(w->TextField9));
+        texts.push_back(Text(w->TextField10));
+        texts.push_back(std::to_string(w->ListBox2->count()));
+        return texts;
+    };
+    const std::vector<std::string> formBefore = shown();
+    t.messages.shown.clear();
+    t.messages.answers = {3};  // "Yes": read the next structure
+    t.openAnswers = {cif};
+    Click(w->PushButton4);
+
+    ASSERT_EQ(t.messages.shown.size(), 2u);
+    EXPECT_TRUE(t.messages.shown[0].threeButtons);
+    EXPECT_EQ(t.messages.shown[1].message,
+              "The file two.cif could not be read: the text field that opens on line 27 is never closed.");
+    EXPECT_EQ(shown(), formBefore);
+    EXPECT_EQ(test::ModelDifferences(before, m), std::vector<std::string>{});
+
+    // Closing the window interprets what it shows: the structure held.
+    t.messages.shown.clear();
+    Click(w->PushButton2);
+    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_EQ(m.AtomCount, before.AtomCount);
+    EXPECT_EQ(m.CurrentFileName, "ring.zel");
+}

@@ -430,7 +430,7 @@ TEST(WindowParam, ACancelledImportChangesNothing) {
     EXPECT_EQ(w->ListBox2->count(), 3);
 }
 
-// A file that holds no structure is refused: the window, the structure and
+// A file that holds no structure, or is no text, is refused: the window, the structure and
 // the file name stay as they were. A file without atoms empties the atoms.
 TEST(WindowParam, ImportRefusesAFileWithoutAStructureAndEmptiesTheAtomsOfOneWithoutAtoms) {
     QTemporaryDir dir;
@@ -453,7 +453,7 @@ TEST(WindowParam, ImportRefusesAFileWithoutAStructureAndEmptiesTheAtomsOfOneWith
     t.openAnswers = {binary};
     w->PushButton4->click();
     ASSERT_EQ(t.messages.shown.size(), 1u);
-    EXPECT_EQ(t.messages.shown[0].message, "The file picture.cif holds no structure.");
+    EXPECT_EQ(t.messages.shown[0].message, "The file picture.cif could not be read: it is not a text file.");
     EXPECT_EQ(t.m().CurrentFileName, "typed.zel");
     EXPECT_EQ(t.m().AtomCount, 3);
     EXPECT_EQ(t.m().SymCount, 4);

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <chrono>
+#include <deque>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include "core/NumberText.h"
 #include "core/Text.h"
 #include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
@@ -781,6 +783,7 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
         std::vector<std::string> between;  // after the second of four rows
         std::vector<std::string> after;    // after the fourth
         std::int64_t atoms;
+        bool asks = false;  // whether the several-structures question is asked ("No")
     };
     const std::vector<Case> cases = {
         {"a blank line", {""}, {}, 4},
@@ -789,7 +792,7 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
         {"a comment among the tags and at a row's end", {"C2b C 0.5 0.5 0.5 0.01 # an extra row"}, {}, 5},
         {"the next tag", {}, {"_cell_measurement_temperature 100", "X9 C 0 0 0 0.01"}, 4},
         {"the next loop", {}, {"loop_", "_geom_bond_atom_site_label_1", "X9 C 0 0 0 0.01"}, 4},
-        {"the next block", {}, {"data_other", "X9 C 0 0 0 0.01"}, 4},
+        {"the next block", {}, {"data_other", "X9 C 0 0 0 0.01"}, 4, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -801,13 +804,17 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
         for (const char* row : {"C3 C 0.3 0.3 0.3 0.03", "C4 C 0.4 0.4 0.4 0.04"}) rows.push_back(row);
         rows.insert(rows.end(), c.after.begin(), c.after.end());
         Fixture f;
+        f.messages.answers = {1};
         f.import(lines(rows));
         ASSERT_EQ(f.m.AtomCount, c.atoms);
         EXPECT_EQ(f.m.AtomName(c.atoms), "C4");
         EXPECT_EQ(f.m.AtomXYZ(1, c.atoms), 0.4f);
         EXPECT_EQ(f.m.AtomThermal(1, c.atoms), 0.04f);
         EXPECT_EQ(f.form.TextField10.find('#'), std::string::npos);
-        EXPECT_TRUE(f.messages.shown.empty());
+        ASSERT_EQ(f.messages.shown.size(), c.asks ? 1u : 0u);
+        if (c.asks) {
+            EXPECT_TRUE(f.messages.shown[0].threeButtons);
+        }
     }
 
     // A text field is one value of its row.
@@ -1040,9 +1047,14 @@ TEST(CifImport, FileWithoutAnyStructureTagIsRefusedAndChangesNothing) {
     const struct {
         const char* what;
         std::string text;
+        std::string message = "The file junk.cif holds no structure.";
+        std::string explanation =
+            "None of the CIF items for a title, space group, cell, symmetry or atoms was found. Nothing was imported.";
     } cases[] = {
         {"empty", ""},
-        {"binary", binary},
+        // Its first NUL byte comes after two line ends.
+        {"binary", binary, "The file junk.cif could not be read: it is not a text file.",
+         "Line 3 holds a NUL character, which no text holds. Nothing was imported."},
         {"plain text", "Dear colleague,\nthe cell is a = 5 and the atoms are C1 and O1.\n"},
         {"other CIF items only", lines({"data_x", "_journal_name_full 'Acta'", "loop_", "_refln_index_h",
                                         "_refln_index_k", "1 0", "#===END"})},
@@ -1065,10 +1077,8 @@ TEST(CifImport, FileWithoutAnyStructureTagIsRefusedAndChangesNothing) {
         EXPECT_FALSE(f.tryImport(c.text, "junk.cif"));
         ASSERT_FALSE(f.messages.shown.empty());
         const test::RecordedMessage& last = f.messages.shown.back();
-        EXPECT_EQ(last.message, "The file junk.cif holds no structure.");
-        EXPECT_EQ(last.explanation,
-                  "None of the CIF items for a title, space group, cell, symmetry or atoms was found. "
-                  "Nothing was imported.");
+        EXPECT_EQ(last.message, c.message);
+        EXPECT_EQ(last.explanation, c.explanation);
         EXPECT_EQ(f.m.CurrentFileName, "ethanol.cif");
         EXPECT_EQ(f.m.StructureTitle, "C2 H6 O");
         EXPECT_EQ(f.m.CellParams(1), 5.4321f);
@@ -1348,10 +1358,18 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
             }
             Fixture f;
             f.messages.answers = {3, 3, 3, 1};
-            // A copy that lost every tag of a structure is refused.
+            // A copy that lost every tag of a structure is refused, and so
+            // is one cut inside a text field.
             if (!f.tryImport(text, row[0])) {
                 ASSERT_FALSE(f.messages.shown.empty());
-                EXPECT_EQ(f.messages.shown.back().message, "The file " + row[0] + " holds no structure.");
+                const std::string& message = f.messages.shown.back().message;
+                if (message != "The file " + row[0] + " holds no structure.") {
+                    EXPECT_TRUE(message.starts_with("The file " + row[0] + " could not be read: the text field "
+                                                    "that opens on line ") &&
+                                message.ends_with(" is never closed."))
+                        << message;
+                }
+                EXPECT_EQ(f.m.AtomCount, 0);
             }
             EXPECT_GE(f.m.SymCount, 0);
             EXPECT_LE(f.m.SymCount, MaxSymOps);
@@ -1459,8 +1477,6 @@ TEST(CifImport, CellValuesThatCannotBeUsedAreNamed) {
         {"-0", "90", "a = -0"},
         {"-5.5", "90", "a = -5.5"},
         {"1e309", "90", "a = 1e309"},
-        {std::string("5.4\0" "3", 5), "90", "a = 5.4\\x00" "3"},
-        {std::string("\0", 1), "90", "a = \\x00"},
         {"5", "0.0", "\xCE\xB1 = 0.0"},
         {"nan", "inf", "a = nan and \xCE\xB1 = inf"},
     };
@@ -1545,6 +1561,254 @@ TEST(CifImport, ALoopEndingInAnIncompleteRowSaysSo) {
     // Kept as it stands: it still reads as an atom.
     EXPECT_EQ(f.m.AtomCount, 3);
     EXPECT_EQ(f.m.AtomName(3), "O1");
+}
+
+// Everything the Parameters window shows, to see that a refusal leaves it.
+std::vector<std::string> FormTexts(const ParamForm& form) {
+    std::vector<std::string> texts = {form.TextField1, form.TextField2, form.TextField3, form.TextField4,
+                                      form.TextField5, form.TextField6, form.TextField7, form.TextField8,
+                                      form.TextField9, form.TextField10, form.TextField11};
+    texts.insert(texts.end(), form.ListBox1.begin(), form.ListBox1.end());
+    texts.push_back("--");
+    texts.insert(texts.end(), form.ListBox2.begin(), form.ListBox2.end());
+    texts.push_back(form.PendingImport ? "pending " + form.PendingImport->fileName : "none pending");
+    return texts;
+}
+
+// A structure imported from SmallCif with a list and a bond instruction of
+// its own, and the window's form as that import left it.
+struct GoodStructureShown : Fixture {
+    GoodStructureShown() {
+        import(lines(SmallCif), "ethanol.cif");
+        m.ListCount = 2;
+        m.BondInstrCount = 1;
+        messages.shown.clear();
+    }
+};
+
+// Expects `text` refused with `message` and `explanation` as the last
+// message, after `questions` several-structures questions answered as
+// given, and the structure and form shown before left as they were.
+void ExpectRefused(const std::string& text, const std::string& message, const std::string& explanation,
+                   std::deque<int> answers = {}, std::size_t questions = 0) {
+    GoodStructureShown f;
+    const Model before = f.m;
+    const std::vector<std::string> formBefore = FormTexts(f.form);
+    f.messages.answers = std::move(answers);
+    std::size_t repaints = 0;
+    EXPECT_FALSE(f.tryImport(text, "damaged.cif", [&] { ++repaints; }));
+    ASSERT_EQ(f.messages.shown.size(), questions + 1);
+    EXPECT_EQ(repaints, questions);
+    for (std::size_t k = 0; k < questions; ++k) EXPECT_TRUE(f.messages.shown[k].threeButtons);
+    EXPECT_EQ(f.messages.shown.back().message, message);
+    EXPECT_EQ(f.messages.shown.back().explanation, explanation);
+    EXPECT_EQ(test::ModelDifferences(before, f.m), std::vector<std::string>{});
+    EXPECT_EQ(FormTexts(f.form), formBefore);
+}
+
+// A text field never closed would swallow the rest of the file, atoms and
+// all: the file is refused, naming the line where the field opens, wherever
+// the field stands.
+TEST(CifImport, ATextFieldNeverClosedRefusesTheFileNamingItsLine) {
+    const std::vector<std::string> atoms = {
+        "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+        "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "N1 N 0.1 0.1 0.1 0.01", "N2 N 0.2 0.2 0.2 0.01",
+        "N3 N 0.3 0.3 0.3 0.01", "N4 N 0.4 0.4 0.4 0.01", "N5 N 0.5 0.5 0.5 0.01"};
+    auto file = [&](std::vector<std::string> before, std::vector<std::string> after) {
+        std::vector<std::string> rows = {"data_damaged"};
+        rows.insert(rows.end(), CellAndIdentity.begin(), CellAndIdentity.end());  // lines 2 to 8
+        rows.insert(rows.end(), before.begin(), before.end());
+        rows.insert(rows.end(), after.begin(), after.end());
+        return lines(rows);
+    };
+    const std::string explanation =
+        "A text field runs from a line that begins with \";\" to the next line that begins with \";\"; this one "
+        "runs to the end of the file. Nothing was imported.";
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t line;
+    } cases[] = {
+        {"an item's text before the atoms", file({"_publ_section_abstract", ";", "A note"}, atoms), 10},
+        {"the title's text", file({"_chemical_formula_sum", "; C2 H6"}, atoms), 10},
+        {"a value among the atom rows",
+         file({}, {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], ";", "a note",
+                   atoms[8], atoms[9]}),
+         17},
+        {"after the atoms", file(atoms, {"", "_publ_section_comment", ";", "_cell_length_a 9"}), 23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRefused(c.text,
+                      "The file damaged.cif could not be read: the text field that opens on line " +
+                          PlainIntegerText(static_cast<std::int64_t>(c.line)) + " is never closed.",
+                      explanation);
+    }
+    // In a later structure, after the question has shown the first one's
+    // values: the window shows again what it showed before.
+    SCOPED_TRACE("in the second structure");
+    ExpectRefused(file(atoms, {"#===END", "_publ_section_abstract", ";", "The second one"}),
+                  "The file damaged.cif could not be read: the text field that opens on line 23 is never closed.",
+                  explanation, {3}, 1);
+}
+
+// Each data block holds a structure of its own: a new block after one that
+// gave a structure asks, as "#===END" does, whether to import the next one
+// instead, and that one starts from nothing of the block before.
+TEST(CifImport, EachDataBlockIsAStructureOfItsOwn) {
+    const std::string text = lines({
+        "data_first",
+        "_chemical_formula_sum First",
+        "_space_group_name_H-M_alt 'P 1'",
+        "_cell_length_a 5", "_cell_length_b 6", "_cell_length_c 7",
+        "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
+        "_symmetry_equiv_pos_as_xyz x,y,z",
+        "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+        "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "C1 C 0.1 0.1 0.1 0.01", "C2 C 0.2 0.2 0.2 0.01",
+        "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
+        "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "_atom_site_aniso_U_23",
+        "C1 0.01 0.02 0.03 0 0 0",
+        "data_second",
+        "_chemical_formula_sum Second",
+        "_cell_length_a 8",
+        "data_third",
+        "_cell_length_a 9", "_cell_length_b 9", "_cell_length_c 9",
+        "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 120",
+        "loop_", "_space_group_symop_operation_xyz", "x,y,z", "-y,x-y,z",
+        "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+        "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "N1 N 0.5 0.5 0.5 0.02",
+    });
+    struct Case {
+        std::deque<int> answers;
+        std::size_t questions;
+        std::string title, spaceGroup;
+        float a, b, gamma;  // b and gamma as the empty field reads in the second
+        std::int64_t atoms, operations;
+        std::string aniso;
+        std::vector<std::string> messages;  // after the questions
+    };
+    const Case cases[] = {
+        {{1}, 1, "First", "P 1", 5, 6, 90, 2, 1, "C1 0.01 0.02 0.03 0 0 0\r\n", {}},
+        {{3, 1}, 2, "Second", "", 8, 10, 90, 0, 1, "",
+         {"The file blocks.cif gives no cell b, c, \xCE\xB1, \xCE\xB2 and \xCE\xB3.",
+          "The file blocks.cif lists no symmetry operations.", NoAtomsMessage("blocks.cif")}},
+        {{3, 3}, 2, "", "", 9, 9, 120, 1, 2, "", {}},
+        {{0, 0}, 2, "", "", 9, 9, 120, 1, 2, "", {}},  // dismissed: the reading goes on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answers.front() * 10 + c.answers.back());
+        GoodStructureShown f;
+        f.messages.answers = c.answers;
+        f.import(text, "blocks.cif");
+        ASSERT_EQ(f.messages.shown.size(), c.questions + c.messages.size());
+        for (std::size_t k = 0; k < c.questions; ++k) {
+            EXPECT_TRUE(f.messages.shown[k].threeButtons);
+            EXPECT_EQ(f.messages.shown[k].message, "There may be another structure in this file.");
+            EXPECT_EQ(f.messages.shown[k].explanation,
+                      "Import structure " + PlainIntegerText(static_cast<std::int64_t>(k + 2)) + " instead?");
+        }
+        for (std::size_t k = 0; k < c.messages.size(); ++k)
+            EXPECT_EQ(f.messages.shown[c.questions + k].message, c.messages[k]);
+        EXPECT_EQ(f.form.TextField1, c.title);
+        EXPECT_EQ(f.m.StructureTitle, c.title);
+        EXPECT_EQ(f.m.SpaceGroupName, c.spaceGroup);
+        EXPECT_EQ(f.m.CellParams(1), c.a);
+        EXPECT_EQ(f.m.CellParams(2), c.b);
+        EXPECT_EQ(f.m.CellParams(9), c.gamma);
+        EXPECT_EQ(f.m.AtomCount, c.atoms);
+        EXPECT_EQ(f.m.SymCount, c.operations);
+        EXPECT_EQ(f.m.CifAnisoText, c.aniso);
+        EXPECT_EQ(f.m.CurrentFileName, "blocks.cif");
+    }
+}
+
+// A block that gives no structure before the first one asks nothing, and blocks parted by
+// "#===END" read as before: one question, and a later structure keeps what
+// it lacks from the earlier one.
+TEST(CifImport, DataBlocksWithoutAStructureOrAfterTheEndLineAskNothingMore) {
+    {
+        Fixture f;
+        f.import(lines({"data_global", "_journal_name_full 'Acta'", "data_1", "_cell_length_a 5",
+                        "_symmetry_equiv_pos_as_xyz x,y,z"}));
+        ASSERT_EQ(f.messages.shown.size(), 2u);  // the missing cell values and atoms
+        EXPECT_FALSE(f.messages.shown[0].threeButtons);
+        EXPECT_EQ(f.form.TextField3, "5");
+    }
+    Fixture f;
+    f.messages.answers = {3};
+    f.import(lines({"data_1", "_chemical_formula_sum First", "_cell_length_a 5", "#===END", "", "data_2",
+                    "_chemical_formula_sum Second", "_symmetry_equiv_pos_as_xyz x,y,z"}));
+    ASSERT_GE(f.messages.shown.size(), 1u);
+    EXPECT_TRUE(f.messages.shown[0].threeButtons);
+    EXPECT_FALSE(f.messages.shown[1].threeButtons);
+    EXPECT_EQ(f.form.TextField1, "Second");
+    EXPECT_EQ(f.form.TextField3, "5");
+}
+
+// A line far longer than any CIF holds (an atom row ending in megabytes of
+// digits, which the window would take seconds to show) and a file that is
+// not text are refused, naming the line; a text field's lines may be as
+// long as they like.
+TEST(CifImport, OverlongLinesAndFilesThatAreNotTextAreRefused) {
+    auto withRow = [](const std::string& row) {
+        std::vector<std::string> rows = SmallCif;
+        rows.insert(rows.begin() + 26, row);  // after the atom rows, line 27
+        return lines(rows);
+    };
+    const std::string row = "N1 N 0.1 0.2 0.3 0.02 Uiso 0.";
+    const std::string explanation = "The import takes lines of at most " + PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength)) +
+                                    " characters; a CIF line holds at most 2048. Nothing was imported.";
+    ExpectRefused(withRow(row + std::string(MaxCifLineLength, '1')),
+                  "The file damaged.cif could not be read: line 27 is " +
+                      PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength + row.size())) + " characters long.",
+                  explanation);
+    ExpectRefused(lines({"_cell_length_a 5", "# " + std::string(MaxCifLineLength - 1, 'x')}),
+                  "The file damaged.cif could not be read: line 2 is " +
+                      PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength + 1)) + " characters long.",
+                  explanation);
+    std::vector<std::string> nul = SmallCif;
+    nul[3] = std::string("_cell_length_a 5.4\0" "3", 20);
+    ExpectRefused(lines(nul), "The file damaged.cif could not be read: it is not a text file.",
+                  "Line 4 holds a NUL character, which no text holds. Nothing was imported.");
+
+    // As long as the import takes, counted in characters; and longer in a
+    // text field.
+    std::string twoByteCharacters;
+    for (std::size_t k = 2; k < MaxCifLineLength; ++k) twoByteCharacters += "\xC3\xA9";
+    const std::string fits[] = {
+        withRow(row + std::string(MaxCifLineLength - row.size(), '1')),
+        withRow("# " + twoByteCharacters),
+        withRow("_publ_section_comment\n;\n" + std::string(MaxCifLineLength + 1, 'x') + "\n;"),
+    };
+    for (const std::string& text : fits) {
+        Fixture f;
+        f.import(text);
+        EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown[0].message;
+        EXPECT_EQ(f.m.AtomCount, &text == &fits[0] ? 3 : 2);
+    }
+}
+
+// A stream of NUL bytes is refused from its first bytes, not read up to the
+// size limit first.
+TEST(CifImport, AFileThatIsNotTextIsRefusedFromItsFirstBytes) {
+    struct Zeros : std::streambuf {
+        char block[4096] = {};
+        std::size_t handedOut = 0;
+        int_type underflow() override {
+            setg(block, block, block + sizeof block);
+            handedOut += sizeof block;
+            return traits_type::to_int_type(block[0]);
+        }
+    } source;
+    std::istream zeros(&source);
+    Fixture f;
+    f.m.AtomCount = 3;
+    EXPECT_FALSE(ImportCif(f.m, f.form, zeros, "zeros.cif"));
+    EXPECT_LE(source.handedOut, std::size_t{1} << 16);
+    EXPECT_EQ(f.m.AtomCount, 3);
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file zeros.cif could not be read: it is not a text file.");
+    EXPECT_EQ(f.messages.shown[0].explanation, "Line 1 holds a NUL character, which no text holds. Nothing was imported.");
 }
 
 }  // namespace
