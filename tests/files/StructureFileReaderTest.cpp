@@ -1056,13 +1056,13 @@ TEST(StructureFileReader, NumbersWithMoreAfterThemAreNamedAndNotKept) {
     };
     const std::vector<Case> cases = {
         {7, "   Cl1,  0 .45300,  0.20120abc,  0.2" + nul + "0120",
-         "atom Cl1 x = 0 .45300, atom Cl1 y = 0.20120abc and atom Cl1 z = 0.2\xEF\xBF\xBD" "0120", Damaged,
+         "atom Cl1 x = 0 .45300, atom Cl1 y = 0.20120abc and atom Cl1 z = 0.2\\x00" "0120", Damaged,
          [](const Model& m) {
              for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(m.AtomXYZ(j, 2), 0.0f) << j;
              EXPECT_EQ(m.AtomName(2), "Cl1");
          }},
         // A NUL byte after the leading digit, in a tab-separated copy.
-        {7, "   Cl1\t5" + nul + ".25\t0.5\t0.5", "atom Cl1 x = 5\xEF\xBF\xBD.25", Damaged,
+        {7, "   Cl1\t5" + nul + ".25\t0.5\t0.5", "atom Cl1 x = 5\\x00.25", Damaged,
          [](const Model& m) {
              EXPECT_EQ(m.AtomXYZ(1, 2), 0.0f);
              EXPECT_EQ(m.AtomXYZ(2, 2), 0.5f);
