@@ -120,6 +120,41 @@ bool DamagedNumber(std::string_view field) {
     return !ReadTypedNumber(field).has_value();
 }
 
+// Whether a symmetry line reads as written, nothing passed over: a card
+// ("-x, y+1/2, -z"), or the file's matrix form, each field a translation and
+// the coefficients -1, 0 or 1 of x, y and z in order (".5000 -1x  0y  0z ").
+bool SymmetryLineAsWritten(std::string_view line) {
+    if (EquivalentPositionReadable(line)) return true;
+    std::vector<std::string_view> fields;
+    std::size_t from = 0;
+    for (std::size_t comma; (comma = line.find(',', from)) != std::string_view::npos; from = comma + 1)
+        fields.push_back(line.substr(from, comma - from));
+    fields.push_back(line.substr(from));
+    if (fields.size() != 3) return false;
+    for (std::string_view field : fields) {
+        if (EquivalentPositionFieldReadable(field)) continue;
+        std::vector<std::string_view> terms;
+        for (std::size_t i = 0; i < field.size();) {
+            if (field[i] == ' ' || field[i] == '\t') {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < field.size() && field[j] != ' ' && field[j] != '\t') ++j;
+            terms.push_back(field.substr(i, j - i));
+            i = j;
+        }
+        if (terms.size() != 4 || !ReadTypedNumber(terms[0]).has_value()) return false;
+        for (std::size_t k = 1; k <= 3; ++k) {
+            std::string_view t = terms[k];
+            if (t.empty() || (t.back() | 0x20) != "xyz"[k - 1]) return false;
+            t.remove_suffix(1);
+            if (t != "1" && t != "-1" && t != "0" && t != "+1" && t != "-0" && t != "+0") return false;
+        }
+    }
+    return true;
+}
+
 // Either kind of field the model cannot take as it stands.
 bool NoUsableNumber(std::string_view field) { return UnusableNumber(field) || DamagedNumber(field); }
 
@@ -432,6 +467,7 @@ public:
     bool outOfRangeReplaced() const { return outOfRangeReplaced_; }
     bool scalesReplaced() const { return scalesReplaced_; }
     bool symmetryReplaced() const { return symmetryReplaced_; }
+    bool symmetryDamaged() const { return symmetryDamaged_; }
     // The scale line, the last one, was cut: it lacks its line end and
     // some of its six values.
     bool scaleLineCut() const { return scaleLineCut_; }
@@ -440,8 +476,9 @@ private:
     void readCell();
     void readSymmetry();
     // The operation just read, if the Parameters window would refuse the
-    // text it shows for it, becomes the identity with its translations.
-    void keepOnlyTakenOperation(std::string_view line);
+    // text it shows for it, becomes the identity with its translations and
+    // is named; true then.
+    bool keepOnlyTakenOperation(std::string_view line);
     void readAtoms();
     void readAtomLine(std::string text);
     void readThermalOrder(std::string_view header);
@@ -476,6 +513,7 @@ private:
     bool outOfRangeReplaced_ = false;
     bool scalesReplaced_ = false;
     bool symmetryReplaced_ = false;
+    bool symmetryDamaged_ = false;  // a symmetry line with text its terms do not take
 };
 
 // What the bond editor takes in its From and to fields, judged on the text
@@ -570,28 +608,33 @@ void Reader::readSymmetry() {
         if (in_.readPastEnd() || StartsWithNoCase(line, "Atom")) return;
         if (m_.SymCount >= MaxSymOps) {
             surplus_ = true;
-        } else if (ParseEquivalentPosition(m_, line)) {
-            keepOnlyTakenOperation(line);
+        } else if (ParseEquivalentPosition(m_, line) && !keepOnlyTakenOperation(line) &&
+                   !SymmetryLineAsWritten(line) && in_.lineEnded()) {
+            // Read as far as its terms go; what was passed over is named.
+            replaced_.push_back("symmetry operation " + PlainIntegerText(m_.SymCount) + " = " +
+                                FileValueForMessage(line, 60));
+            symmetryDamaged_ = true;
         }
         if (in_.atEnd()) return;
     }
 }
 
-void Reader::keepOnlyTakenOperation(std::string_view line) {
+bool Reader::keepOnlyTakenOperation(std::string_view line) {
     const std::int64_t s = m_.SymCount;
     // An output coordinate without x, y or z (".5, y, z", an all-zero row,
     // "abc") would show as ".500,+y,+z", which the window refuses on Close.
-    if (EquivalentPositionTaken(FormatEquivalentPosition(m_, s))) return;
+    if (EquivalentPositionTaken(FormatEquivalentPosition(m_, s))) return false;
     // Its place is kept: saved atom codes name later operations by number.
     for (std::int64_t i = 1; i <= 3; ++i)
         for (std::int64_t j = 1; j <= 3; ++j) m_.SymRot(j, i, s) = i == j ? 1.0f : 0.0f;
     if (!EquivalentPositionTaken(FormatEquivalentPosition(m_, s)))
         for (std::int64_t i = 1; i <= 3; ++i) m_.SymTrans(i, s) = 0.0f;
-    if (!in_.lineEnded()) return;  // a cut line is reported as the file's early end
+    if (!in_.lineEnded()) return true;  // a cut line is reported as the file's early end
     const std::string given = FileValueForMessage(line, 60);
     replaced_.push_back("symmetry operation " + PlainIntegerText(s) +
                         (given.empty() ? " (none given)" : " = " + given));
     symmetryReplaced_ = true;
+    return true;
 }
 
 void Reader::readAtoms() {
@@ -939,6 +982,9 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         say(reader.symmetryReplaced(),
             "A symmetry operation with an output coordinate that has no x, y or z became x, y, z with its "
             "translations.");
+        say(reader.symmetryDamaged(),
+            "A symmetry operation with text that is no part of its terms (\".50ab\", \"1 1x\") was read as far as "
+            "its terms go: check it in the Parameters window.");
         say(reader.scalesReplaced(), "Scale factors the Adjust window does not take got their start-up values.");
         m.messages().showMessage("The file " + m.CurrentFileName + " gives values that cannot be used: " +
                                      JoinAsList(named) + ".",

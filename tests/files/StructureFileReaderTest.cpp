@@ -1046,6 +1046,8 @@ TEST(StructureFileReader, SymmetryTranslationsKeepWholeCells) {
 TEST(StructureFileReader, NumbersWithMoreAfterThemAreNamedAndNotKept) {
     constexpr const char* Damaged = "A value that holds more than one number, or text after its number, read as 0.";
     constexpr const char* Scales = "Scale factors the Adjust window does not take got their start-up values.";
+    constexpr const char* Symmetry = "A symmetry operation with text that is no part of its terms (\".50ab\", \"1 1x\") "
+                                     "was read as far as its terms go: check it in the Parameters window.";
     const std::string nul("\0", 1);
     struct Case {
         std::size_t line;
@@ -1106,6 +1108,23 @@ TEST(StructureFileReader, NumbersWithMoreAfterThemAreNamedAndNotKept) {
              EXPECT_EQ(m.ScaleFill, 0.85f);
              EXPECT_EQ(m.StereoAngle, 1.0f);
          }},
+        // A symmetry line with text its terms do not take is read as far as
+        // they go and named.
+        {4, ".50ab  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z ",
+         "symmetry operation 1 = .50ab  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z", Symmetry,
+         [](const Model& m) { EXPECT_EQ(m.SymTrans(1, 1), 0.5f); }},
+        {4, ".0000  1 1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z ",
+         "symmetry operation 1 = .0000  1 1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z", Symmetry, nullptr},
+        {4, "x+0.5 0, y, z", "symmetry operation 1 = x+0.5 0, y, z", Symmetry, nullptr},
+        // Lines that read as written: the writer's form, a hand-typed card
+        // with blanks, a translation with whole cells.
+        {4, "-.2500 -1x  0y  0z ,1.5000  0x  1y  0z ,.0000  0x  0y  1z ", "", "",
+         [](const Model& m) {
+             EXPECT_EQ(m.SymTrans(1, 1), -0.25f);
+             EXPECT_EQ(m.SymRot(1, 1, 1), -1.0f);
+             EXPECT_EQ(m.SymTrans(2, 1), 1.5f);
+         }},
+        {4, "- x, 1/2 + y, z", "", "", [](const Model& m) { EXPECT_EQ(m.SymRot(1, 1, 1), -1.0f); }},
         // A standard uncertainty in brackets, as every window takes it, is
         // one number; blanks around a value are no text after it.
         {7, "   Cl1,  0.50000(3),  0.5 ,\t0.5", "", "",
