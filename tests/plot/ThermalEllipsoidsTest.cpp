@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/Recorders.h"
+#include "support/ReferenceGeometry.h"
 
 namespace ovalyx {
 namespace {
@@ -82,44 +83,6 @@ struct Cell {
     }
 };
 
-// Eigenvalues (ascending) and unit eigenvectors (columns) of a symmetric
-// matrix, by Jacobi rotations.
-void jacobi(M3 s, V3& values, M3& vectors) {
-    M3 v{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    for (int sweep = 0; sweep < 50; ++sweep) {
-        const double off = s[0][1] * s[0][1] + s[0][2] * s[0][2] + s[1][2] * s[1][2];
-        if (off < 1e-30) break;
-        for (int p = 0; p < 2; ++p)
-            for (int q = p + 1; q < 3; ++q) {
-                if (s[p][q] == 0) continue;
-                const double theta = (s[q][q] - s[p][p]) / (2 * s[p][q]);
-                const double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
-                const double c = 1 / std::sqrt(t * t + 1), sn = t * c;
-                for (int k = 0; k < 3; ++k) {
-                    const double skp = s[k][p], skq = s[k][q];
-                    s[k][p] = c * skp - sn * skq;
-                    s[k][q] = sn * skp + c * skq;
-                }
-                for (int k = 0; k < 3; ++k) {
-                    const double spk = s[p][k], sqk = s[q][k];
-                    s[p][k] = c * spk - sn * sqk;
-                    s[q][k] = sn * spk + c * sqk;
-                }
-                for (int k = 0; k < 3; ++k) {
-                    const double vkp = v[k][p], vkq = v[k][q];
-                    v[k][p] = c * vkp - sn * vkq;
-                    v[k][q] = sn * vkp + c * vkq;
-                }
-            }
-    }
-    std::array<int, 3> order{0, 1, 2};
-    std::sort(order.begin(), order.end(), [&](int x, int y) { return s[x][x] < s[y][y]; });
-    for (int k = 0; k < 3; ++k) {
-        values[k] = s[order[k]][order[k]];
-        for (int i = 0; i < 3; ++i) vectors[i][k] = v[i][order[k]];
-    }
-}
-
 // The principal rms lengths and Cartesian directions of the ellipsoid of
 // U(ij) (the type-8 form) in the cell: U* -> Cartesian U -> eigenpairs.
 struct Reference {
@@ -135,7 +98,7 @@ Reference reference(const Cell& cell, const std::array<double, 6>& u) {
     const M3 ucart = Cell::mul(Cell::mul(cell.a, ustar), Cell::transpose(cell.a));
     Reference r;
     V3 values{};
-    jacobi(ucart, values, r.directions);
+    test::SymmetricEigen(ucart, values, r.directions);
     for (int k = 0; k < 3; ++k) r.lengths[k] = std::sqrt(values[k]);
     return r;
 }
