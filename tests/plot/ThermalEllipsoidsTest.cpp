@@ -33,37 +33,12 @@ struct Cell {
         const double cy = (ca - cb * cg) / sg;
         const double cz = std::sqrt(1 - cb * cb - cy * cy);
         a = {{{la, lb * cg, lc * cb}, {0, lb * sg, lc * cy}, {0, 0, lc * cz}}};
-        g = mul(transpose(a), a);
-        ainv = inverse(a);
-        gstar = mul(ainv, transpose(ainv));
+        g = test::Multiply(test::Transpose(a), a);
+        ainv = test::Inverse(a);
+        gstar = test::Multiply(ainv, test::Transpose(ainv));
         for (int i = 0; i < 3; ++i) recip[i] = std::sqrt(gstar[i][i]);
     }
 
-    static M3 transpose(const M3& x) {
-        M3 r{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) r[i][j] = x[j][i];
-        return r;
-    }
-    static M3 mul(const M3& x, const M3& y) {
-        M3 r{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int k = 0; k < 3; ++k) r[i][j] += x[i][k] * y[k][j];
-        return r;
-    }
-    static M3 inverse(const M3& x) {
-        M3 r{};
-        const double det = x[0][0] * (x[1][1] * x[2][2] - x[1][2] * x[2][1]) -
-                           x[0][1] * (x[1][0] * x[2][2] - x[1][2] * x[2][0]) +
-                           x[0][2] * (x[1][0] * x[2][1] - x[1][1] * x[2][0]);
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-                const int i1 = (j + 1) % 3, i2 = (j + 2) % 3, j1 = (i + 1) % 3, j2 = (i + 2) % 3;
-                r[i][j] = (x[i1][j1] * x[i2][j2] - x[i1][j2] * x[i2][j1]) / det;
-            }
-        return r;
-    }
     V3 toCartesian(const V3& x) const {
         V3 r{};
         for (int i = 0; i < 3; ++i)
@@ -95,7 +70,7 @@ Reference reference(const Cell& cell, const std::array<double, 6>& u) {
     M3 ustar{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) ustar[i][j] = uij[i][j] * cell.recip[i] * cell.recip[j];
-    const M3 ucart = Cell::mul(Cell::mul(cell.a, ustar), Cell::transpose(cell.a));
+    const M3 ucart = test::Multiply(test::Multiply(cell.a, ustar), test::Transpose(cell.a));
     Reference r;
     V3 values{};
     test::SymmetricEigen(ucart, values, r.directions);
