@@ -26,15 +26,21 @@ struct Row {
     float trans = 0.0f;
 };
 
+// How a field is read: leniently, passing over what cannot be read; as a
+// typed card; or as a card or the structure file's form.
+enum class Reading { Lenient, Card, Saved };
+
 // Reads one field (fractions already decimals) term by term: a sign, blanks
 // allowed after it, then a letter or a number, blanks allowed between terms,
 // so "1/2 + y", "- x" and "-.5000 -1x  0y  0z" read as written. A number
 // joined to its letter ("1y", "-1x", "0z") is the structure file's
 // coefficient. Strictly read, a field is refused unless every term is a
 // signed letter x, y or z (each once) or one translation, with at least one
-// letter; leniently, what cannot be read is passed over, the first
-// occurrence of a letter and the first translation count.
-bool readField(std::string_view field, bool strict, Row& row) {
+// letter; as saved, a coefficient 0 or 1 joined to its letter is a term too,
+// and needs no sign. Leniently, what cannot be read is passed over, the
+// first occurrence of a letter and the first translation count.
+bool readField(std::string_view field, Reading reading, Row& row) {
+    const bool strict = reading != Reading::Lenient;
     row = Row{};
     bool seen[3] = {false, false, false};
     bool translation = false, anyLetter = false, first = true;
@@ -53,10 +59,11 @@ bool readField(std::string_view field, bool strict, Row& row) {
             ++i;
             skipBlanks();
         }
-        if (!signed_ && !first && strict) return false;  // terms are joined by signs
+        const bool joined = signed_ || first;  // terms are joined by signs
         first = false;
         if (i == field.size()) return !strict && anyLetter;  // a sign without its term
         if (const int j = letterIndex(field[i]); j >= 0) {
+            if (!joined && strict) return false;
             ++i;
             if (seen[j]) {
                 if (strict) return false;
@@ -70,11 +77,12 @@ bool readField(std::string_view field, bool strict, Row& row) {
             if (i < field.size() && field[i] == '.') ++i;
             while (i < field.size() && isDigitChar(field[i])) ++i;
             const std::string_view digits = field.substr(from, i - from);
-            if (digits == ".") {
+            if (digits == "." || (!joined && strict && (i == field.size() || letterIndex(field[i]) < 0))) {
                 if (strict) return false;
             } else if (i < field.size() && letterIndex(field[i]) >= 0) {
-                if (strict) return false;
+                if (strict && (reading == Reading::Card || (digits != "0" && digits != "1"))) return false;
                 const int j = letterIndex(field[i++]);
+                if (seen[j] && strict) return false;
                 if (!seen[j]) {
                     seen[j] = anyLetter = true;
                     row.rot[j] = ReadFloat(digits) == 1.0f ? sign : 0.0f;
@@ -177,25 +185,31 @@ bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
     if (!splitCard(ConvertFractions(cardIn), fields)) return true;
     for (int i = 1; i <= 3; ++i) {
         Row row;
-        readField(fields[i - 1], false, row);
+        readField(fields[i - 1], Reading::Lenient, row);
         for (int j = 1; j <= 3; ++j) m.SymRot(j, i, s) = row.rot[j - 1];
         m.SymTrans(i, s) = row.trans;
     }
     return true;
 }
 
-bool EquivalentPositionReadable(std::string_view card) {
+namespace {
+bool cardReads(std::string_view card, Reading reading) {
     std::string fields[3];
     if (splitCard(ConvertFractions(card), fields) < 2) return false;
     Row row;
     for (const std::string& field : fields)
-        if (!readField(field, true, row)) return false;
+        if (!readField(field, reading, row)) return false;
     return true;
 }
+}  // namespace
+
+bool EquivalentPositionReadable(std::string_view card) { return cardReads(card, Reading::Card); }
+
+bool EquivalentPositionReadsAsSaved(std::string_view line) { return cardReads(line, Reading::Saved); }
 
 bool EquivalentPositionFieldReadable(std::string_view field) {
     Row row;
-    return readField(ConvertFractions(field), true, row);
+    return readField(ConvertFractions(field), Reading::Card, row);
 }
 
 namespace {

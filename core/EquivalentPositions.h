@@ -32,7 +32,12 @@ bool ParseEquivalentPosition(Model& m, std::string_view card);
 // over.
 bool EquivalentPositionReadable(std::string_view card);
 
-// The same for one field ("-x+1/2", "1/2 + y").
+// The same, or a line in the structure file's form, a translation and the
+// coefficients 0 or 1 joined to their letters (".5000 -1x  0y  0z ,..."):
+// a saved operation that reads as written.
+bool EquivalentPositionReadsAsSaved(std::string_view line);
+
+// The same as EquivalentPositionReadable for one field ("-x+1/2", "1/2 + y").
 bool EquivalentPositionFieldReadable(std::string_view field);
 
 // The short text of operation s ("+x,+y,+z", "-x,.500+y,-z", "1-x,+y,-z"):

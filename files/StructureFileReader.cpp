@@ -120,41 +120,6 @@ bool DamagedNumber(std::string_view field) {
     return !ReadTypedNumber(field).has_value();
 }
 
-// Whether a symmetry line reads as written, nothing passed over: a card
-// ("-x, y+1/2, -z"), or the file's matrix form, each field a translation and
-// the coefficients -1, 0 or 1 of x, y and z in order (".5000 -1x  0y  0z ").
-bool SymmetryLineAsWritten(std::string_view line) {
-    if (EquivalentPositionReadable(line)) return true;
-    std::vector<std::string_view> fields;
-    std::size_t from = 0;
-    for (std::size_t comma; (comma = line.find(',', from)) != std::string_view::npos; from = comma + 1)
-        fields.push_back(line.substr(from, comma - from));
-    fields.push_back(line.substr(from));
-    if (fields.size() != 3) return false;
-    for (std::string_view field : fields) {
-        if (EquivalentPositionFieldReadable(field)) continue;
-        std::vector<std::string_view> terms;
-        for (std::size_t i = 0; i < field.size();) {
-            if (field[i] == ' ' || field[i] == '\t') {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j < field.size() && field[j] != ' ' && field[j] != '\t') ++j;
-            terms.push_back(field.substr(i, j - i));
-            i = j;
-        }
-        if (terms.size() != 4 || !ReadTypedNumber(terms[0]).has_value()) return false;
-        for (std::size_t k = 1; k <= 3; ++k) {
-            std::string_view t = terms[k];
-            if (t.empty() || (t.back() | 0x20) != "xyz"[k - 1]) return false;
-            t.remove_suffix(1);
-            if (t != "1" && t != "-1" && t != "0" && t != "+1" && t != "-0" && t != "+0") return false;
-        }
-    }
-    return true;
-}
-
 // Either kind of field the model cannot take as it stands.
 bool NoUsableNumber(std::string_view field) { return UnusableNumber(field) || DamagedNumber(field); }
 
@@ -609,7 +574,7 @@ void Reader::readSymmetry() {
         if (m_.SymCount >= MaxSymOps) {
             surplus_ = true;
         } else if (ParseEquivalentPosition(m_, line) && !keepOnlyTakenOperation(line) &&
-                   !SymmetryLineAsWritten(line) && in_.lineEnded()) {
+                   !EquivalentPositionReadsAsSaved(line) && in_.lineEnded()) {
             // Read as far as its terms go; what was passed over is named.
             replaced_.push_back("symmetry operation " + PlainIntegerText(m_.SymCount) + " = " +
                                 FileValueForMessage(line, 60));
