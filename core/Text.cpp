@@ -198,22 +198,27 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return out;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> SplitLineViews(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t begin = 0;
     std::size_t at = 0;
     while (at < text.size()) {
         const char c = text[at];
         if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(begin, at - begin));
+            lines.push_back(text.substr(begin, at - begin));
             at += (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
             begin = at;
         } else {
             ++at;
         }
     }
-    if (begin < text.size()) lines.emplace_back(text.substr(begin));
+    if (begin < text.size()) lines.push_back(text.substr(begin));
     return lines;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    const std::vector<std::string_view> views = SplitLineViews(text);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::string JoinAsList(const std::vector<std::string>& items) {

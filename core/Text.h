@@ -66,6 +66,8 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // The lines of `text`, split at CR LF, LF or CR. A final line terminator does
 // not start an extra empty line; an empty text gives no lines.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines as views into `text`, which must outlive them.
+std::vector<std::string_view> SplitLineViews(std::string_view text);
 
 // The items as a message names them: "a", "a and c", "a, b and c".
 std::string JoinAsList(const std::vector<std::string>& items);

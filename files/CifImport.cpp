@@ -813,24 +813,6 @@ std::size_t lineOfByte(std::string_view text, std::size_t at) {
     return line;
 }
 
-// The lines of a text as SplitLines gives them, without copying them.
-std::vector<std::string_view> lineViews(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t begin = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const char c = text[at];
-        if (c != '\r' && c != '\n') {
-            ++at;
-            continue;
-        }
-        lines.push_back(text.substr(begin, at - begin));
-        at += (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
-        begin = at;
-    }
-    if (begin < text.size()) lines.push_back(text.substr(begin));
-    return lines;
-}
-
 // False, with a message and nothing changed, for a file that cannot be read
 // as a CIF (a text field never closed, a line far too long) or holds no tag
 // of a structure (an empty file, a text that is not a CIF).
@@ -992,7 +974,7 @@ bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& f
     }
     std::string_view all(text);
     if (all.starts_with("\xEF\xBB\xBF")) all.remove_prefix(3);
-    return importLines(m, form, lineViews(all), fileName, repaintForm);
+    return importLines(m, form, SplitLineViews(all), fileName, repaintForm);
 }
 
 bool ImportCifFile(Model& m, ParamForm& form, const std::string& path, const FormRepaint& repaintForm) {

@@ -588,11 +588,11 @@ bool Reader::keepOnlyTakenOperation(std::string_view line) {
     const std::int64_t s = m_.SymCount;
     // An output coordinate without x, y or z (".5, y, z", an all-zero row,
     // "abc") would show as ".500,+y,+z", which the window refuses on Close.
-    if (EquivalentPositionTaken(FormatEquivalentPosition(m_, s))) return false;
+    if (EquivalentPositionReadable(FormatEquivalentPosition(m_, s))) return false;
     // Its place is kept: saved atom codes name later operations by number.
     for (std::int64_t i = 1; i <= 3; ++i)
         for (std::int64_t j = 1; j <= 3; ++j) m_.SymRot(j, i, s) = i == j ? 1.0f : 0.0f;
-    if (!EquivalentPositionTaken(FormatEquivalentPosition(m_, s)))
+    if (!EquivalentPositionReadable(FormatEquivalentPosition(m_, s)))
         for (std::int64_t i = 1; i <= 3; ++i) m_.SymTrans(i, s) = 0.0f;
     if (!in_.lineEnded()) return true;  // a cut line is reported as the file's early end
     const std::string given = FileValueForMessage(line, 60);

@@ -317,8 +317,6 @@ std::string ParamAtomLine(const Model& m, std::int64_t n) {
     return line;
 }
 
-bool EquivalentPositionTaken(std::string_view card) { return EquivalentPositionReadable(card); }
-
 std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
     const std::string* cellFields[6] = {&form.TextField3, &form.TextField4, &form.TextField5,
                                         &form.TextField6, &form.TextField7, &form.TextField8};

@@ -47,9 +47,6 @@ struct ParamFormProblem {
 // lines that will be read, and the centering text.
 std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form);
 
-// Whether the window takes the equivalent-position line (blanks collapsed):
-// three fields, each with at least one letter and at most one translation.
-bool EquivalentPositionTaken(std::string_view card);
 
 // Form to model: title, space group, cell (completed values written back
 // into the fields; the view the user chose stays while the cell comes out

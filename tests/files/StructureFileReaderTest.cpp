@@ -723,7 +723,7 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
             EXPECT_EQ(m.SymTrans(1, 1), tx);
             EXPECT_EQ(m.SymTrans(2, 1), ty);
             EXPECT_EQ(m.SymTrans(3, 1), tz);
-            EXPECT_TRUE(EquivalentPositionTaken(FormatEquivalentPosition(m, 1)));
+            EXPECT_TRUE(EquivalentPositionReadable(FormatEquivalentPosition(m, 1)));
         };
     };
     struct Case {
