@@ -647,7 +647,8 @@ void Reader::readAtomLine(std::string text) {
         if (CoordinateInRange(m_.AtomXYZ(j, n))) continue;
         m_.AtomXYZ(j, n) = 0.0f;
         const std::string given = fields ? (j == 1 ? fields->x : j == 2 ? fields->y : fields->z) : std::string();
-        nameOutOfRange(given, "atom " + ControlCharactersShown(Trim(m_.AtomName(n))) + " " + std::string(1, "xyz"[j - 1]));
+        nameOutOfRange(given,
+                       "atom " + ControlCharactersShown(Trim(m_.AtomName(n))) + " " + std::string(1, "xyz"[j - 1]));
     }
 }
 

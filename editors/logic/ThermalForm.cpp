@@ -178,7 +178,8 @@ bool InterpretThermalForm(Model& m, ThermalForm& form) {
             }
         }
         if (n == 0) {
-            m.messages().showMessage("Atom name " + ControlCharactersShown(f.name) + " does not match previous names. Please check values.");
+            m.messages().showMessage("Atom name " + ControlCharactersShown(f.name) +
+                                     " does not match previous names. Please check values.");
             return false;
         }
         for (std::int64_t k = 1; k <= 6; ++k) m.AtomThermal(k, n) = ReadFloat(f.values[static_cast<std::size_t>(k - 1)]);

@@ -188,7 +188,8 @@ TEST(EquivalentPositions, BlanksBetweenTermsChangeNothing) {
             ParseEquivalentPosition(m, text);
             const Op got = operationAt(m, 1), expected = operationAt(want, 1);
             for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 4; ++j) EXPECT_EQ(got.r[i][j], expected.r[i][j]) << "row " << i + 1 << " column " << j + 1;
+                for (int j = 0; j < 4; ++j)
+                    EXPECT_EQ(got.r[i][j], expected.r[i][j]) << "row " << i + 1 << " column " << j + 1;
             EXPECT_TRUE(EquivalentPositionReadable(text));
         }
     }

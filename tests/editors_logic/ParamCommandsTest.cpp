@@ -132,7 +132,8 @@ TEST(MoveHydrogenToEnd, KeepsTheChosenView) {
     f.TextField10 = "H1, .1, .1, .1\nC1, .2, .2, .2\n";
     ASSERT_TRUE(InterpretParamForm(m, f));
     for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 3; ++c) m.Orientation(r, c) = m.PanelOrientation(r, c) = 0.01f * static_cast<float>(r + 3 * c);
+        for (int c = 1; c <= 3; ++c)
+            m.Orientation(r, c) = m.PanelOrientation(r, c) = 0.01f * static_cast<float>(r + 3 * c);
     const Matrix3 turned = m.Orientation;
     m.ParamFillMode = 1;
     InterpretParamForm(m, f);

@@ -215,7 +215,8 @@ TEST(ThermalForm, AnUnknownNameShowsItsControlCharacters) {
     form.TextField1 = std::string("C1\x01\x00 0.01 0.01 0.01 0 0 0", 25);
     EXPECT_FALSE(InterpretThermalForm(f.m, form));
     ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_EQ(f.messages.shown[0].message, "Atom name C1\\x01\\x00 does not match previous names. Please check values.");
+    EXPECT_EQ(f.messages.shown[0].message,
+              "Atom name C1\\x01\\x00 does not match previous names. Please check values.");
 }
 
 TEST(ThermalForm, BlankLineEndsTheTextAndEmptyTextReadsNothing) {
