@@ -35,7 +35,9 @@ case "${1:-}" in
     test)
         install_missing
         build
-        QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"
+        # The build's own parallel level, where set, limits the tests too.
+        QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure \
+            -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
         ;;
     run)
         install_missing
