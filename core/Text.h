@@ -69,6 +69,16 @@ std::vector<std::string> SplitLines(std::string_view text);
 // The same lines as views into `text`, which must outlive them.
 std::vector<std::string_view> SplitLineViews(std::string_view text);
 
+// ---- Encodings --------------------------------------------------------------
+
+// True when `text` is valid UTF-8: no stray continuation byte, no sequence
+// cut short, no overlong form, no surrogate, nothing beyond U+10FFFF.
+bool IsValidUtf8(std::string_view text);
+
+// `text` with every byte taken as one Latin-1 character, in UTF-8: bytes
+// below 0x80 stay as they are, every other byte becomes two.
+std::string Latin1ToUtf8(std::string_view text);
+
 // The items as a message names them: "a", "a and c", "a, b and c".
 std::string JoinAsList(const std::vector<std::string>& items);
 

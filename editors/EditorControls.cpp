@@ -198,8 +198,20 @@ void SetCommonFittedFont(std::initializer_list<QWidget*> controls, int pointSize
     for (QWidget* control : controls) SetPointSize(control, size);
 }
 
+namespace {
+// The area's text as it stands, its lines joined by LF. toPlainText() would
+// turn a no-break space (a Latin-1 file's byte A0) into a blank, changing a
+// name or comment that was only looked at.
+QString AreaText(const QPlainTextEdit* area) {
+    QString text = area->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = u'\n';
+    return text;
+}
+}  // namespace
+
 std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerminator) {
-    QString text = area->toPlainText();
+    QString text = AreaText(area);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
     text.replace(QChar('\n'), ToQString(lineTerminator));
@@ -208,7 +220,7 @@ std::string TextAreaText(const QPlainTextEdit* area, const std::string& lineTerm
 
 void SetTextAreaText(QPlainTextEdit* area, const std::string& text) {
     const QString shown = DisplayText(text);
-    if (area->toPlainText() == shown) return;
+    if (AreaText(area) == shown) return;
     // Changed on an empty area, before the new text: neither text is ever
     // laid out the costly way.
     const QTextOption::WrapMode wrap =

@@ -16,6 +16,7 @@
 #include "core/TypedRefusal.h"
 #include "editors/logic/ParamInterpret.h"
 #include "editors/logic/TypedNumbers.h"
+#include "files/FileEncoding.h"
 #include "plot/ThermalEllipsoids.h"
 
 namespace ovalyx {
@@ -974,7 +975,14 @@ bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& f
     }
     std::string_view all(text);
     if (all.starts_with("\xEF\xBB\xBF")) all.remove_prefix(3);
-    return importLines(m, form, SplitLineViews(all), fileName, repaintForm);
+    // Decided once for the whole file, so that the form and the structure
+    // hold UTF-8 and no window turns a byte into a replacement character.
+    const bool latin1 = !IsValidUtf8(all);
+    std::string read;
+    if (latin1) all = read = Latin1ToUtf8(all);
+    const bool imported = importLines(m, form, SplitLineViews(all), fileName, repaintForm);
+    if (imported && latin1) m.messages().showMessage(ReadAsLatin1Message(fileName), ReadAsLatin1Explanation);
+    return imported;
 }
 
 bool ImportCifFile(Model& m, ParamForm& form, const std::string& path, const FormRepaint& repaintForm) {

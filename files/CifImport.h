@@ -58,6 +58,10 @@
 // closed (it would swallow the rest of the file), a line outside text fields
 // longer than MaxCifLineLength, and a NUL byte, which no text holds (a
 // binary file is refused from its first block).
+//
+// A file whose text (after a byte-order mark) is not valid UTF-8 is read as
+// Latin-1, every byte one character, and once it is taken one last message
+// says so; a refused file gets its refusal alone.
 #pragma once
 
 #include <cstddef>

@@ -19,6 +19,7 @@
 #include "editors/logic/ParamInterpret.h"
 #include "editors/logic/ThermalForm.h"
 #include "editors/logic/TypedNumbers.h"
+#include "files/FileEncoding.h"
 #include "files/StructureFileLayout.h"
 #include "plot/BondList.h"
 #include "plot/ScaleLimits.h"
@@ -884,6 +885,15 @@ void Reader::readScales() {
 }  // namespace
 
 bool LoadStructureText(Model& m, std::string_view text, std::string_view fileName, StructureFileHost* host) {
+    // Decided once for the whole file, so that from here on the structure
+    // holds UTF-8 and no window turns a byte into a replacement character.
+    if (!IsValidUtf8(text)) {
+        std::string_view bytes = text;
+        if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // byte-order mark
+        if (!LoadStructureText(m, Latin1ToUtf8(bytes), fileName, host)) return false;
+        m.messages().showMessage(ReadAsLatin1Message(fileName), ReadAsLatin1Explanation);
+        return true;
+    }
     // Checked before anything changes: a refused file leaves the structure
     // held as it was.
     {

@@ -66,6 +66,10 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // file that ends before its scale line keeps what it held and gives one
 // message that it ended early (without the order message when the thermal
 // header is among what is missing).
+//
+// A file whose text is not valid UTF-8 is read as Latin-1, every byte one
+// character, and once it is loaded one last message says so; a refused
+// file gets its refusal alone.
 bool LoadStructureFile(Model& m, const std::optional<std::filesystem::path>& file,
                        StructureFileHost* host = nullptr);
 

@@ -188,3 +188,45 @@ TEST(Text, SplitLinesOnEveryLineEnd) {
     };
     for (const auto& [text, lines] : cases) EXPECT_EQ(SplitLines(text), lines);
 }
+
+TEST(Text, Utf8IsTakenAsItIsAndAnythingElseAsLatin1) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool utf8;
+    };
+    using namespace std::string_literals;
+    const std::vector<Case> cases = {
+        {"empty", "", true},
+        {"ASCII with a NUL and DEL", "C1\0\x7F"s, true},
+        {"two-byte", "Struktur\xC3\xA9", true},
+        {"three-byte", "\xE2\x82\xAC", true},
+        {"four-byte", "\xF0\x9F\x98\x80", true},
+        {"last code point", "\xF4\x8F\xBF\xBF", true},
+        {"Latin-1 letters", "Struktur\xE9 \xC7" "1 \xC5" "1", false},
+        {"stray continuation byte", "a\x80", false},
+        {"lead byte at the end", "a\xC3", false},
+        {"three-byte cut short", "\xE2\x82", false},
+        {"four-byte cut short", "\xF0\x9F\x98 ", false},
+        {"overlong two-byte", "\xC0\xAF", false},
+        {"overlong two-byte, C1", "\xC1\xBF", false},
+        {"overlong three-byte", "\xE0\x80\xAF", false},
+        {"overlong four-byte", "\xF0\x80\x80\xAF", false},
+        {"surrogate D800", "\xED\xA0\x80", false},
+        {"surrogate DFFF", "\xED\xBF\xBF", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"F5 lead", "\xF5\x80\x80\x80", false},
+        {"FF byte", "\xFF", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.utf8) << c.what;
+        // Whatever the bytes, the Latin-1 reading is valid UTF-8 with one
+        // character per byte.
+        const std::string read = Latin1ToUtf8(c.bytes);
+        EXPECT_TRUE(IsValidUtf8(read)) << c.what;
+        EXPECT_EQ(CharLength(read), static_cast<std::int64_t>(c.bytes.size())) << c.what;
+    }
+    EXPECT_EQ(Latin1ToUtf8("Struktur\xE9 \xC7" "1 \xC5" "1"), "Struktur\u00E9 \u00C7" "1 \u00C5" "1");
+    EXPECT_EQ(Latin1ToUtf8("\x80\xA0\xFF"), "\u0080\u00A0\u00FF");
+    EXPECT_EQ(Latin1ToUtf8("C1\0\x7F"s), "C1\0\x7F"s);
+}
