@@ -620,11 +620,14 @@ void Reader::readAtoms() {
                 readThermalOrder(line);
             return;
         }
+        // A line of blanks is no atom, tabs or not: the tabs of a
+        // tab-separated copy would make it an atom without name, which would
+        // take the next atom's thermal line.
         const bool addsAtom = !IsBlank(line) && line.find_first_of(",\t ") != std::string::npos;
         if (addsAtom && m_.AtomCount >= MaxAtoms) {
             surplus_ = true;
             ++surplusAtoms_;
-        } else {
+        } else if (!IsBlank(line)) {
             readAtomLine(AtomLineText(line));
         }
         if (in_.atEnd()) {
