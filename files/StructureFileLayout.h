@@ -28,6 +28,15 @@ inline constexpr std::string_view StyleHeader = "Atom color and kind";
 inline constexpr std::string_view BondCountTail = " bond types";
 inline constexpr std::string_view ScaleHeader = "Scale factors (ellipsoid, overall, hydrogen, print, line, stereo)";
 
+// The first characters by which a reader tells the headers that end the
+// symmetry, atom and thermal lines (letter case ignored); the other headers
+// stand where counts put them.
+inline constexpr std::string_view AtomHeaderMark = "Atom";
+inline constexpr std::string_view ThermalHeaderMark = "Thermal";
+inline constexpr std::string_view ViewHeaderMark = "Orig";
+static_assert(AtomHeader.starts_with(AtomHeaderMark) && ThermalHeaderLead.starts_with(ThermalHeaderMark) &&
+              ViewHeader.starts_with(ViewHeaderMark));
+
 // The two coefficient orders the program sets (each ends in a blank).
 inline constexpr std::string_view AnisoOrder12 = "11 22 33 12 13 23 ";
 inline constexpr std::string_view AnisoOrder23 = "11 22 33 23 13 12 ";

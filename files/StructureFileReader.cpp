@@ -276,10 +276,118 @@ private:
     std::string current_;
 };
 
-// The first line that does not fit its section, found before anything of
-// the structure held is changed. The sections are found as the reader finds
-// them; a line of one section where another's belongs means that a line was
-// lost or added, and every section after it would be read shifted.
+// Where a line stands in the file. The layout is walked once by the section
+// check and once by the reader: both see the same lines in the same places.
+enum class Place {
+    Title,
+    CellHeader,
+    Cell,
+    SpaceGroup,
+    Symmetry,
+    AtomHeader,  // or the end of the file, which ends the symmetry lines too
+    Atom,
+    ThermalHeader,  // or the end of the file
+    Thermal,
+    ViewHeader,
+    Origin,
+    RotationRow,
+    SelectionCount,
+    Codes,
+    StyleHeader,
+    Kinds,
+    BondCount,
+    BondLine,
+    ScaleHeader,
+    Scales,
+};
+
+// A line and its place. `item` numbers it in its section: the atom of an
+// atom or thermal line (0 for a blank line among the atoms, which is no
+// atom), the row, the bond line; a view header that ends the thermal lines
+// early has the first atom left without a line. `items` is how many lines
+// the section takes: the atoms for the thermal lines and the view header,
+// the bond lines. A count line comes with its count as read.
+struct PlacedLine {
+    Place place;
+    const std::string& text;
+    std::int64_t item = 0;
+    std::int64_t items = 0;
+    std::optional<CountLine> count = std::nullopt;
+};
+
+// The file's layout: which line is which, where each section ends and how
+// many lines a count announces. `pass.take(line)` is called for every line
+// in file order, lines past the end as empty ones; false stops the walk.
+// The writer puts the lines in the same order (StructureFileWriter.cpp).
+template <typename Pass>
+void WalkLayout(LineSource& in, Pass& pass) {
+    auto take = [&](Place place, const std::string& text, std::int64_t item = 0, std::int64_t items = 0) {
+        return pass.take(PlacedLine{place, text, item, items});
+    };
+    if (!take(Place::Title, in.read()) || !take(Place::CellHeader, in.read()) || !take(Place::Cell, in.read()) ||
+        !take(Place::SpaceGroup, in.read()))
+        return;
+    // One operation on each line, an empty one included, up to the atom header.
+    while (true) {
+        const std::string& line = in.read();
+        if (in.readPastEnd() || StartsWithNoCase(line, AtomHeaderMark)) {
+            if (!take(Place::AtomHeader, line)) return;
+            break;
+        }
+        if (!take(Place::Symmetry, line)) return;
+    }
+    // Every line up to the thermal header but a blank one is an atom.
+    std::int64_t atoms = 0;
+    while (true) {
+        const std::string& line = in.read();
+        if (in.readPastEnd() || StartsWithNoCase(line, ThermalHeaderMark)) {
+            if (!take(Place::ThermalHeader, line)) return;
+            break;
+        }
+        if (!take(Place::Atom, line, IsBlank(line) ? 0 : ++atoms)) return;
+    }
+    // One thermal line for each atom. The view header may end them early:
+    // the atoms left without a line are spheres, which the reader names.
+    bool viewHeaderRead = false;
+    for (std::int64_t n = 1; n <= atoms && !viewHeaderRead; ++n) {
+        const std::string& line = in.read();
+        viewHeaderRead = StartsWithNoCase(line, ViewHeaderMark);
+        if (!take(viewHeaderRead ? Place::ViewHeader : Place::Thermal, line, n, atoms)) return;
+    }
+    if (!viewHeaderRead && !take(Place::ViewHeader, in.read(), 0, atoms)) return;
+    if (!take(Place::Origin, in.read())) return;
+    for (std::int64_t r = 1; r <= 3; ++r)
+        if (!take(Place::RotationRow, in.read(), r)) return;
+    {
+        const std::string& line = in.read();
+        const std::optional<CountLine> selected = ReadCountLine(line);
+        if (!pass.take(PlacedLine{Place::SelectionCount, line, 0, 0, selected})) return;
+        // The codes have a line of their own only when there are any.
+        if (selected.value_or(CountLine{}).count >= 1 && !take(Place::Codes, in.read())) return;
+    }
+    if (!take(Place::StyleHeader, in.read()) || !take(Place::Kinds, in.read())) return;
+    std::int64_t bonds = 0;
+    {
+        const std::string& line = in.read();
+        const std::optional<CountLine> announced = ReadCountLine(line);
+        if (!pass.take(PlacedLine{Place::BondCount, line, 0, 0, announced})) return;
+        bonds = announced.value_or(CountLine{}).count;
+    }
+    for (std::int64_t k = 1; k <= bonds; ++k) {
+        const std::string& line = in.read();
+        // Past the end every line is empty: those beyond the table's rows
+        // are not counted out one by one.
+        if (in.readPastEnd() && k > MaxBondInstr) break;
+        if (!take(Place::BondLine, line, k, bonds)) return;
+    }
+    if (!take(Place::ScaleHeader, in.read())) return;
+    take(Place::Scales, in.read());
+}
+
+// The first line that does not fit its place, found before anything of the
+// structure held is changed. A line of one section where another's belongs
+// means that a line was lost or added, and every section after it would be
+// read shifted.
 struct Misfit {
     std::int64_t line = 0;
     std::string text;
@@ -291,124 +399,129 @@ public:
     explicit SectionCheck(std::string_view text) : in_(text) {}
     // Nothing when the sections line up, or when the file ends before a
     // line that does not fit (the reader says that it ended early).
-    std::optional<Misfit> run();
+    std::optional<Misfit> run() {
+        WalkLayout(in_, *this);
+        return misfit_;
+    }
+    bool take(const PlacedLine& at);
 
 private:
-    // Reads the next line; false past the end of the file and for a last
-    // line without its line end, which a cut may have left half.
-    bool next() {
-        line_ = in_.read();
-        return !in_.readPastEnd() && in_.lineEnded();
-    }
-    Misfit misfit(std::string expected) const { return {in_.number(), line_, std::move(expected)}; }
+    // What comes at the line's place, when the line does not fit there.
+    std::optional<std::string> misfitAt(const PlacedLine& at);
     std::string counted(std::int64_t count, const char* one, const char* many, std::int64_t at) const {
         return PlainIntegerText(count) + " " + (count == 1 ? one : many) + " that line " + PlainIntegerText(at) +
                " announces";
     }
 
     LineSource in_;
-    std::string line_;
+    std::optional<Misfit> misfit_;
+    std::int64_t selected_ = 0, selectedAt_ = 0;  // the count of selected atoms and its line
+    std::int64_t bonds_ = 0, bondsAt_ = 0;        // the count of bond types and its line
 };
 
-std::optional<Misfit> SectionCheck::run() {
-    const std::string thermalHeader =
-        std::string(ThermalHeaderLead) + "\xE2\x80\xA6" + std::string(ThermalHeaderTail);
-    const std::string scaleHeader = std::string(UpToBracket(ScaleHeader)) + " (\xE2\x80\xA6)";
-    next();  // the title
-    next();  // the cell header, checked before
-    if (!next()) return std::nullopt;
-    if (HeaderOf(line_) != Header::None) return misfit("the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here");
-    if (!next()) return std::nullopt;
-    if (NotHeader(line_, Header::SpaceGroup))
-        return misfit("the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\" comes here");
-    const std::string symmetry =
-        "the symmetry section takes one operation on each line, up to the header \"" + std::string(AtomHeader) +
-        "\"";
-    while (true) {
-        if (!next()) return std::nullopt;
-        if (StartsWithNoCase(line_, "Atom")) {
-            if (HeaderOf(line_) == Header::Styles) return misfit(symmetry);
-            break;
+bool SectionCheck::take(const PlacedLine& at) {
+    // A line past the end, or a last line without its line end, which a cut
+    // may have left half, is not judged.
+    if (in_.readPastEnd() || !in_.lineEnded()) return false;
+    if (std::optional<std::string> expected = misfitAt(at)) {
+        misfit_ = Misfit{in_.number(), at.text, std::move(*expected)};
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
+    const std::string& line = at.text;
+    const bool header = HeaderOf(line) != Header::None;
+    auto atoms = [](std::int64_t n) { return PlainIntegerText(n) + (n == 1 ? " atom" : " atoms"); };
+    const std::string symmetryLines =
+        "the symmetry section takes one operation on each line, up to the header \"" + std::string(AtomHeader) + "\"";
+    switch (at.place) {
+        case Place::Title:
+        case Place::CellHeader:  // checked before
+        case Place::ThermalHeader:
+            return std::nullopt;
+        case Place::Cell:
+            if (header) return "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here";
+            return std::nullopt;
+        case Place::SpaceGroup:
+            if (NotHeader(line, Header::SpaceGroup))
+                return "the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\" comes here";
+            return std::nullopt;
+        case Place::Symmetry:
+            if (header) return symmetryLines;
+            return std::nullopt;
+        case Place::AtomHeader:
+            // The style header begins as the atom header does.
+            if (HeaderOf(line) == Header::Styles) return symmetryLines;
+            return std::nullopt;
+        case Place::Atom: {
+            if (at.item == 0) return std::nullopt;
+            const std::optional<AtomLineFields> f =
+                header ? std::nullopt : SplitAtomLine(WithCoordinatesAsNumbers(AtomLineText(line), [](auto&&...) {}));
+            if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z))
+                return "the atom section takes a name and x, y, z on each line, up to the header \"" +
+                       std::string(ThermalHeaderLead) + "\xE2\x80\xA6" + std::string(ThermalHeaderTail) + "\"";
+            return std::nullopt;
         }
-        if (HeaderOf(line_) != Header::None) return misfit(symmetry);
+        case Place::Thermal:
+            if (header) return "the thermal section takes one line for each of the " + atoms(at.items) + " before it";
+            return std::nullopt;
+        case Place::ViewHeader:
+            if (at.item == 0 && NotHeader(line, Header::View))
+                return "the header \"" + std::string(ViewHeader) +
+                       "\" comes here, after one thermal line for each of the " + atoms(at.items);
+            return std::nullopt;
+        case Place::Origin:
+            if (header) return "the view origin (x, y, z) comes here";
+            return std::nullopt;
+        case Place::RotationRow:
+            if (header)
+                return "row " + PlainIntegerText(at.item) + " of the rotation matrix (three numbers) comes here";
+            return std::nullopt;
+        case Place::SelectionCount:
+            if (!at.count || at.count->count < 0 || !HeaderIsNoneOr(line, Header::Selection))
+                return "the count of selected atoms comes here, \"n" + std::string(SelectionCountTail) +
+                       "\" with n from 0 up";
+            selected_ = at.count->count;
+            selectedAt_ = in_.number();
+            return std::nullopt;
+        case Place::Codes:
+            if (header)
+                return "the codes of the " + counted(selected_, "selected atom", "selected atoms", selectedAt_) +
+                       " come here";
+            return std::nullopt;
+        case Place::StyleHeader:
+            if (NotHeader(line, Header::Styles))
+                return "the header \"" + std::string(StyleHeader) + "\" comes here" +
+                       (selected_ >= 1
+                            ? std::string()
+                            : ", since line " + PlainIntegerText(selectedAt_) + " announces no selected atoms");
+            return std::nullopt;
+        case Place::Kinds:
+            if (header) return "the atom kinds come here";
+            return std::nullopt;
+        case Place::BondCount:
+            if (!at.count || at.count->count < 0 || !HeaderIsNoneOr(line, Header::Bonds))
+                return "the count of bond types comes here, \"n" + std::string(BondCountTail) + "\" with n from 0 up";
+            bonds_ = at.count->count;
+            bondsAt_ = in_.number();
+            return std::nullopt;
+        case Place::BondLine:
+            if (header)
+                return "bond line " + PlainIntegerText(at.item) + " of the " +
+                       counted(at.items, "bond type", "bond types", bondsAt_) + " comes here";
+            return std::nullopt;
+        case Place::ScaleHeader:
+            if (NotHeader(line, Header::Scales))
+                return "the header \"" + std::string(UpToBracket(ScaleHeader)) +
+                       " (\xE2\x80\xA6)\" comes here, after the " +
+                       counted(bonds_, "bond line", "bond lines", bondsAt_);
+            return std::nullopt;
+        case Place::Scales:
+            if (header) return "the six scale factors come here";
+            return std::nullopt;
     }
-    // Every line of the atom section but an empty one is an atom.
-    std::int64_t atoms = 0;
-    const std::string atomLine =
-        "the atom section takes a name and x, y, z on each line, up to the header \"" + thermalHeader + "\"";
-    while (true) {
-        if (!next()) return std::nullopt;
-        if (StartsWithNoCase(line_, "Thermal")) break;
-        if (IsBlank(line_)) continue;
-        if (HeaderOf(line_) != Header::None) return misfit(atomLine);
-        const std::optional<AtomLineFields> f =
-            SplitAtomLine(WithCoordinatesAsNumbers(AtomLineText(line_), [](auto&&...) {}));
-        if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z)) return misfit(atomLine);
-        ++atoms;
-    }
-    // One thermal line for each atom. The view header may end the section
-    // early: the atoms left without a line are spheres, which the reader names.
-    bool viewHeaderRead = false;
-    for (std::int64_t n = 1; n <= atoms; ++n) {
-        if (!next()) return std::nullopt;
-        if (StartsWithNoCase(line_, "Orig")) {
-            viewHeaderRead = true;
-            break;
-        }
-        if (HeaderOf(line_) != Header::None)
-            return misfit("the thermal section takes one line for each of the " + PlainIntegerText(atoms) +
-                          (atoms == 1 ? " atom" : " atoms") + " before it");
-    }
-    if (!viewHeaderRead) {
-        if (!next()) return std::nullopt;
-        if (NotHeader(line_, Header::View))
-            return misfit("the header \"" + std::string(ViewHeader) +
-                          "\" comes here, after one thermal line for each of the " + PlainIntegerText(atoms) +
-                          (atoms == 1 ? " atom" : " atoms"));
-    }
-    if (!next()) return std::nullopt;
-    if (HeaderOf(line_) != Header::None) return misfit("the view origin (x, y, z) comes here");
-    for (int r = 1; r <= 3; ++r) {
-        if (!next()) return std::nullopt;
-        if (HeaderOf(line_) != Header::None)
-            return misfit("row " + PlainIntegerText(r) + " of the rotation matrix (three numbers) comes here");
-    }
-    if (!next()) return std::nullopt;
-    const std::int64_t countAt = in_.number();
-    const std::optional<CountLine> selected = ReadCountLine(line_);
-    if (!selected || selected->count < 0 || !HeaderIsNoneOr(line_, Header::Selection))
-        return misfit("the count of selected atoms comes here, \"n" + std::string(SelectionCountTail) +
-                      "\" with n from 0 up");
-    if (selected->count >= 1) {
-        if (!next()) return std::nullopt;
-        if (HeaderOf(line_) != Header::None)
-            return misfit("the codes of the " + counted(selected->count, "selected atom", "selected atoms", countAt) +
-                          " come here");
-    }
-    if (!next()) return std::nullopt;
-    if (NotHeader(line_, Header::Styles))
-        return misfit("the header \"" + std::string(StyleHeader) + "\" comes here" +
-                      (selected->count >= 1 ? std::string() : ", since line " + PlainIntegerText(countAt) +
-                                                                   " announces no selected atoms"));
-    if (!next()) return std::nullopt;
-    if (HeaderOf(line_) != Header::None) return misfit("the atom kinds come here");
-    if (!next()) return std::nullopt;
-    const std::int64_t bondsAt = in_.number();
-    const std::optional<CountLine> bonds = ReadCountLine(line_);
-    if (!bonds || bonds->count < 0 || !HeaderIsNoneOr(line_, Header::Bonds))
-        return misfit("the count of bond types comes here, \"n" + std::string(BondCountTail) + "\" with n from 0 up");
-    for (std::int64_t k = 1; k <= bonds->count; ++k) {
-        if (!next()) return std::nullopt;
-        if (HeaderOf(line_) != Header::None)
-            return misfit("bond line " + PlainIntegerText(k) + " of the " +
-                          counted(bonds->count, "bond type", "bond types", bondsAt) + " comes here");
-    }
-    if (!next()) return std::nullopt;
-    if (NotHeader(line_, Header::Scales))
-        return misfit("the header \"" + scaleHeader + "\" comes here, after the " +
-                      counted(bonds->count, "bond line", "bond lines", bondsAt));
-    if (!next()) return std::nullopt;
-    if (HeaderOf(line_) != Header::None) return misfit("the six scale factors come here");
     return std::nullopt;
 }
 
@@ -416,7 +529,8 @@ class Reader {
 public:
     Reader(Model& m, LineSource& in) : m_(m), in_(in) {}
 
-    void run();
+    void run() { WalkLayout(in_, *this); }
+    bool take(const PlacedLine& at);
     bool surplus() const { return surplus_; }
     // Values replaced as they were read ("atom C1 x = nan"), and whether
     // numbers (read as 0), values a window does not take (read as 0) and
@@ -439,22 +553,25 @@ public:
     bool scaleLineCut() const { return scaleLineCut_; }
 
 private:
-    void readCell();
-    void readSymmetry();
+    void readCell(const std::string& line);
+    void readSymmetry(const std::string& line);
     // The operation just read, if the Parameters window would refuse the
     // text it shows for it, becomes the identity with its translations and
     // is named; true then.
     bool keepOnlyTakenOperation(std::string_view line);
-    void readAtoms();
+    void readAtom(const std::string& line);
     void readAtomLine(std::string text);
     void readThermalOrder(std::string_view header);
     void noThermalHeader();
-    void readThermal();
-    void readView(bool headerRead);
-    void readSelection();
-    void readKinds();
-    void readBonds();
-    void readScales();
+    void readThermal(std::int64_t n, const std::string& line);
+    void thermalEndedAt(std::int64_t n, const std::string& line);
+    void readOrigin(const std::string& line);
+    void readRotationRow(std::int64_t r, const std::string& line);
+    void readCodes(const std::string& line);
+    void readKinds(const std::string& line);
+    void readBondCount(const std::optional<CountLine>& count);
+    void readBondLine(std::int64_t k, const std::string& line);
+    void readScales(const std::string& line);
     // The field as a number; one that cannot be used reads as 0 and is named.
     float number(std::string_view field, const std::string& what);
     // The same for a value that the window showing it reads back: one that
@@ -468,7 +585,6 @@ private:
     LineSource& in_;
     bool surplus_ = false;
     bool scaleLineCut_ = false;
-    std::int64_t surplusAtoms_ = 0;  // atom lines beyond MaxAtoms, whose thermal lines are skipped
     std::vector<std::string> replaced_;
     bool numbersReplaced_ = false;
     bool damagedReplaced_ = false;  // a number with more after it
@@ -480,6 +596,8 @@ private:
     bool scalesReplaced_ = false;
     bool symmetryReplaced_ = false;
     bool symmetryDamaged_ = false;  // a symmetry line with text its terms do not take
+    float rows_[3][3] = {};         // the orientation rows read so far
+    bool rowsComplete_ = true;
 };
 
 // What the bond editor takes in its From and to fields, judged on the text
@@ -518,23 +636,46 @@ void Reader::nameOutOfRange(std::string_view field, const std::string& what) {
     outOfRangeReplaced_ = true;
 }
 
-void Reader::run() {
-    m_.StructureTitle = Trim(in_.read());
-    in_.read();  // the cell header, checked before
-    readCell();
-    m_.SpaceGroupName = Trim(Mid(in_.read(), 33));
-    readSymmetry();
-    readAtoms();
-    readThermal();
-    ComputeThermalEllipsoids(m_);
-    readSelection();
-    readKinds();
-    readBonds();
-    readScales();
+bool Reader::take(const PlacedLine& at) {
+    const std::string& line = at.text;
+    switch (at.place) {
+        case Place::Title: m_.StructureTitle = Trim(line); break;
+        case Place::CellHeader: break;  // checked before
+        case Place::Cell: readCell(line); break;
+        case Place::SpaceGroup: m_.SpaceGroupName = Trim(Mid(line, 33)); break;
+        case Place::Symmetry: readSymmetry(line); break;
+        case Place::AtomHeader: break;
+        case Place::Atom:
+            if (at.item > 0) readAtom(line);
+            break;
+        case Place::ThermalHeader:
+            // A file that ends with its thermal header ended early, which is
+            // said once at the end; its order, perhaps cut, is not announced
+            // on top of that.
+            if (in_.atEnd())
+                noThermalHeader();
+            else
+                readThermalOrder(line);
+            break;
+        case Place::Thermal: readThermal(at.item, line); break;
+        case Place::ViewHeader:
+            if (at.item > 0) thermalEndedAt(at.item, line);
+            break;
+        case Place::Origin: readOrigin(line); break;
+        case Place::RotationRow: readRotationRow(at.item, line); break;
+        case Place::SelectionCount: break;  // the code line, when there is one, gives the list
+        case Place::Codes: readCodes(line); break;
+        case Place::StyleHeader: break;
+        case Place::Kinds: readKinds(line); break;
+        case Place::BondCount: readBondCount(at.count); break;
+        case Place::BondLine: readBondLine(at.item, line); break;
+        case Place::ScaleHeader: break;
+        case Place::Scales: readScales(line); break;
+    }
+    return true;
 }
 
-void Reader::readCell() {
-    const std::string& line = in_.read();
+void Reader::readCell(const std::string& line) {
     const auto f = SplitFixed<6>(line);
     static constexpr std::int64_t element[] = {1, 2, 3, 7, 8, 9};
     for (std::size_t k = 0; k < 6; ++k) m_.CellParams(element[k]) = ReadFloat(f.field[k]);
@@ -567,21 +708,15 @@ void Reader::readCell() {
     CheckCellAngles(m_);
 }
 
-void Reader::readSymmetry() {
-    m_.SymCount = 0;
-    while (true) {
-        const std::string& line = in_.read();
-        if (in_.readPastEnd() || StartsWithNoCase(line, "Atom")) return;
-        if (m_.SymCount >= MaxSymOps) {
-            surplus_ = true;
-        } else if (ParseEquivalentPosition(m_, line) && !keepOnlyTakenOperation(line) &&
-                   !EquivalentPositionReadsAsSaved(line) && in_.lineEnded()) {
-            // Read as far as its terms go; what was passed over is named.
-            replaced_.push_back("symmetry operation " + PlainIntegerText(m_.SymCount) + " = " +
-                                FileValueForMessage(line, 60));
-            symmetryDamaged_ = true;
-        }
-        if (in_.atEnd()) return;
+void Reader::readSymmetry(const std::string& line) {
+    if (m_.SymCount >= MaxSymOps) {
+        surplus_ = true;
+    } else if (ParseEquivalentPosition(m_, line) && !keepOnlyTakenOperation(line) &&
+               !EquivalentPositionReadsAsSaved(line) && in_.lineEnded()) {
+        // Read as far as its terms go; what was passed over is named.
+        replaced_.push_back("symmetry operation " + PlainIntegerText(m_.SymCount) + " = " +
+                            FileValueForMessage(line, 60));
+        symmetryDamaged_ = true;
     }
 }
 
@@ -603,35 +738,11 @@ bool Reader::keepOnlyTakenOperation(std::string_view line) {
     return true;
 }
 
-void Reader::readAtoms() {
-    m_.AtomCount = 0;
-    while (true) {
-        const std::string& line = in_.read();
-        if (in_.readPastEnd()) {
-            noThermalHeader();
-            return;
-        }
-        if (StartsWithNoCase(line, "Thermal")) {
-            // A file that ends with its thermal header ended early, which is
-            // said once at the end; its order, perhaps cut, is not
-            // announced on top of that.
-            if (in_.atEnd())
-                noThermalHeader();
-            else
-                readThermalOrder(line);
-            return;
-        }
-        const bool addsAtom = !IsBlank(line) && line.find_first_of(",\t ") != std::string::npos;
-        if (addsAtom && m_.AtomCount >= MaxAtoms) {
-            surplus_ = true;
-            ++surplusAtoms_;
-        } else {
-            readAtomLine(AtomLineText(line));
-        }
-        if (in_.atEnd()) {
-            noThermalHeader();
-            return;
-        }
+void Reader::readAtom(const std::string& line) {
+    if (m_.AtomCount < MaxAtoms) {
+        readAtomLine(AtomLineText(line));
+    } else if (line.find_first_of(",\t ") != std::string::npos) {
+        surplus_ = true;  // its thermal line is passed over too
     }
 }
 
@@ -670,127 +781,116 @@ void Reader::readThermalOrder(std::string_view header) {
     m_.AnisoOrder = order;
 }
 
-void Reader::readThermal() {
-    bool viewHeaderRead = false;
-    for (std::int64_t n = 1; n <= m_.AtomCount + surplusAtoms_; ++n) {
-        const std::string& line = in_.read();
-        if (StartsWithNoCase(line, "Orig")) {
-            viewHeaderRead = true;
-            // The atoms left without a line keep the start-up record, drawn
-            // as a sphere, and are named.
-            if (!in_.atEnd()) {  // a file that ends here is reported as cut
-                thermalEndLine_ = in_.number();
-                thermalEndText_ = line;
-                for (std::int64_t k = n; k <= m_.AtomCount; ++k) withoutThermalLine_.push_back(m_.AtomName(k));
-            }
-            break;
-        }
-        if (n > m_.AtomCount) continue;  // the line of an atom that was not taken
-        const auto f = SplitFixed<7>(line);
-        // A line in the writer's form is the atom's record as it was saved,
-        // whatever its first value (an imported atom without U, the cell's
-        // corner atom); only a line that gives less becomes the sphere.
-        const std::string what = "atom " + ControlCharactersShown(m_.AtomName(n)) + " thermal ";
-        // Values the Thermal Parameters window would refuse read as 0.
-        const float first = number(f.field[0], what + "value 1", ThermalCoefficientInRange);
-        // A type with more after its number is named, not taken for a line
-        // that gives less.
-        if (first > 0.0f || (f.separatorsFound == 6 && (IsWholeNumber(f.field[6]) || DamagedNumber(f.field[6])))) {
-            m_.AtomThermal(1, n) = first;
-            for (std::int64_t k = 2; k <= 7; ++k)
-                m_.AtomThermal(k, n) =
-                    number(f.field[static_cast<std::size_t>(k - 1)],
-                           what + (k == 7 ? std::string("type") : "value " + PlainIntegerText(k)),
-                           k == 7 ? ThermalTypeInRange : ThermalCoefficientInRange);
-        } else {
-            // A sphere of radius 0.2 Å; its unused coefficients are cleared
-            // so that nothing of an earlier structure stays with it.
-            m_.AtomThermal(1, n) = 0.2f;
-            for (std::int64_t k = 2; k <= 6; ++k) m_.AtomThermal(k, n) = 0.0f;
-            m_.AtomThermal(7, n) = 7.0f;
-        }
+void Reader::readThermal(std::int64_t n, const std::string& line) {
+    if (n > m_.AtomCount) return;  // the line of an atom that was not taken
+    const auto f = SplitFixed<7>(line);
+    // A line in the writer's form is the atom's record as it was saved,
+    // whatever its first value (an imported atom without U, the cell's
+    // corner atom); only a line that gives less becomes the sphere.
+    const std::string what = "atom " + ControlCharactersShown(m_.AtomName(n)) + " thermal ";
+    // Values the Thermal Parameters window would refuse read as 0.
+    const float first = number(f.field[0], what + "value 1", ThermalCoefficientInRange);
+    // A type with more after its number is named, not taken for a line
+    // that gives less.
+    if (first > 0.0f || (f.separatorsFound == 6 && (IsWholeNumber(f.field[6]) || DamagedNumber(f.field[6])))) {
+        m_.AtomThermal(1, n) = first;
+        for (std::int64_t k = 2; k <= 7; ++k)
+            m_.AtomThermal(k, n) =
+                number(f.field[static_cast<std::size_t>(k - 1)],
+                       what + (k == 7 ? std::string("type") : "value " + PlainIntegerText(k)),
+                       k == 7 ? ThermalTypeInRange : ThermalCoefficientInRange);
+    } else {
+        // A sphere of radius 0.2 Å; its unused coefficients are cleared
+        // so that nothing of an earlier structure stays with it.
+        m_.AtomThermal(1, n) = 0.2f;
+        for (std::int64_t k = 2; k <= 6; ++k) m_.AtomThermal(k, n) = 0.0f;
+        m_.AtomThermal(7, n) = 7.0f;
     }
-    readView(viewHeaderRead);
 }
 
-void Reader::readView(bool headerRead) {
-    if (!headerRead) in_.read();
-    {
-        const auto f = SplitFixed<3>(in_.read());
-        if (f.separatorsFound < 2) {
-            // The first atom, or the start-up origin when the file holds no
-            // atom or operation to place it.
-            Vec3 xyz{};
-            if (ADCNamesAtom(m_, 155501)) ADCToFractional(m_, 155501, xyz);
-            for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = xyz[static_cast<std::size_t>(j)];
-        } else {
-            for (std::int64_t j = 1; j <= 3; ++j)
-                m_.ViewOrigin(j) = number(f.field[static_cast<std::size_t>(j - 1)],
-                                          "view origin " + std::string(1, "xyz"[j - 1]));
-        }
+// The atoms from n on, left without a line, keep the start-up record, drawn
+// as a sphere, and are named.
+void Reader::thermalEndedAt(std::int64_t n, const std::string& line) {
+    if (in_.atEnd()) return;  // a file that ends here is reported as cut
+    thermalEndLine_ = in_.number();
+    thermalEndText_ = line;
+    for (std::int64_t k = n; k <= m_.AtomCount; ++k) withoutThermalLine_.push_back(m_.AtomName(k));
+}
+
+void Reader::readOrigin(const std::string& line) {
+    const auto f = SplitFixed<3>(line);
+    if (f.separatorsFound < 2) {
+        // The first atom, or the start-up origin when the file holds no
+        // atom or operation to place it.
+        Vec3 xyz{};
+        if (ADCNamesAtom(m_, 155501)) ADCToFractional(m_, 155501, xyz);
+        for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = xyz[static_cast<std::size_t>(j)];
+    } else {
+        for (std::int64_t j = 1; j <= 3; ++j)
+            m_.ViewOrigin(j) =
+                number(f.field[static_cast<std::size_t>(j - 1)], "view origin " + std::string(1, "xyz"[j - 1]));
     }
+}
+
+void Reader::readRotationRow(std::int64_t r, const std::string& line) {
+    const auto f = SplitFixed<3>(line);
+    rowsComplete_ = rowsComplete_ && f.separatorsFound >= 2;
+    for (int c = 0; c < 3; ++c)
+        rows_[r - 1][c] = number(f.field[static_cast<std::size_t>(c)],
+                                 "orientation row " + PlainIntegerText(r) + " value " + PlainIntegerText(c + 1));
+    if (r < 3) return;
     // The saved orientation replaces the cell's default frame only when all
     // three rows are there and span space: a cut or damaged file would
     // otherwise leave a zero matrix, and every atom's axes with it.
-    float rows[3][3] = {};
-    bool complete = true;
-    for (int r = 0; r < 3; ++r) {
-        const auto f = SplitFixed<3>(in_.read());
-        complete = complete && f.separatorsFound >= 2;
-        for (int c = 0; c < 3; ++c)
-            rows[r][c] = number(f.field[static_cast<std::size_t>(c)],
-                                "orientation row " + PlainIntegerText(r + 1) + " value " + PlainIntegerText(c + 1));
-    }
+    const auto& rows = rows_;
     const double det = double(rows[0][0]) * (double(rows[1][1]) * rows[2][2] - double(rows[1][2]) * rows[2][1]) -
                        double(rows[0][1]) * (double(rows[1][0]) * rows[2][2] - double(rows[1][2]) * rows[2][0]) +
                        double(rows[0][2]) * (double(rows[1][0]) * rows[2][1] - double(rows[1][1]) * rows[2][0]);
-    if (!complete || det == 0.0 || !std::isfinite(det)) return;
-    for (std::int64_t r = 1; r <= 3; ++r)
-        for (std::int64_t c = 1; c <= 3; ++c) m_.Orientation(r, c) = rows[r - 1][c - 1];
+    if (rowsComplete_ && det != 0.0 && std::isfinite(det))
+        for (std::int64_t i = 1; i <= 3; ++i)
+            for (std::int64_t c = 1; c <= 3; ++c) m_.Orientation(i, c) = rows[i - 1][c - 1];
+    // The ellipsoids are drawn in the view just loaded.
+    ComputeThermalEllipsoids(m_);
 }
 
-void Reader::readSelection() {
-    const std::int64_t announced = ReadCountLine(in_.read()).value_or(CountLine{}).count;
+void Reader::readCodes(const std::string& line) {
     std::int64_t kept = 0;
-    if (announced >= 1) {
-        std::int64_t i = 0;
-        ForEachListField(in_.read(), [&](std::string_view field) {
-            ++i;
-            // A code that is no number, or more than one, is dropped with a
-            // word; its text may have been any atom's.
-            if (NoUsableNumber(field)) {
-                if (in_.lineEnded()) {
-                    replaced_.push_back("selected code " + PlainIntegerText(i) + " = " + FileValueForMessage(field));
-                    codesDropped_ = true;
-                }
-                return true;
+    std::int64_t i = 0;
+    ForEachListField(line, [&](std::string_view field) {
+        ++i;
+        // A code that is no number, or more than one, is dropped with a
+        // word; its text may have been any atom's.
+        if (NoUsableNumber(field)) {
+            if (in_.lineEnded()) {
+                replaced_.push_back("selected code " + PlainIntegerText(i) + " = " + FileValueForMessage(field));
+                codesDropped_ = true;
             }
-            const std::int64_t code = TruncToInt64(ReadNumber(field));
-            const double atomByText = ReadNumber(Left(field, CharLength(field) - 5));
-            // Codes of atoms or operations the file does not hold are
-            // dropped: they would place an image by the tables of the
-            // structure held before.
-            if (atomByText > static_cast<double>(m_.AtomCount) || !ADCNamesAtom(m_, code)) return true;
-            if (kept >= MaxListAtoms) {
-                surplus_ = true;
-                return false;
-            }
-            m_.ListADC(++kept) = code;
             return true;
-        });
-    }
+        }
+        const std::int64_t code = TruncToInt64(ReadNumber(field));
+        const double atomByText = ReadNumber(Left(field, CharLength(field) - 5));
+        // Codes of atoms or operations the file does not hold are
+        // dropped: they would place an image by the tables of the
+        // structure held before.
+        if (atomByText > static_cast<double>(m_.AtomCount) || !ADCNamesAtom(m_, code)) return true;
+        if (kept >= MaxListAtoms) {
+            surplus_ = true;
+            return false;
+        }
+        m_.ListADC(++kept) = code;
+        return true;
+    });
     m_.ListCount = kept;
-    for (std::int64_t i = 1; i <= kept; ++i) {
+    for (std::int64_t k = 1; k <= kept; ++k) {
         Vec3 xyz{};
-        ADCToFractional(m_, m_.ListADC(i), xyz);
-        for (std::int64_t j = 1; j <= 3; ++j) m_.ListXYZ(j, i) = xyz[static_cast<std::size_t>(j)];
+        ADCToFractional(m_, m_.ListADC(k), xyz);
+        for (std::int64_t j = 1; j <= 3; ++j) m_.ListXYZ(j, k) = xyz[static_cast<std::size_t>(j)];
     }
 }
 
-void Reader::readKinds() {
-    in_.read();  // the style header
+void Reader::readKinds(const std::string& line) {
     std::int64_t j = 0;
-    ForEachListField(in_.read(), [&](std::string_view field) {
+    ForEachListField(line, [&](std::string_view field) {
         if (j >= MaxAtoms) {
             if (!IsBlank(field)) {
                 surplus_ = true;
@@ -806,51 +906,46 @@ void Reader::readKinds() {
         if (m_.AtomKind(n) == 0.0f) m_.AtomKind(n) = 14.0f;
 }
 
-void Reader::readBonds() {
-    const std::int64_t announced = std::max<std::int64_t>(0, ReadCountLine(in_.read()).value_or(CountLine{}).count);
+void Reader::readBondCount(const std::optional<CountLine>& count) {
+    const std::int64_t announced = std::max<std::int64_t>(0, count.value_or(CountLine{}).count);
     if (announced > MaxBondInstr) surplus_ = true;
     m_.BondInstrCount = std::min(announced, MaxBondInstr);
-    for (std::int64_t k = 1; k <= announced; ++k) {
-        const std::string& line = in_.read();
-        if (k > MaxBondInstr) {
-            if (in_.readPastEnd()) break;
-            continue;  // read past, so that the scale lines are found
-        }
-        // Columns the line lacks read as 0, not as an earlier structure's.
-        for (std::int64_t c = 1; c <= 9; ++c) m_.BondInstr(k, c) = 0.0f;
-        std::int64_t c = 0;
-        ForEachListField(line, [&](std::string_view field) {
-            if (c >= 9) {
-                if (!IsBlank(field)) {
-                    surplus_ = true;
-                    return false;
-                }
-                return true;
-            }
-            ++c;
-            // Values the bond editor would refuse read as 0; the number of
-            // lines and the colour code take any number.
-            const std::string what = "bond line " + PlainIntegerText(k) + " value " + PlainIntegerText(c);
-            if (c <= 4)
-                m_.BondInstr(k, c) = number(field, what, BondAtomInRange);
-            else if (c <= 6)
-                m_.BondInstr(k, c) = number(field, what, BondLengthInRange);
-            else if (c == 7)
-                m_.BondInstr(k, c) = number(field, what, BondRadiusInRange);
-            else
-                m_.BondInstr(k, c) = number(field, what);
-            return true;
-        });
-    }
 }
 
-void Reader::readScales() {
-    in_.read();  // the scale header
+void Reader::readBondLine(std::int64_t k, const std::string& line) {
+    if (k > MaxBondInstr) return;  // read past, so that the scale lines are found
+    // Columns the line lacks read as 0, not as an earlier structure's.
+    for (std::int64_t c = 1; c <= 9; ++c) m_.BondInstr(k, c) = 0.0f;
+    std::int64_t c = 0;
+    ForEachListField(line, [&](std::string_view field) {
+        if (c >= 9) {
+            if (!IsBlank(field)) {
+                surplus_ = true;
+                return false;
+            }
+            return true;
+        }
+        ++c;
+        // Values the bond editor would refuse read as 0; the number of
+        // lines and the colour code take any number.
+        const std::string what = "bond line " + PlainIntegerText(k) + " value " + PlainIntegerText(c);
+        if (c <= 4)
+            m_.BondInstr(k, c) = number(field, what, BondAtomInRange);
+        else if (c <= 6)
+            m_.BondInstr(k, c) = number(field, what, BondLengthInRange);
+        else if (c == 7)
+            m_.BondInstr(k, c) = number(field, what, BondRadiusInRange);
+        else
+            m_.BondInstr(k, c) = number(field, what);
+        return true;
+    });
+}
+
+void Reader::readScales(const std::string& line) {
     std::array<float, 6> v{};
     std::array<std::string, 6> given;
     std::size_t i = 0;
     bool lastBlank = true;
-    const std::string& line = in_.read();
     ForEachListField(line, [&](std::string_view field) {
         given[i] = Trim(field);
         v[i++] = NoUsableNumber(field) ? 0.0f : ReadFloat(field);

@@ -323,6 +323,24 @@ TEST(StructureFileReader, ViewHeaderAfterSomeThermalLinesNamesTheAtomsWithout) {
               "first atoms in order: Cl1 has no thermal values and is drawn as a sphere of 0.2 \xC3\x85.");
 }
 
+// A line of blanks among the atom lines is no atom, tabs or not: each atom
+// keeps its own thermal line and nothing is named.
+TEST(StructureFileReader, BlankLinesAmongTheAtomsGiveNoAtom) {
+    for (const char* blank : {"", "   ", "\t", " \t ", "\t\t"}) {
+        SCOPED_TRACE(QuotedForMessage(blank));
+        auto lines = ExampleLines();
+        lines.insert(lines.begin() + 7, blank);
+        Fixture f;
+        ASSERT_TRUE(f.load(JoinLines(lines)));
+        EXPECT_TRUE(f.messages.shown.empty());
+        ASSERT_EQ(f.m->AtomCount, 2);
+        EXPECT_EQ(f.m->AtomName(2), "Cl1");
+        EXPECT_EQ(f.m->AtomThermal(1, 1), 0.01f);
+        EXPECT_EQ(f.m->AtomThermal(1, 2), 0.012f);
+        EXPECT_EQ(f.m->AtomThermal(7, 2), 9.0f);
+    }
+}
+
 TEST(StructureFileReader, OriginLine) {
     struct Case {
         const char* line;
