@@ -81,6 +81,26 @@ TEST(SolveEigen3, StatusesEigenvaluesAndVectors) {
     }
 }
 
+// Neighbouring eigenvalues within 5e-5, absolutely (small tensors) or
+// relative to the smaller one (large values), are one repeated value; just
+// beyond, on either test, they are distinct.
+TEST(SolveEigen3, CoincidenceThresholdFromBothSides) {
+    const struct {
+        double d1, d2, d3;
+        int status;
+    } cases[] = {
+        {0.01, 0.01002, 0.03, -2}, {0.01, 0.01006, 0.03, 0},  // absolute
+        {100, 100.004, 300, -2},   {100, 100.006, 300, 0},    // relative
+        {100, 300, 300.01, -4},    {100, 300, 300.02, 0},     // the upper pair
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "diag(" << c.d1 << ", " << c.d2 << ", " << c.d3 << ")");
+        Fixture fx;
+        fx.load({{{c.d1, 0, 0}, {0, c.d2, 0}, {0, 0, c.d3}}});
+        EXPECT_EQ(SolveEigen3(fx.m), c.status);
+    }
+}
+
 // det(A - x I) of the matrix as stored, in long double: an independent
 // judge of where its eigenvalues lie.
 long double CharacteristicAt(const Matrix3& e, long double x) {
