@@ -86,15 +86,19 @@ TEST(SolveEigen3, StatusesEigenvaluesAndVectors) {
 // beyond, on either test, they are distinct.
 TEST(SolveEigen3, CoincidenceThresholdFromBothSides) {
     const struct {
+        const char* name;
         double d1, d2, d3;
         int status;
     } cases[] = {
-        {0.01, 0.01002, 0.03, -2}, {0.01, 0.01006, 0.03, 0},  // absolute
-        {100, 100.004, 300, -2},   {100, 100.006, 300, 0},    // relative
-        {100, 300, 300.01, -4},    {100, 300, 300.02, 0},     // the upper pair
+        {"diag(0.01, 0.01002, 0.03)", 0.01, 0.01002, 0.03, -2},  // absolute
+        {"diag(0.01, 0.01006, 0.03)", 0.01, 0.01006, 0.03, 0},
+        {"diag(100, 100.004, 300)", 100, 100.004, 300, -2},  // relative
+        {"diag(100, 100.006, 300)", 100, 100.006, 300, 0},
+        {"diag(100, 300, 300.01)", 100, 300, 300.01, -4},  // the upper pair
+        {"diag(100, 300, 300.02)", 100, 300, 300.02, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "diag(" << c.d1 << ", " << c.d2 << ", " << c.d3 << ")");
+        SCOPED_TRACE(c.name);
         Fixture fx;
         fx.load({{{c.d1, 0, 0}, {0, c.d2, 0}, {0, 0, c.d3}}});
         EXPECT_EQ(SolveEigen3(fx.m), c.status);
