@@ -30,6 +30,7 @@
 #include "core/AtomRuns.h"
 #include "core/Cell.h"
 #include "core/Listings.h"
+#include "views/logic/BestPlane.h"
 
 namespace ovalyx {
 
@@ -342,7 +343,7 @@ void Window1::PushButtonQuick_Pressed() {
         windows.close(ToolWindow::Orient);
     } else if (n >= 1) {
         // Best Plane would advise choosing first, which Quick Start has just done.
-        m.messages().showMessage(QuickStartTooFewAtomsMessage);
+        m.messages().showMessage(StructureTooSmallForPlaneMessage);
     }  // no atom at all: the run has said so
 
     m.BondInstrCount = 1;

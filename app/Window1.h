@@ -108,10 +108,6 @@ private:
 // Quick Start's question; its "OK" is the cancel button of the box.
 inline constexpr char QuickStartQuestion[] = "Reset all Choose, Orient, and Bond commands?";
 inline constexpr char QuickStartExplanation[] = "Quickstart selects default settings for these commands.";
-// Quick Start has chosen every atom and still has fewer than three to turn
-// the view by: choosing more would not help.
-inline constexpr char QuickStartTooFewAtomsMessage[] =
-    "The structure has fewer than 3 atoms, too few to define a plane. The view stays as it was.";
 
 // Message of the Graph and Orient buttons when no atom is selected.
 inline constexpr char NoAtomsSelectedMessage[] = " No atoms selected.  Use CHOOSE command first.";

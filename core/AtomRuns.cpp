@@ -128,6 +128,9 @@ void ApplyAtomRun(Model& m, std::string_view command) {
     const StructureRun run = RunWithinStructure(m, m.SearchRange(1), m.SearchRange(2));
     const bool holdsAtoms = CheckAtomRun(m, run, m.SearchRange(1), m.SearchRange(2));
     if (run.count > MaxRunCodes) return;  // refused: nothing changes
+    // The view the plot will show, also when nothing has drawn it since Load,
+    // Rotate or Vectors.
+    const Matrix3 view = plane ? ViewMatrixOf(m) : Matrix3{};
     if (holdsAtoms) ExpandADCRun(run.first, run.last, [&](std::int64_t code) {
         // Only codes that name an atom of the structure: listing others
         // would give entries where no atom is, and a run through atom 0 or
@@ -138,7 +141,7 @@ void ApplyAtomRun(Model& m, std::string_view command) {
         ADCToFractional(m, code, p);
         if (plane) {
             float d = 0.0f;
-            for (int k = 1; k <= 3; ++k) d = d + (m.ViewOrigin(k) - p[k]) * m.DrawMatrix(k, 3);
+            for (int k = 1; k <= 3; ++k) d = d + (m.ViewOrigin(k) - p[k]) * view(k, 3);
             m.report().addRow(RightJustify(m.AtomName(n), 6) + " (" + RightJustify(FormatPattern(code, "########"), 8) +
                               ") " + fourDecimals(p[1]) + ", " + fourDecimals(p[2]) + ", " + fourDecimals(p[3]) +
                               " is " + fourDecimals(d + 0.0f) + " " + m.LengthUnitLabel + " from drawing plane");

@@ -85,7 +85,8 @@ bool CheckAtomRun(Model& m, const StructureRun& run, std::int64_t first, std::in
 // CheckAtomRun, passes over codes that name no atom (ADCNamesAtom), and
 // treats every other code by `command` (compared ignoring case):
 //   "Plane":  appends to m.report() a row giving the image's distance from
-//             the drawing plane (through ViewOrigin, along DrawMatrix column 3);
+//             the drawing plane (through ViewOrigin, along the viewing axis of
+//             the view the plot shows, ViewMatrixOf column 3);
 //             while the cell angles cannot form a cell it says so
 //             (CheckCellForMeasuring) and does nothing;
 //   "Remove": removes the image's position from the selected-atom list;

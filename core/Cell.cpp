@@ -135,6 +135,8 @@ void SetDefaultOrientation(Model& m) {
         for (int j = 1; j <= 3; ++j) m.Orientation(i, j) = m.MatrixA(i, j);
 }
 
+Matrix3 ViewMatrixOf(const Model& m) { return MatrixProductOf(m.MetricTensor, m.Orientation); }
+
 void ComputeViewMatrices(Model& m) {
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) {

@@ -69,4 +69,10 @@ void SetDefaultOrientation(Model& m);
 // PanelMatrix = DrawMatrix.
 void ComputeViewMatrices(Model& m);
 
+// MetricTensor x Orientation: the DrawMatrix the next drawing will derive,
+// bit for bit, whatever set the orientation or the cell since the last one.
+// Commands that measure from the view use this, not DrawMatrix, which is
+// only as fresh as the last drawing.
+Matrix3 ViewMatrixOf(const Model& m);
+
 }  // namespace ovalyx

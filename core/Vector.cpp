@@ -77,13 +77,14 @@ void BuildOrthonormalFrame(Model& m, Vec3& p, Vec3& q, std::int64_t mode) {
     }
 }
 
-void ComputeMatrixProduct(Model& m) {
-    const Matrix3& a = m.MatrixA;
-    const Matrix3& b = m.MatrixB;
+Matrix3 MatrixProductOf(const Matrix3& a, const Matrix3& b) {
+    Matrix3 p;
     for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            m.MatrixProduct(i, j) = a(i, 1) * b(1, j) + a(i, 2) * b(2, j) + a(i, 3) * b(3, j);
+        for (int j = 1; j <= 3; ++j) p(i, j) = a(i, 1) * b(1, j) + a(i, 2) * b(2, j) + a(i, 3) * b(3, j);
+    return p;
 }
+
+void ComputeMatrixProduct(Model& m) { m.MatrixProduct = MatrixProductOf(m.MatrixA, m.MatrixB); }
 
 float MetricCosine(const Model& m, const Vec3& u, const Vec3& v) {
     const float r = rootOf(MetricDot(m, u, u) * MetricDot(m, v, v));

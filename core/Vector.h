@@ -55,6 +55,10 @@ void CrossProduct(const Model& m, const Vec3& u, const Vec3& v, Vec3& out, std::
 // default view frame of the cell. A zero-length vector leaves its column zero.
 void BuildOrthonormalFrame(Model& m, Vec3& p, Vec3& q, std::int64_t mode);
 
+// a x b, each element summed in the same order as every product of the
+// program, so that results agree to the bit.
+Matrix3 MatrixProductOf(const Matrix3& a, const Matrix3& b);
+
 // m.MatrixProduct = m.MatrixA x m.MatrixB; the operands are not changed.
 void ComputeMatrixProduct(Model& m);
 

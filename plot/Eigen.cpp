@@ -11,7 +11,10 @@ namespace ovalyx {
 
 namespace {
 
-constexpr double Tolerance = 5e-7;
+// Eigenvalues this close, absolutely or relative to the smaller, are one
+// repeated value. Formed as the product it has always been, not the double
+// nearest 5e-5, so that statuses stay as they were.
+constexpr double CoincidenceThreshold = 100.0 * 5e-7;
 constexpr int MaxRootSteps = 200;
 constexpr double Epsilon = std::numeric_limits<double>::epsilon();
 
@@ -156,13 +159,12 @@ bool Eigenvalues(const double w[4][4], double lambda[4], int& steps) {
 // or relative to the smaller one, count as one repeated eigenvalue. Returns
 // the status (0, -2, -4 or -6) and the count (1, 0, 0 or -1).
 int classify(const double lambda[4], int& count) {
-    const double coincidence = 100.0 * Tolerance;
     int status = 0;
     count = 1;
     for (int k = 1; k <= 2; ++k) {
         const double gap = lambda[k + 1] - lambda[k];
-        bool same = gap <= coincidence;
-        if (!same && lambda[k] != 0.0) same = std::fabs(gap / lambda[k]) <= coincidence;
+        bool same = gap <= CoincidenceThreshold;
+        if (!same && lambda[k] != 0.0) same = std::fabs(gap / lambda[k]) <= CoincidenceThreshold;
         if (same) {
             count -= 1;
             status -= 2 * k;

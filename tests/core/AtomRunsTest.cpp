@@ -75,7 +75,7 @@ TEST_F(AtomRuns, PlaneRowsGiveTheDistanceFromTheDrawingPlane) {
     m.ViewOrigin(3) = 0.3f;
     run(155501, 255501, "plane");
     ASSERT_EQ(report.rows.size(), 2u);
-    // DrawMatrix column 3 is 10 Å along c: atom 1 is 0.05 cell below the origin.
+    // The viewing axis is 10 Å along c: atom 1 is 0.05 cell below the origin.
     EXPECT_EQ(report.rows[0], "    C1 (  155501)  0.0000,  0.0000,  0.2500 is  0.5000 Å (100 pm) from drawing plane");
     EXPECT_EQ(report.rows[1], "    C2 (  255501)  0.1000,  0.2000,  0.3000 is  0.0000 Å (100 pm) from drawing plane");
     EXPECT_EQ(m.ListCount, 0);
@@ -101,9 +101,24 @@ TEST_F(AtomRuns, PlaneDistanceAlongTheViewingAxisOfAnObliqueCell) {
     }
 }
 
+// The view that a file, Rotate or Vectors set is the one measured from,
+// before any drawing has derived its matrices: here a view along a, while
+// the last drawing's DrawMatrix still looks along c.
+TEST_F(AtomRuns, PlaneMeasuresFromTheOrientationNotTheLastDrawing) {
+    m.Orientation.fill(0.0f);
+    m.Orientation(2, 1) = 0.1f;  // screen x along b, y along c, viewing axis along a
+    m.Orientation(3, 2) = 0.1f;
+    m.Orientation(1, 3) = 0.1f;
+    m.ViewOrigin(1) = 0.25f;
+    run(255501, 255501, "Plane");
+    ASSERT_EQ(report.rows.size(), 1u);
+    EXPECT_EQ(report.rows[0], "    C2 (  255501)  0.1000,  0.2000,  0.3000 is  1.5000 Å (100 pm) from drawing plane");
+    EXPECT_NEAR(m.DrawMatrix(3, 3), 10.0f, 1e-5);  // left to the next drawing
+}
+
 TEST_F(AtomRuns, AtomOnThePlaneNeverShowsMinusZero) {
     // Products that are all -0 sum to -0.
-    for (int i = 1; i <= 3; ++i) m.DrawMatrix(i, 3) = -1.0f;
+    for (int i = 1; i <= 3; ++i) m.Orientation(i, 3) = -0.01f;
     for (int j = 1; j <= 3; ++j) m.ViewOrigin(j) = m.AtomXYZ(j, 2);
     run(255501, 255501, "Plane");
     ASSERT_EQ(report.rows.size(), 1u);

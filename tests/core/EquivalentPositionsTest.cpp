@@ -210,5 +210,19 @@ TEST(EquivalentPositions, OnlyCardsThatGiveAnOperationAreTaken) {
     EXPECT_FALSE(EquivalentPositionFieldReadable("1/2 +"));
 }
 
+// A number joined to its letter is the structure file's coefficient, not a
+// typed card's: read leniently, "0x" would put every image on x = 0. The
+// file's own lines still read as saved.
+TEST(EquivalentPositions, JoinedCoefficientsOnlyInTheSavedForm) {
+    for (const char* card : {"0x, y, z", "1x, y, z", "-1x, y, z", "x, 0y, z", "x, y, 1z"}) {
+        EXPECT_FALSE(EquivalentPositionReadable(card)) << card;
+        EXPECT_TRUE(EquivalentPositionReadsAsSaved(card)) << card;
+    }
+    for (const char* field : {"0x", "1x", "-1x", ".5000 1y"}) EXPECT_FALSE(EquivalentPositionFieldReadable(field)) << field;
+    for (const char* line : {".0000 -1x  0y  0z ,.5000  0x  1y  0z ,.0000  0x  0y -1z ",
+                             ".0000  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "})
+        EXPECT_TRUE(EquivalentPositionReadsAsSaved(line)) << line;
+}
+
 }  // namespace
 }  // namespace ovalyx

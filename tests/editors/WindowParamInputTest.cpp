@@ -138,6 +138,10 @@ TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
         {"TextField6", {"180"}, "Cell angle \xCE\xB1 takes", false},
         {"TextField9", {"x, y, z", "x, y, z+0,5"}, "The equivalent position \"x, y, z+0,5\" takes", true},
         {"TextField9", {"x, y"}, "The equivalent position \"x, y\" takes", false},
+        // The structure file's joined coefficients: "0x" would put every image on x = 0.
+        {"TextField9", {"0x, y, z"}, "The equivalent position \"0x, y, z\" takes", false},
+        {"TextField9", {"1x, y, z"}, "The equivalent position \"1x, y, z\" takes", false},
+        {"TextField9", {"-1x, y, z"}, "The equivalent position \"-1x, y, z\" takes", false},
         {"TextField11", {".5"}, "The centering position takes three numbers", false},
         {"TextField11", {"0,5 0,5 0"}, "The centering position takes three numbers", true},
         {"TextField10", {"X1 0,25 0,25 0,25"}, atomLine + "X1 0,25 0,25 0,25\" takes a name", true},

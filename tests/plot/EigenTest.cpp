@@ -81,6 +81,30 @@ TEST(SolveEigen3, StatusesEigenvaluesAndVectors) {
     }
 }
 
+// Neighbouring eigenvalues within 5e-5, absolutely (small tensors) or
+// relative to the smaller one (large values), are one repeated value; just
+// beyond, on either test, they are distinct.
+TEST(SolveEigen3, CoincidenceThresholdFromBothSides) {
+    const struct {
+        const char* name;
+        double d1, d2, d3;
+        int status;
+    } cases[] = {
+        {"diag(0.01, 0.01002, 0.03)", 0.01, 0.01002, 0.03, -2},  // absolute
+        {"diag(0.01, 0.01006, 0.03)", 0.01, 0.01006, 0.03, 0},
+        {"diag(100, 100.004, 300)", 100, 100.004, 300, -2},  // relative
+        {"diag(100, 100.006, 300)", 100, 100.006, 300, 0},
+        {"diag(100, 300, 300.01)", 100, 300, 300.01, -4},  // the upper pair
+        {"diag(100, 300, 300.02)", 100, 300, 300.02, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx;
+        fx.load({{{c.d1, 0, 0}, {0, c.d2, 0}, {0, 0, c.d3}}});
+        EXPECT_EQ(SolveEigen3(fx.m), c.status);
+    }
+}
+
 // det(A - x I) of the matrix as stored, in long double: an independent
 // judge of where its eigenvalues lie.
 long double CharacteristicAt(const Matrix3& e, long double x) {

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <numbers>
 
 #include "DrawingModel.h"
+#include "core/Cell.h"
+#include "plot/KeyPlot.h"
+#include "plot/OrientPreview.h"
+#include "plot/StructurePlot.h"
 #include "plot/ViewRotation.h"
+#include "support/Recorders.h"
+#include "support/RecordingSurface.h"
 
 using namespace ovalyx;
 using namespace ovalyx::test;
@@ -82,4 +91,37 @@ TEST(SetViewOrigin, AtomImageOrMeanOfTheSelection) {
     EXPECT_EQ(m->ViewOrigin(1), 0.1f);
     EXPECT_EQ(m->ViewOrigin(2), 0.2f);
     EXPECT_EQ(m->ViewOrigin(3), 0.3f);
+}
+
+// What a turned view measures from before it is drawn (ViewMatrixOf) is
+// the matrix that the plot, a stereo pair too, the key and the orientation
+// preview derive, to the bit, in an oblique cell.
+TEST(ViewMatrixOf, IsWhatEveryDrawingDerives) {
+    auto m = MakeCubicModel();
+    const float cell[6] = {7.1f, 8.3f, 12.9f, 81.5f, 103.25f, 117.0f};
+    for (int k = 0; k < 3; ++k) {
+        m->CellParams(k + 1) = cell[k];
+        m->CellParams(k + 7) = cell[k + 3];
+    }
+    ComputeCellMetric(*m);
+    AddSphere(*m, "C1", 0.2f, 0.3f, 0.4f, 0.3f, 12.0f);
+    AddSphere(*m, "C2", 0.6f, 0.1f, 0.7f, 0.3f, 12.0f);
+    RotateOrientation(*m, 1, 0.7f);
+    RotateOrientation(*m, 2, -1.3f);
+    const Matrix3 view = ViewMatrixOf(*m);
+    ASSERT_NE(m->DrawMatrix.data, view.data);  // not yet drawn
+
+    const std::function<void(Model&, DrawingSurface&)> drawings[] = {
+        [](Model& d, DrawingSurface& g) { DrawStructurePlot(d, g, {.stereoPair = true}); },
+        [](Model& d, DrawingSurface& g) { DrawKeyPlot(d, g); },
+        [](Model& d, DrawingSurface& g) { DrawOrientPreview(d, g, {}); },
+    };
+    for (std::size_t k = 0; k < std::size(drawings); ++k) {
+        auto drawn = std::make_unique<Model>(*m);
+        RecordingReportSink report;
+        drawn->Report = &report;
+        RecordingSurface g;
+        drawings[k](*drawn, g);
+        EXPECT_EQ(drawn->DrawMatrix.data, view.data) << "drawing " << k;
+    }
 }

@@ -77,18 +77,38 @@ double AbsCosine(const Model& m, const Vec3& u, const Vec3& v) { return std::fab
 
 }  // namespace
 
+// Fewer than three selected places define no plane. Choosing more helps
+// only when the structure has three atoms or more; otherwise the message
+// says that the structure itself has too few.
 TEST(BestPlane, FewerThanThreeAtomsAreRefusedWithoutChange) {
-    for (std::int64_t count : {0, 1, 2}) {
+    const std::string tooFew = StructureTooSmallForPlaneMessage;
+    const struct {
+        std::int64_t atoms, listed;
+        std::string message;
+    } cases[] = {
+        {3, 0, BestPlaneTooFewAtomsMessage}, {3, 2, BestPlaneTooFewAtomsMessage},
+        {2, 2, tooFew}, {2, 1, tooFew}, {1, 1, tooFew}, {1, 0, tooFew},
+        {0, 0, StructureHasNoAtomsMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.atoms << " atoms, " << c.listed << " listed");
         BestPlaneModel t(10, 10, 10, 90, 90, 90);
-        t.select({{0.1, 0.2, 0.3}, {0.4, 0.1, 0.2}});
-        t.m.ListCount = count;
+        t.select({{0.1, 0.2, 0.3}, {0.4, 0.1, 0.2}, {0.3, 0.3, 0.1}});
+        t.m.AtomCount = c.atoms;
+        t.m.ListCount = c.listed;
         t.m.ViewOrigin(1) = 0.7f;
         const Matrix3 before = t.m.Orientation;
-        EXPECT_FALSE(BestPlane(t.m, 0)) << count;
-        EXPECT_EQ(t.shown(), std::vector<std::string>{BestPlaneTooFewAtomsMessage}) << count;
-        EXPECT_EQ(t.m.ViewOrigin(1), 0.7f) << count;
-        EXPECT_EQ(t.m.Orientation.data, before.data) << count;
+        EXPECT_FALSE(BestPlane(t.m, 0));
+        EXPECT_EQ(t.shown(), std::vector<std::string>{c.message});
+        EXPECT_EQ(t.m.ViewOrigin(1), 0.7f);
+        EXPECT_EQ(t.m.Orientation.data, before.data);
     }
+    // Images of two atoms at three places do define one.
+    BestPlaneModel t(10, 10, 10, 90, 90, 90);
+    t.select({{0.1, 0.2, 0.3}, {0.4, 0.1, 0.2}, {0.3, 0.3, 0.1}});
+    t.m.AtomCount = 2;
+    EXPECT_TRUE(BestPlane(t.m, 0));
+    EXPECT_TRUE(t.shown().empty());
 }
 
 TEST(BestPlane, ThreeDifferentSpreadsLookAlongThePlaneNormalInAnObliqueCell) {

@@ -71,7 +71,9 @@ void OrientTwoFold(Model& m, int status) {
 
 bool BestPlane(Model& m, std::int64_t originCode) {
     if (m.ListCount <= 2) {
-        m.messages().showMessage(BestPlaneTooFewAtomsMessage);
+        m.messages().showMessage(m.AtomCount >= 3   ? BestPlaneTooFewAtomsMessage
+                                 : m.AtomCount >= 1 ? StructureTooSmallForPlaneMessage
+                                                    : StructureHasNoAtomsMessage);
         return false;
     }
     if (!CheckCellForMeasuring(m)) return false;

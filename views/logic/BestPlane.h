@@ -13,9 +13,14 @@ namespace ovalyx {
 inline constexpr char BestPlaneTooFewAtomsMessage[] =
     " At least 3 atoms are needed to define a plane. Use CHOOSE first.";
 inline constexpr char BestPlaneFailedMessage[] = "Unable to determine a best plane";
+// When the structure itself has fewer than three atoms: choosing cannot help.
+inline constexpr char StructureTooSmallForPlaneMessage[] =
+    "The structure has fewer than 3 atoms, too few to define a plane. The view stays as it was.";
 
 // With fewer than three selected atoms shows BestPlaneTooFewAtomsMessage
-// through m.messages() and changes nothing; so does a cell whose angles
+// through m.messages() and changes nothing (StructureTooSmallForPlaneMessage
+// when the structure has one or two atoms, StructureHasNoAtomsMessage when it
+// has none); so does a cell whose angles
 // cannot form one (CheckCellForMeasuring), and an originCode of 1 or more
 // that names no atom (CodeNamesNoAtomMessage). Otherwise moves ViewOrigin to
 // the centroid of the selected atoms and analyses their scatter about it in
