@@ -170,22 +170,22 @@ public:
     };
     std::optional<OverlongLine> overlongLine() const { return overlongLine_; }
 
-    std::int64_t symmetryRowsDropped() const { return symOverflowRows_; }
-    const std::vector<std::string>& symmetryRowsNotOperations() const { return notOperations_; }
-    std::int64_t atomRows() const { return atomRows_; }
+    std::int64_t symmetryRowsDropped() const { return block_.symOverflowRows; }
+    const std::vector<std::string>& symmetryRowsNotOperations() const { return block_.notOperations; }
+    std::int64_t atomRows() const { return block_.atomRows; }
     // The atoms whose isotropic value the form holds as the value of the
     // other kind (B for a U, U for a B), those left as they stand because
     // their B would be too large, and whether the file's column is B.
-    const std::vector<std::string>& isotropicOtherKind() const { return isotropicOtherKind_; }
-    const std::vector<std::string>& isotropicTooLarge() const { return isotropicTooLarge_; }
-    bool isotropicColumnIsB() const { return isotropicColumnIsB_; }
-    bool symmetryRead() const { return symmetryRead_; }
+    const std::vector<std::string>& isotropicOtherKind() const { return block_.isotropicOtherKind; }
+    const std::vector<std::string>& isotropicTooLarge() const { return block_.isotropicTooLarge; }
+    bool isotropicColumnIsB() const { return block_.isotropicColumnIsB; }
+    bool symmetryRead() const { return block_.symmetryRead; }
     // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks
     // or gives as unknown ("?").
     std::vector<std::string> missingCellValues() const {
         std::vector<std::string> missing;
         for (std::size_t k = 0; k < CellValueNames.size(); ++k)
-            if (!cellRead_[k]) missing.emplace_back(CellValueNames[k]);
+            if (!block_.cellRead[k]) missing.emplace_back(CellValueNames[k]);
         return missing;
     }
     // The cell values the file gives that give no cell ("a = nan"), as Load
@@ -193,8 +193,9 @@ public:
     std::vector<std::string> unusableCellValues() const {
         std::vector<std::string> named;
         for (std::size_t k = 0; k < CellValueNames.size(); ++k)
-            if (unusableCell_[k])
-                named.push_back(std::string(CellValueNames[k]) + " = " + FileValueForMessage(*unusableCell_[k]));
+            if (block_.unusableCell[k])
+                named.push_back(std::string(CellValueNames[k]) + " = " +
+                                FileValueForMessage(*block_.unusableCell[k]));
         return named;
     }
     // Loops whose last row lacks values: the loop's first tag, the row and
@@ -203,9 +204,9 @@ public:
         std::string tag, row;
         std::size_t values = 0, columns = 0;
     };
-    const std::vector<IncompleteRow>& incompleteRows() const { return incompleteRows_; }
-    const std::string& anisoText() const { return anisoText_; }
-    const std::string& anisoOrder() const { return anisoOrder_; }
+    const std::vector<IncompleteRow>& incompleteRows() const { return block_.incompleteRows; }
+    const std::string& anisoText() const { return block_.anisoText; }
+    const std::string& anisoOrder() const { return block_.anisoOrder; }
     // Whether any tag of a structure was found; without one nothing changed.
     bool begun() const { return begun_; }
 
@@ -227,8 +228,8 @@ private:
         // what the file lacks reads as an empty field. A CIF's symmetry
         // loop lists the centring operations too, so no centering is added.
         // Rows of an earlier file are never applied to this structure, nor
-        // its column order to a file that gives none (anisoText_ starts
-        // empty).
+        // its column order to a file that gives none (the block's aniso text
+        // starts empty).
         form_.TextField1.clear();
         form_.TextField2.clear();
         for (std::string* field : cellFields()) field->clear();
@@ -274,18 +275,7 @@ private:
         if (askForAnotherStructure()) return {true, {}};
         clearStructureFields();
         form_.TextField10.clear();
-        symOverflowRows_ = 0;
-        notOperations_.clear();
-        atomRows_ = 0;
-        isotropicOtherKind_.clear();
-        isotropicTooLarge_.clear();
-        isotropicColumnIsB_ = false;
-        symmetryRead_ = false;
-        cellRead_ = {};
-        unusableCell_ = {};
-        incompleteRows_.clear();
-        anisoText_.clear();
-        anisoOrder_.clear();
+        block_ = BlockState{};
         return {};
     }
 
@@ -363,13 +353,13 @@ private:
         const std::string text = tokens.empty() ? std::string() : tokens.front().text;
         std::string& field = *cellFields()[k];
         field.clear();
-        unusableCell_[k].reset();
-        cellRead_[k] = !(text.empty() || text == "?" || text == ".");
-        if (!cellRead_[k]) return;
+        block_.unusableCell[k].reset();
+        block_.cellRead[k] = !(text.empty() || text == "?" || text == ".");
+        if (!block_.cellRead[k]) return;
         const std::optional<double> v = ReadTypedNumber(text);
         const float f = v && std::fabs(*v) <= FLT_MAX ? static_cast<float>(*v) : 0.0f;
         if (!(k < 3 ? CellEdgeUsable(f) : CellAngleUsable(f))) {
-            unusableCell_[k] = value;
+            block_.unusableCell[k] = value;
             return;
         }
         // The form is interpreted next: its text must give back this float.
@@ -479,7 +469,7 @@ private:
                 if (valuesInLast == columns) filling = false;
             }
         }
-        if (filling) incompleteRows_.push_back({header_.front(), rows.back(), valuesInLast, columns});
+        if (filling) block_.incompleteRows.push_back({header_.front(), rows.back(), valuesInLast, columns});
         return rows;
     }
 
@@ -489,12 +479,12 @@ private:
         if (rest.empty()) return symmetryLoop();
         const std::string text = symmetryText(rest, 0, 1);
         if (!IsOperationText(text)) {
-            notOperations_.push_back(text);
+            block_.notOperations.push_back(text);
             return {};
         }
         form_.TextField9 = text + m_.LineTerminator;
-        symOverflowRows_ = 0;
-        symmetryRead_ = true;
+        block_.symOverflowRows = 0;
+        block_.symmetryRead = true;
         return {};
     }
 
@@ -513,16 +503,16 @@ private:
             if (IsOperationText(text))
                 operations.push_back(std::move(text));
             else
-                notOperations_.push_back(std::move(text));
+                block_.notOperations.push_back(std::move(text));
         }
         if (operations.empty()) return step;
-        symmetryRead_ = true;
+        block_.symmetryRead = true;
         form_.TextField9.clear();
-        symOverflowRows_ = 0;  // only the rows that end in the form count
+        block_.symOverflowRows = 0;  // only the rows that end in the form count
         std::int64_t taken = 0;
         for (const std::string& text : operations) {
             if (taken == MaxSymOps) {
-                symOverflowRows_ = static_cast<std::int64_t>(operations.size());
+                block_.symOverflowRows = static_cast<std::int64_t>(operations.size());
                 break;
             }
             form_.TextField9 += text + m_.LineTerminator;
@@ -567,10 +557,10 @@ private:
             if (cols[k] != static_cast<std::int64_t>(k)) usualOrder = false;
 
         form_.TextField10.clear();
-        atomRows_ = static_cast<std::int64_t>(rows.size());
-        isotropicOtherKind_.clear();
-        isotropicTooLarge_.clear();
-        isotropicColumnIsB_ =
+        block_.atomRows = static_cast<std::int64_t>(rows.size());
+        block_.isotropicOtherKind.clear();
+        block_.isotropicTooLarge.clear();
+        block_.isotropicColumnIsB =
             cols[5] >= 0 && EqualsNoCase(h[static_cast<std::size_t>(cols[5])], "_atom_site_B_iso_or_equiv");
         for (const std::string& row : rows) {
             std::vector<CifToken> tokens = SplitCifRow(row);
@@ -599,7 +589,7 @@ private:
         const std::optional<double> read = ReadTypedNumber(value.text);
         if (!read || !(std::fabs(*read) <= LargestAtomRowDisplacement)) return false;
         const float v = static_cast<float>(*read);
-        const bool isB = isotropicColumnIsB_;
+        const bool isB = block_.isotropicColumnIsB;
         if (!(v > 0.0f) || IsotropicValueIsB(v) == isB) return false;
         const float stored = isB ? isotropicUOfB(v) : isotropicBOfU(v);
         if (!(stored > 0.0f)) return false;
@@ -609,12 +599,12 @@ private:
         };
         const std::string label = text(cols[0]) ? *text(cols[0]) : std::string("?");
         if (!(static_cast<double>(stored) <= LargestAtomRowDisplacement)) {
-            isotropicTooLarge_.push_back(label);
+            block_.isotropicTooLarge.push_back(label);
             return false;
         }
         value.text = ExactNumberText(stored);
         if (std::string* adp = text(cols[6])) *adp = adpTypeOfOtherKind(*adp, !isB);
-        isotropicOtherKind_.push_back(label);
+        block_.isotropicOtherKind.push_back(label);
         return true;
     }
 
@@ -677,13 +667,13 @@ private:
             if (allSix) break;
         }
 
-        anisoText_.clear();
-        anisoOrder_.clear();
+        block_.anisoText.clear();
+        block_.anisoOrder.clear();
         if (!allSix) {
             // Columns the program cannot place: keep the rows and name the
             // columns by their tags' tails.
-            for (std::size_t k = 1; k < h.size(); ++k) anisoOrder_ += Mid(h[k], 19) + " ";
-            for (const std::string& row : rows) anisoText_ += row + m_.LineTerminator;
+            for (std::size_t k = 1; k < h.size(); ++k) block_.anisoOrder += Mid(h[k], 19) + " ";
+            for (const std::string& row : rows) block_.anisoText += row + m_.LineTerminator;
             return step;
         }
 
@@ -694,13 +684,13 @@ private:
         for (std::size_t k : byColumn) fileOrder += std::string(usual[k]) + " ";
         bool known = h.size() == 7 && label == 0 && type.empty() &&
                      (fileOrder == "11 22 33 12 13 23 " || fileOrder == "11 22 33 23 13 12 ");
-        anisoOrder_ = known ? fileOrder : "11 22 33 12 13 23 ";
+        block_.anisoOrder = known ? fileOrder : "11 22 33 12 13 23 ";
 
         for (const std::string& row : rows) {
             std::vector<CifToken> tokens = SplitCifRow(row);
             bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
             if (tokens.size() < h.size() || (known && !quoted)) {
-                anisoText_ += row + m_.LineTerminator;  // as it stands
+                block_.anisoText += row + m_.LineTerminator;  // as it stands
                 continue;
             }
             std::string out = tokens[static_cast<std::size_t>(label)].text;
@@ -709,7 +699,7 @@ private:
                 out += " " + tokens[static_cast<std::size_t>(u[which])].text;
             }
             if (!type.empty()) out += " " + std::string(type);
-            anisoText_ += out + m_.LineTerminator;
+            block_.anisoText += out + m_.LineTerminator;
         }
         return step;
     }
@@ -733,22 +723,27 @@ private:
     std::vector<std::string> header_;  // tags of the current loop header (or the single item)
     bool inHeader_ = false;
     std::int64_t structure_ = 1;
-    std::int64_t symOverflowRows_ = 0;
-    std::vector<std::string> notOperations_;  // symmetry rows left out
-    std::int64_t atomRows_ = 0;  // rows of the atom loop that ends in the form
-    std::vector<std::string> isotropicOtherKind_;
-    std::vector<std::string> isotropicTooLarge_;
-    bool isotropicColumnIsB_ = false;
     bool begun_ = false;
     bool structureSinceMark_ = false;  // a tag of a structure since the last "#===END" or block
     std::optional<std::size_t> unclosedTextField_;
     std::optional<OverlongLine> overlongLine_;
-    bool symmetryRead_ = false;
-    std::array<bool, 6> cellRead_{};
-    std::array<std::optional<std::string>, 6> unusableCell_{};  // the file's text of a value that gives no cell
-    std::vector<IncompleteRow> incompleteRows_;
-    std::string anisoText_;   // CifAnisoText once the form is interpreted
-    std::string anisoOrder_;  // AnisoOrder likewise
+    // Everything that one structure gives besides the form's fields. A data
+    // block that starts a structure of its own starts it afresh.
+    struct BlockState {
+        std::int64_t symOverflowRows = 0;
+        std::vector<std::string> notOperations;  // symmetry rows left out
+        std::int64_t atomRows = 0;               // rows of the atom loop that ends in the form
+        std::vector<std::string> isotropicOtherKind;
+        std::vector<std::string> isotropicTooLarge;
+        bool isotropicColumnIsB = false;
+        bool symmetryRead = false;
+        std::array<bool, 6> cellRead{};
+        std::array<std::optional<std::string>, 6> unusableCell{};  // the file's text of a value that gives no cell
+        std::vector<IncompleteRow> incompleteRows;
+        std::string anisoText;   // CifAnisoText once the form is interpreted
+        std::string anisoOrder;  // AnisoOrder likewise
+    };
+    BlockState block_;
 };
 
 // Names the atoms whose isotropic value the form holds as the value of the
