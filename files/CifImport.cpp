@@ -61,19 +61,11 @@ std::string withoutComment(const std::string& row) {
     return row;
 }
 
-// Whether the text is a symmetry operation: three comma-separated
-// coordinates, each a sum of x, y or z terms (at least one) and numbers or
-// fractions ("-x+1/2", "x-y", "0.25+z"), read as the Parameters window reads
-// them (blanks around signs and between terms, none inside a number).
-bool IsOperationText(std::string_view text) {
-    const std::size_t first = text.find(',');
-    if (first == std::string_view::npos) return false;
-    const std::size_t second = text.find(',', first + 1);
-    if (second == std::string_view::npos || text.find(',', second + 1) != std::string_view::npos) return false;
-    return EquivalentPositionFieldReadable(text.substr(0, first)) &&
-           EquivalentPositionFieldReadable(text.substr(first + 1, second - first - 1)) &&
-           EquivalentPositionFieldReadable(text.substr(second + 1));
-}
+// Whether the text is a symmetry operation as the Parameters window takes a
+// typed card: runs of blanks collapsed, three fields at commas (else tabs,
+// else blanks), each a sum of x, y or z terms (at least one) and numbers or
+// fractions ("-x+1/2", "x-y", "0.25+z", "-x -y -z").
+bool IsOperationText(std::string_view text) { return EquivalentPositionReadable(CollapseSpaces(text)); }
 
 // The leading letters of a type symbol or label ("Fe3+" -> "Fe").
 std::string leadingLetters(std::string_view text) {
@@ -142,22 +134,39 @@ struct Step {
     std::optional<std::string> pending;  // the line that ended a loop, to be read again
 };
 
+// Whether a line opens a save frame ("save_name") or closes one ("save_").
+bool opensSaveFrame(std::string_view line) {
+    return beginsNoCase(line, "save_") && line.size() > 5 && !isBlank(line[5]) && line[5] != '#';
+}
+bool closesSaveFrame(std::string_view line) { return beginsNoCase(line, "save_") && !opensSaveFrame(line); }
+
 class CifReader {
 public:
+    // A survey reads the whole file only to learn which data blocks hold
+    // atom-site rows: it asks nothing and stops at nothing. An import reads
+    // the blocks `structureBlocks` marks (entry 0 for the lines before the
+    // first data_ line) and passes over the others; an empty list reads
+    // every block.
+    enum class Pass { Survey, Import };
     CifReader(Model& m, ParamForm& form, std::vector<std::string_view> lines, const std::string& fileName,
-              const FormRepaint& repaint)
-        : m_(m), form_(form), lines_(std::move(lines)), fileName_(fileName), repaint_(repaint) {}
+              const FormRepaint& repaint, Pass pass = Pass::Import, std::vector<bool> structureBlocks = {})
+        : m_(m), form_(form), lines_(std::move(lines)), fileName_(fileName), repaint_(repaint),
+          survey_(pass == Pass::Survey), structureBlocks_(std::move(structureBlocks)) {}
 
     void run() {
-        while (!atEnd()) {
-            std::optional<std::string> current = readLine();
-            while (current) {
-                Step step = process(*current);
-                if (step.stop || unclosedTextField_ || overlongLine_) return;
-                current = std::move(step.pending);
-            }
+        std::optional<std::string> current;
+        if (!readsBlock(0)) current = passOverBlock();
+        while (current || !atEnd()) {
+            if (!current) current = readLine();
+            Step step = process(*current);
+            if (step.stop || failed()) return;
+            current = std::move(step.pending);
         }
     }
+
+    // After a survey: for each data block, entry 0 for the lines before the
+    // first data_ line, whether it holds atom-site rows.
+    const std::vector<bool>& blocksWithAtomSites() const { return blocksWithAtomSites_; }
 
     // The line on which a text field opens that the file never closes: it
     // would swallow the rest of the file, so nothing is imported.
@@ -169,6 +178,11 @@ public:
         std::int64_t characters = 0;
     };
     std::optional<OverlongLine> overlongLine() const { return overlongLine_; }
+    // The line of a loop row whose opening quote the row never closes: the
+    // values after it would fill the wrong columns, so nothing is imported.
+    std::optional<std::size_t> unclosedQuote() const { return unclosedQuote_; }
+    // The line on which a save frame opens that the file never closes.
+    std::optional<std::size_t> unclosedSaveFrame() const { return unclosedSaveFrame_; }
 
     std::int64_t symmetryRowsDropped() const { return block_.symOverflowRows; }
     const std::vector<std::string>& symmetryRowsNotOperations() const { return block_.notOperations; }
@@ -242,8 +256,11 @@ private:
                 &form_.TextField6, &form_.TextField7, &form_.TextField8};
     }
 
-    // A line too long ends the reading: the file is refused.
-    bool atEnd() const { return next_ >= lines_.size() || overlongLine_; }
+    // What refuses the file ends the reading; a survey reads on.
+    bool failed() const {
+        return !survey_ && (unclosedTextField_ || overlongLine_ || unclosedQuote_ || unclosedSaveFrame_);
+    }
+    bool atEnd() const { return next_ >= lines_.size() || (overlongLine_ && !survey_); }
     std::string readLine() {
         const std::string_view line = lines_[next_++];
         if (line.size() > MaxCifLineLength && CharLength(line) > static_cast<std::int64_t>(MaxCifLineLength)) {
@@ -267,10 +284,54 @@ private:
         unclosedTextField_ = opens;
     }
 
-    // A new data block after a structure ends that structure as "#===END"
-    // does; read on, the next one starts from nothing of the block before.
+    // Passes over a save frame whose opening line has just been read, as a
+    // text field is: nothing in it is read, text fields in it included.
+    void skipSaveFrame() {
+        const std::size_t opens = lineNumber();
+        while (!atEnd()) {
+            const std::string l = readTextFieldLine();
+            if (l.starts_with(';')) {
+                skipTextField();
+                if (unclosedTextField_) return;
+            } else if (closesSaveFrame(l)) {
+                return;
+            }
+        }
+        unclosedSaveFrame_ = opens;
+    }
+
+    bool readsBlock(std::size_t block) const {
+        return survey_ || structureBlocks_.empty() || (block < structureBlocks_.size() && structureBlocks_[block]);
+    }
+
+    // Passes over a data block that holds no structure: nothing of it is
+    // read, asked or counted. Hands back the next data_ line, if any. Its
+    // lines are never shown, so any length will do.
+    std::optional<std::string> passOverBlock() {
+        while (!atEnd()) {
+            const std::string l = readTextFieldLine();
+            if (l.starts_with(';'))
+                skipTextField();
+            else if (opensSaveFrame(l))
+                skipSaveFrame();
+            else if (beginsNoCase(l, "data_"))
+                return l;
+        }
+        return std::nullopt;
+    }
+
+    // A new data block that holds a structure, after a structure, ends that
+    // structure as "#===END" does; read on, the next one starts from
+    // nothing of the block before. A block without atom sites is passed
+    // over, unless no block of the file has any.
     Step dataBlock() {
         inHeader_ = false;
+        ++blockNumber_;
+        if (survey_) {
+            blocksWithAtomSites_.resize(blockNumber_ + 1, false);
+            return {};
+        }
+        if (!readsBlock(blockNumber_)) return {false, passOverBlock()};
         if (!structureSinceMark_) return {};
         if (askForAnotherStructure()) return {true, {}};
         clearStructureFields();
@@ -289,6 +350,11 @@ private:
         if (beginsNoCase(line, "data_")) return dataBlock();
         if (line.starts_with(';')) {
             skipTextField();
+            inHeader_ = false;
+            return {};
+        }
+        if (opensSaveFrame(line)) {
+            skipSaveFrame();
             inHeader_ = false;
             return {};
         }
@@ -444,6 +510,11 @@ private:
             // Tabs part values like blanks; the atom and thermal lines are
             // read at blanks.
             std::replace(l.begin(), l.end(), '\t', ' ');
+            const std::vector<CifToken> tokens = SplitCifRow(l);
+            if (std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.unclosed; })) {
+                unclosedQuote_ = lineNumber();
+                break;
+            }
             if (!joinRunOn) {
                 rows.push_back(l);
                 continue;
@@ -452,7 +523,6 @@ private:
             // order: a row may run on over several lines and a line may hold
             // several rows. A row is cut from its line as it stands, so one
             // row on one line is copied unchanged.
-            const std::vector<CifToken> tokens = SplitCifRow(l);
             for (std::size_t i = 0; i < tokens.size();) {
                 if (!filling) {
                     rows.emplace_back();
@@ -558,6 +628,7 @@ private:
 
         form_.TextField10.clear();
         block_.atomRows = static_cast<std::int64_t>(rows.size());
+        if (survey_ && !rows.empty()) blocksWithAtomSites_[blockNumber_] = true;
         block_.isotropicOtherKind.clear();
         block_.isotropicTooLarge.clear();
         block_.isotropicColumnIsB =
@@ -706,6 +777,7 @@ private:
 
     // The several-structures question; true when the reading is to end.
     bool askForAnotherStructure() {
+        if (survey_) return false;
         if (repaint_) repaint_();
         ++structure_;
         int answer = m_.messages().askThreeButtons("There may be another structure in this file.",
@@ -719,6 +791,10 @@ private:
     std::vector<std::string_view> lines_;  // views into the file's text
     const std::string& fileName_;
     const FormRepaint& repaint_;
+    const bool survey_;
+    const std::vector<bool> structureBlocks_;
+    std::vector<bool> blocksWithAtomSites_ = {false};
+    std::size_t blockNumber_ = 0;  // data_ lines met so far
     std::size_t next_ = 0;
     std::vector<std::string> header_;  // tags of the current loop header (or the single item)
     bool inHeader_ = false;
@@ -727,6 +803,8 @@ private:
     bool structureSinceMark_ = false;  // a tag of a structure since the last "#===END" or block
     std::optional<std::size_t> unclosedTextField_;
     std::optional<OverlongLine> overlongLine_;
+    std::optional<std::size_t> unclosedQuote_;
+    std::optional<std::size_t> unclosedSaveFrame_;
     // Everything that one structure gives besides the form's fields. A data
     // block that starts a structure of its own starts it afresh.
     struct BlockState {
@@ -816,7 +894,20 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines,
     // What the window showed, to be shown again when the file is refused
     // after a question has shown what was read so far.
     const ParamForm before = form;
-    CifReader reader(m, form, std::move(lines), fileName, repaintForm);
+    // Which blocks hold a structure, decided from their content before
+    // anything is asked. A file none of whose blocks has atom sites is
+    // read block by block as it stands.
+    std::vector<bool> structureBlocks;
+    {
+        ParamForm scratch;
+        CifReader survey(m, scratch, lines, fileName, {}, CifReader::Pass::Survey);
+        survey.run();
+        structureBlocks = survey.blocksWithAtomSites();
+        if (std::find(structureBlocks.begin(), structureBlocks.end(), true) == structureBlocks.end())
+            structureBlocks.clear();
+    }
+    CifReader reader(m, form, std::move(lines), fileName, repaintForm, CifReader::Pass::Import,
+                     std::move(structureBlocks));
     reader.run();
     if (const std::optional<std::size_t> opens = reader.unclosedTextField()) {
         form = before;
@@ -824,6 +915,25 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines,
                          "A text field runs from a line that begins with \";\" to the next line that begins "
                          "with \";\"; this one runs to the end of the file.",
                          "the text field that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*opens)) +
+                             " is never closed");
+        return false;
+    }
+    if (const std::optional<std::size_t> opens = reader.unclosedSaveFrame()) {
+        form = before;
+        reportUnreadable(m, fileName,
+                         "A save frame runs from a line \"save_\" with a name to the next line \"save_\" alone; "
+                         "this one runs to the end of the file.",
+                         "the save frame that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*opens)) +
+                             " is never closed");
+        return false;
+    }
+    if (const std::optional<std::size_t> line = reader.unclosedQuote()) {
+        form = before;
+        reportUnreadable(m, fileName,
+                         "A value that begins with a quote ends at the same quote followed by a blank or the end "
+                         "of the line; this one is never closed, so the values after it would fill the wrong "
+                         "columns.",
+                         "the quote that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*line)) +
                              " is never closed");
         return false;
     }
@@ -926,6 +1036,7 @@ std::vector<CifToken> SplitCifRow(std::string_view row) {
             std::size_t j = i + 1;
             while (j < row.size() && !(row[j] == q && (j + 1 == row.size() || isBlank(row[j + 1])))) ++j;
             t.text = std::string(row.substr(i + 1, j - i - 1));
+            t.unclosed = j == row.size();
             i = std::min(j + 1, row.size());
         } else {
             std::size_t j = i;
