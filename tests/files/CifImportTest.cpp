@@ -1765,12 +1765,12 @@ const std::vector<std::string> SecondStructure = {
     "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "N1 N 0.5 0.5 0.5 0.02"};
 
 // A journal's publication block: no cell, no atoms; addresses in text
-// fields, one with a line that begins as a block would.
+// fields, one with a line that begins as a block would; an end mark.
 const std::vector<std::string> JournalBlock = {
     "data_global", "_journal_name_full 'Acta Crystallographica Section E'", "_journal_year 2001",
     "_journal_date_recd_electronic 2001-03-12", "loop_", "_publ_author_name", "_publ_author_address",
     "'Smith, Jane'", ";", "Department of Chemistry", "data_ford University", ";", "'Doe, A. B.'", ";",
-    "Institute of Physics", ";", "_publ_section_title", ";", " The title compound, C2 H6 O", ";"};
+    "Institute of Physics", ";", "_publ_section_title", ";", " The title compound, C2 H6 O", ";", "#===END"};
 
 // Blocks with structure items but no atom sites.
 const std::vector<std::string> CellBlock = {"data_cell",        "_cell_length_a 99",      "_cell_length_b 98",
