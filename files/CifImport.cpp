@@ -62,19 +62,11 @@ std::string withoutComment(const std::string& row) {
     return row;
 }
 
-// Whether the text is a symmetry operation: three comma-separated
-// coordinates, each a sum of x, y or z terms (at least one) and numbers or
-// fractions ("-x+1/2", "x-y", "0.25+z"), read as the Parameters window reads
-// them (blanks around signs and between terms, none inside a number).
-bool IsOperationText(std::string_view text) {
-    const std::size_t first = text.find(',');
-    if (first == std::string_view::npos) return false;
-    const std::size_t second = text.find(',', first + 1);
-    if (second == std::string_view::npos || text.find(',', second + 1) != std::string_view::npos) return false;
-    return EquivalentPositionFieldReadable(text.substr(0, first)) &&
-           EquivalentPositionFieldReadable(text.substr(first + 1, second - first - 1)) &&
-           EquivalentPositionFieldReadable(text.substr(second + 1));
-}
+// Whether the text is a symmetry operation as the Parameters window takes a
+// typed card: runs of blanks collapsed, three fields at commas (else tabs,
+// else blanks), each a sum of x, y or z terms (at least one) and numbers or
+// fractions ("-x+1/2", "x-y", "0.25+z", "-x -y -z").
+bool IsOperationText(std::string_view text) { return EquivalentPositionReadable(CollapseSpaces(text)); }
 
 // The leading letters of a type symbol or label ("Fe3+" -> "Fe").
 std::string leadingLetters(std::string_view text) {
@@ -143,22 +135,39 @@ struct Step {
     std::optional<std::string> pending;  // the line that ended a loop, to be read again
 };
 
+// Whether a line opens a save frame ("save_name") or closes one ("save_").
+bool opensSaveFrame(std::string_view line) {
+    return beginsNoCase(line, "save_") && line.size() > 5 && !isBlank(line[5]) && line[5] != '#';
+}
+bool closesSaveFrame(std::string_view line) { return beginsNoCase(line, "save_") && !opensSaveFrame(line); }
+
 class CifReader {
 public:
+    // A survey reads the whole file only to learn which data blocks hold
+    // atom-site rows: it asks nothing and stops at nothing. An import reads
+    // the blocks `structureBlocks` marks (entry 0 for the lines before the
+    // first data_ line) and passes over the others; an empty list reads
+    // every block.
+    enum class Pass { Survey, Import };
     CifReader(Model& m, ParamForm& form, std::vector<std::string_view> lines, const std::string& fileName,
-              const FormRepaint& repaint)
-        : m_(m), form_(form), lines_(std::move(lines)), fileName_(fileName), repaint_(repaint) {}
+              const FormRepaint& repaint, Pass pass = Pass::Import, std::vector<bool> structureBlocks = {})
+        : m_(m), form_(form), lines_(std::move(lines)), fileName_(fileName), repaint_(repaint),
+          survey_(pass == Pass::Survey), structureBlocks_(std::move(structureBlocks)) {}
 
     void run() {
-        while (!atEnd()) {
-            std::optional<std::string> current = readLine();
-            while (current) {
-                Step step = process(*current);
-                if (step.stop || unclosedTextField_ || overlongLine_) return;
-                current = std::move(step.pending);
-            }
+        std::optional<std::string> current;
+        if (!readsBlock(0)) current = passOverBlock();
+        while (current || !atEnd()) {
+            if (!current) current = readLine();
+            Step step = process(*current);
+            if (step.stop || failed()) return;
+            current = std::move(step.pending);
         }
     }
+
+    // After a survey: for each data block, entry 0 for the lines before the
+    // first data_ line, whether it holds atom-site rows.
+    const std::vector<bool>& blocksWithAtomSites() const { return blocksWithAtomSites_; }
 
     // The line on which a text field opens that the file never closes: it
     // would swallow the rest of the file, so nothing is imported.
@@ -170,23 +179,28 @@ public:
         std::int64_t characters = 0;
     };
     std::optional<OverlongLine> overlongLine() const { return overlongLine_; }
+    // The line of a loop row whose opening quote the row never closes: the
+    // values after it would fill the wrong columns, so nothing is imported.
+    std::optional<std::size_t> unclosedQuote() const { return unclosedQuote_; }
+    // The line on which a save frame opens that the file never closes.
+    std::optional<std::size_t> unclosedSaveFrame() const { return unclosedSaveFrame_; }
 
-    std::int64_t symmetryRowsDropped() const { return symOverflowRows_; }
-    const std::vector<std::string>& symmetryRowsNotOperations() const { return notOperations_; }
-    std::int64_t atomRows() const { return atomRows_; }
+    std::int64_t symmetryRowsDropped() const { return block_.symOverflowRows; }
+    const std::vector<std::string>& symmetryRowsNotOperations() const { return block_.notOperations; }
+    std::int64_t atomRows() const { return block_.atomRows; }
     // The atoms whose isotropic value the form holds as the value of the
     // other kind (B for a U, U for a B), those left as they stand because
     // their B would be too large, and whether the file's column is B.
-    const std::vector<std::string>& isotropicOtherKind() const { return isotropicOtherKind_; }
-    const std::vector<std::string>& isotropicTooLarge() const { return isotropicTooLarge_; }
-    bool isotropicColumnIsB() const { return isotropicColumnIsB_; }
-    bool symmetryRead() const { return symmetryRead_; }
+    const std::vector<std::string>& isotropicOtherKind() const { return block_.isotropicOtherKind; }
+    const std::vector<std::string>& isotropicTooLarge() const { return block_.isotropicTooLarge; }
+    bool isotropicColumnIsB() const { return block_.isotropicColumnIsB; }
+    bool symmetryRead() const { return block_.symmetryRead; }
     // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks
     // or gives as unknown ("?").
     std::vector<std::string> missingCellValues() const {
         std::vector<std::string> missing;
         for (std::size_t k = 0; k < CellValueNames.size(); ++k)
-            if (!cellRead_[k]) missing.emplace_back(CellValueNames[k]);
+            if (!block_.cellRead[k]) missing.emplace_back(CellValueNames[k]);
         return missing;
     }
     // The cell values the file gives that give no cell ("a = nan"), as Load
@@ -194,8 +208,9 @@ public:
     std::vector<std::string> unusableCellValues() const {
         std::vector<std::string> named;
         for (std::size_t k = 0; k < CellValueNames.size(); ++k)
-            if (unusableCell_[k])
-                named.push_back(std::string(CellValueNames[k]) + " = " + FileValueForMessage(*unusableCell_[k]));
+            if (block_.unusableCell[k])
+                named.push_back(std::string(CellValueNames[k]) + " = " +
+                                FileValueForMessage(*block_.unusableCell[k]));
         return named;
     }
     // Loops whose last row lacks values: the loop's first tag, the row and
@@ -204,9 +219,9 @@ public:
         std::string tag, row;
         std::size_t values = 0, columns = 0;
     };
-    const std::vector<IncompleteRow>& incompleteRows() const { return incompleteRows_; }
-    const std::string& anisoText() const { return anisoText_; }
-    const std::string& anisoOrder() const { return anisoOrder_; }
+    const std::vector<IncompleteRow>& incompleteRows() const { return block_.incompleteRows; }
+    const std::string& anisoText() const { return block_.anisoText; }
+    const std::string& anisoOrder() const { return block_.anisoOrder; }
     // Whether any tag of a structure was found; without one nothing changed.
     bool begun() const { return begun_; }
 
@@ -228,8 +243,8 @@ private:
         // what the file lacks reads as an empty field. A CIF's symmetry
         // loop lists the centring operations too, so no centering is added.
         // Rows of an earlier file are never applied to this structure, nor
-        // its column order to a file that gives none (anisoText_ starts
-        // empty).
+        // its column order to a file that gives none (the block's aniso text
+        // starts empty).
         form_.TextField1.clear();
         form_.TextField2.clear();
         for (std::string* field : cellFields()) field->clear();
@@ -242,8 +257,11 @@ private:
                 &form_.TextField6, &form_.TextField7, &form_.TextField8};
     }
 
-    // A line too long ends the reading: the file is refused.
-    bool atEnd() const { return next_ >= lines_.size() || overlongLine_; }
+    // What refuses the file ends the reading; a survey reads on.
+    bool failed() const {
+        return !survey_ && (unclosedTextField_ || overlongLine_ || unclosedQuote_ || unclosedSaveFrame_);
+    }
+    bool atEnd() const { return next_ >= lines_.size() || (overlongLine_ && !survey_); }
     std::string readLine() {
         const std::string_view line = lines_[next_++];
         if (line.size() > MaxCifLineLength && CharLength(line) > static_cast<std::int64_t>(MaxCifLineLength)) {
@@ -267,26 +285,59 @@ private:
         unclosedTextField_ = opens;
     }
 
-    // A new data block after a structure ends that structure as "#===END"
-    // does; read on, the next one starts from nothing of the block before.
+    // Passes over a save frame whose opening line has just been read, as a
+    // text field is: nothing in it is read, text fields in it included.
+    void skipSaveFrame() {
+        const std::size_t opens = lineNumber();
+        while (!atEnd()) {
+            const std::string l = readTextFieldLine();
+            if (l.starts_with(';')) {
+                skipTextField();
+                if (unclosedTextField_) return;
+            } else if (closesSaveFrame(l)) {
+                return;
+            }
+        }
+        unclosedSaveFrame_ = opens;
+    }
+
+    bool readsBlock(std::size_t block) const {
+        return survey_ || structureBlocks_.empty() || (block < structureBlocks_.size() && structureBlocks_[block]);
+    }
+
+    // Passes over a data block that holds no structure: nothing of it is
+    // read, asked or counted. Hands back the next data_ line, if any. Its
+    // lines are never shown, so any length will do.
+    std::optional<std::string> passOverBlock() {
+        while (!atEnd()) {
+            const std::string l = readTextFieldLine();
+            if (l.starts_with(';'))
+                skipTextField();
+            else if (opensSaveFrame(l))
+                skipSaveFrame();
+            else if (beginsNoCase(l, "data_"))
+                return l;
+        }
+        return std::nullopt;
+    }
+
+    // A new data block that holds a structure, after a structure, ends that
+    // structure as "#===END" does; read on, the next one starts from
+    // nothing of the block before. A block without atom sites is passed
+    // over, unless no block of the file has any.
     Step dataBlock() {
         inHeader_ = false;
+        ++blockNumber_;
+        if (survey_) {
+            blocksWithAtomSites_.resize(blockNumber_ + 1, false);
+            return {};
+        }
+        if (!readsBlock(blockNumber_)) return {false, passOverBlock()};
         if (!structureSinceMark_) return {};
         if (askForAnotherStructure()) return {true, {}};
         clearStructureFields();
         form_.TextField10.clear();
-        symOverflowRows_ = 0;
-        notOperations_.clear();
-        atomRows_ = 0;
-        isotropicOtherKind_.clear();
-        isotropicTooLarge_.clear();
-        isotropicColumnIsB_ = false;
-        symmetryRead_ = false;
-        cellRead_ = {};
-        unusableCell_ = {};
-        incompleteRows_.clear();
-        anisoText_.clear();
-        anisoOrder_.clear();
+        block_ = BlockState{};
         return {};
     }
 
@@ -300,6 +351,11 @@ private:
         if (beginsNoCase(line, "data_")) return dataBlock();
         if (line.starts_with(';')) {
             skipTextField();
+            inHeader_ = false;
+            return {};
+        }
+        if (opensSaveFrame(line)) {
+            skipSaveFrame();
             inHeader_ = false;
             return {};
         }
@@ -364,13 +420,13 @@ private:
         const std::string text = tokens.empty() ? std::string() : tokens.front().text;
         std::string& field = *cellFields()[k];
         field.clear();
-        unusableCell_[k].reset();
-        cellRead_[k] = !(text.empty() || text == "?" || text == ".");
-        if (!cellRead_[k]) return;
+        block_.unusableCell[k].reset();
+        block_.cellRead[k] = !(text.empty() || text == "?" || text == ".");
+        if (!block_.cellRead[k]) return;
         const std::optional<double> v = ReadTypedNumber(text);
         const float f = v && std::fabs(*v) <= FLT_MAX ? static_cast<float>(*v) : 0.0f;
         if (!(k < 3 ? CellEdgeUsable(f) : CellAngleUsable(f))) {
-            unusableCell_[k] = value;
+            block_.unusableCell[k] = value;
             return;
         }
         // The form is interpreted next: its text must give back this float.
@@ -455,6 +511,11 @@ private:
             // Tabs part values like blanks; the atom and thermal lines are
             // read at blanks.
             std::replace(l.begin(), l.end(), '\t', ' ');
+            const std::vector<CifToken> tokens = SplitCifRow(l);
+            if (std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.unclosed; })) {
+                unclosedQuote_ = lineNumber();
+                break;
+            }
             if (!joinRunOn) {
                 rows.push_back(l);
                 continue;
@@ -463,7 +524,6 @@ private:
             // order: a row may run on over several lines and a line may hold
             // several rows. A row is cut from its line as it stands, so one
             // row on one line is copied unchanged.
-            const std::vector<CifToken> tokens = SplitCifRow(l);
             for (std::size_t i = 0; i < tokens.size();) {
                 if (!filling) {
                     rows.emplace_back();
@@ -480,7 +540,7 @@ private:
                 if (valuesInLast == columns) filling = false;
             }
         }
-        if (filling) incompleteRows_.push_back({header_.front(), rows.back(), valuesInLast, columns});
+        if (filling) block_.incompleteRows.push_back({header_.front(), rows.back(), valuesInLast, columns});
         return rows;
     }
 
@@ -490,12 +550,12 @@ private:
         if (rest.empty()) return symmetryLoop();
         const std::string text = symmetryText(rest, 0, 1);
         if (!IsOperationText(text)) {
-            notOperations_.push_back(text);
+            block_.notOperations.push_back(text);
             return {};
         }
         form_.TextField9 = text + m_.LineTerminator;
-        symOverflowRows_ = 0;
-        symmetryRead_ = true;
+        block_.symOverflowRows = 0;
+        block_.symmetryRead = true;
         return {};
     }
 
@@ -514,16 +574,16 @@ private:
             if (IsOperationText(text))
                 operations.push_back(std::move(text));
             else
-                notOperations_.push_back(std::move(text));
+                block_.notOperations.push_back(std::move(text));
         }
         if (operations.empty()) return step;
-        symmetryRead_ = true;
+        block_.symmetryRead = true;
         form_.TextField9.clear();
-        symOverflowRows_ = 0;  // only the rows that end in the form count
+        block_.symOverflowRows = 0;  // only the rows that end in the form count
         std::int64_t taken = 0;
         for (const std::string& text : operations) {
             if (taken == MaxSymOps) {
-                symOverflowRows_ = static_cast<std::int64_t>(operations.size());
+                block_.symOverflowRows = static_cast<std::int64_t>(operations.size());
                 break;
             }
             form_.TextField9 += text + m_.LineTerminator;
@@ -568,10 +628,11 @@ private:
             if (cols[k] != static_cast<std::int64_t>(k)) usualOrder = false;
 
         form_.TextField10.clear();
-        atomRows_ = static_cast<std::int64_t>(rows.size());
-        isotropicOtherKind_.clear();
-        isotropicTooLarge_.clear();
-        isotropicColumnIsB_ =
+        block_.atomRows = static_cast<std::int64_t>(rows.size());
+        if (survey_ && !rows.empty()) blocksWithAtomSites_[blockNumber_] = true;
+        block_.isotropicOtherKind.clear();
+        block_.isotropicTooLarge.clear();
+        block_.isotropicColumnIsB =
             cols[5] >= 0 && EqualsNoCase(h[static_cast<std::size_t>(cols[5])], "_atom_site_B_iso_or_equiv");
         for (const std::string& row : rows) {
             std::vector<CifToken> tokens = SplitCifRow(row);
@@ -600,7 +661,7 @@ private:
         const std::optional<double> read = ReadTypedNumber(value.text);
         if (!read || !(std::fabs(*read) <= LargestAtomRowDisplacement)) return false;
         const float v = static_cast<float>(*read);
-        const bool isB = isotropicColumnIsB_;
+        const bool isB = block_.isotropicColumnIsB;
         if (!(v > 0.0f) || IsotropicValueIsB(v) == isB) return false;
         const float stored = isB ? isotropicUOfB(v) : isotropicBOfU(v);
         if (!(stored > 0.0f)) return false;
@@ -610,12 +671,12 @@ private:
         };
         const std::string label = text(cols[0]) ? *text(cols[0]) : std::string("?");
         if (!(static_cast<double>(stored) <= LargestAtomRowDisplacement)) {
-            isotropicTooLarge_.push_back(label);
+            block_.isotropicTooLarge.push_back(label);
             return false;
         }
         value.text = ExactNumberText(stored);
         if (std::string* adp = text(cols[6])) *adp = adpTypeOfOtherKind(*adp, !isB);
-        isotropicOtherKind_.push_back(label);
+        block_.isotropicOtherKind.push_back(label);
         return true;
     }
 
@@ -678,13 +739,13 @@ private:
             if (allSix) break;
         }
 
-        anisoText_.clear();
-        anisoOrder_.clear();
+        block_.anisoText.clear();
+        block_.anisoOrder.clear();
         if (!allSix) {
             // Columns the program cannot place: keep the rows and name the
             // columns by their tags' tails.
-            for (std::size_t k = 1; k < h.size(); ++k) anisoOrder_ += Mid(h[k], 19) + " ";
-            for (const std::string& row : rows) anisoText_ += row + m_.LineTerminator;
+            for (std::size_t k = 1; k < h.size(); ++k) block_.anisoOrder += Mid(h[k], 19) + " ";
+            for (const std::string& row : rows) block_.anisoText += row + m_.LineTerminator;
             return step;
         }
 
@@ -695,13 +756,13 @@ private:
         for (std::size_t k : byColumn) fileOrder += std::string(usual[k]) + " ";
         bool known = h.size() == 7 && label == 0 && type.empty() &&
                      (fileOrder == "11 22 33 12 13 23 " || fileOrder == "11 22 33 23 13 12 ");
-        anisoOrder_ = known ? fileOrder : "11 22 33 12 13 23 ";
+        block_.anisoOrder = known ? fileOrder : "11 22 33 12 13 23 ";
 
         for (const std::string& row : rows) {
             std::vector<CifToken> tokens = SplitCifRow(row);
             bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
             if (tokens.size() < h.size() || (known && !quoted)) {
-                anisoText_ += row + m_.LineTerminator;  // as it stands
+                block_.anisoText += row + m_.LineTerminator;  // as it stands
                 continue;
             }
             std::string out = tokens[static_cast<std::size_t>(label)].text;
@@ -710,13 +771,14 @@ private:
                 out += " " + tokens[static_cast<std::size_t>(u[which])].text;
             }
             if (!type.empty()) out += " " + std::string(type);
-            anisoText_ += out + m_.LineTerminator;
+            block_.anisoText += out + m_.LineTerminator;
         }
         return step;
     }
 
     // The several-structures question; true when the reading is to end.
     bool askForAnotherStructure() {
+        if (survey_) return false;
         if (repaint_) repaint_();
         ++structure_;
         int answer = m_.messages().askThreeButtons("There may be another structure in this file.",
@@ -730,26 +792,37 @@ private:
     std::vector<std::string_view> lines_;  // views into the file's text
     const std::string& fileName_;
     const FormRepaint& repaint_;
+    const bool survey_;
+    const std::vector<bool> structureBlocks_;
+    std::vector<bool> blocksWithAtomSites_ = {false};
+    std::size_t blockNumber_ = 0;  // data_ lines met so far
     std::size_t next_ = 0;
     std::vector<std::string> header_;  // tags of the current loop header (or the single item)
     bool inHeader_ = false;
     std::int64_t structure_ = 1;
-    std::int64_t symOverflowRows_ = 0;
-    std::vector<std::string> notOperations_;  // symmetry rows left out
-    std::int64_t atomRows_ = 0;  // rows of the atom loop that ends in the form
-    std::vector<std::string> isotropicOtherKind_;
-    std::vector<std::string> isotropicTooLarge_;
-    bool isotropicColumnIsB_ = false;
     bool begun_ = false;
     bool structureSinceMark_ = false;  // a tag of a structure since the last "#===END" or block
     std::optional<std::size_t> unclosedTextField_;
     std::optional<OverlongLine> overlongLine_;
-    bool symmetryRead_ = false;
-    std::array<bool, 6> cellRead_{};
-    std::array<std::optional<std::string>, 6> unusableCell_{};  // the file's text of a value that gives no cell
-    std::vector<IncompleteRow> incompleteRows_;
-    std::string anisoText_;   // CifAnisoText once the form is interpreted
-    std::string anisoOrder_;  // AnisoOrder likewise
+    std::optional<std::size_t> unclosedQuote_;
+    std::optional<std::size_t> unclosedSaveFrame_;
+    // Everything that one structure gives besides the form's fields. A data
+    // block that starts a structure of its own starts it afresh.
+    struct BlockState {
+        std::int64_t symOverflowRows = 0;
+        std::vector<std::string> notOperations;  // symmetry rows left out
+        std::int64_t atomRows = 0;               // rows of the atom loop that ends in the form
+        std::vector<std::string> isotropicOtherKind;
+        std::vector<std::string> isotropicTooLarge;
+        bool isotropicColumnIsB = false;
+        bool symmetryRead = false;
+        std::array<bool, 6> cellRead{};
+        std::array<std::optional<std::string>, 6> unusableCell{};  // the file's text of a value that gives no cell
+        std::vector<IncompleteRow> incompleteRows;
+        std::string anisoText;   // CifAnisoText once the form is interpreted
+        std::string anisoOrder;  // AnisoOrder likewise
+    };
+    BlockState block_;
 };
 
 // Names the atoms whose isotropic value the form holds as the value of the
@@ -822,7 +895,20 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines,
     // What the window showed, to be shown again when the file is refused
     // after a question has shown what was read so far.
     const ParamForm before = form;
-    CifReader reader(m, form, std::move(lines), fileName, repaintForm);
+    // Which blocks hold a structure, decided from their content before
+    // anything is asked. A file none of whose blocks has atom sites is
+    // read block by block as it stands.
+    std::vector<bool> structureBlocks;
+    {
+        ParamForm scratch;
+        CifReader survey(m, scratch, lines, fileName, {}, CifReader::Pass::Survey);
+        survey.run();
+        structureBlocks = survey.blocksWithAtomSites();
+        if (std::find(structureBlocks.begin(), structureBlocks.end(), true) == structureBlocks.end())
+            structureBlocks.clear();
+    }
+    CifReader reader(m, form, std::move(lines), fileName, repaintForm, CifReader::Pass::Import,
+                     std::move(structureBlocks));
     reader.run();
     if (const std::optional<std::size_t> opens = reader.unclosedTextField()) {
         form = before;
@@ -830,6 +916,25 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines,
                          "A text field runs from a line that begins with \";\" to the next line that begins "
                          "with \";\"; this one runs to the end of the file.",
                          "the text field that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*opens)) +
+                             " is never closed");
+        return false;
+    }
+    if (const std::optional<std::size_t> opens = reader.unclosedSaveFrame()) {
+        form = before;
+        reportUnreadable(m, fileName,
+                         "A save frame runs from a line \"save_\" with a name to the next line \"save_\" alone; "
+                         "this one runs to the end of the file.",
+                         "the save frame that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*opens)) +
+                             " is never closed");
+        return false;
+    }
+    if (const std::optional<std::size_t> line = reader.unclosedQuote()) {
+        form = before;
+        reportUnreadable(m, fileName,
+                         "A value that begins with a quote ends at the same quote followed by a blank or the end "
+                         "of the line; this one is never closed, so the values after it would fill the wrong "
+                         "columns.",
+                         "the quote that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*line)) +
                              " is never closed");
         return false;
     }
@@ -932,6 +1037,7 @@ std::vector<CifToken> SplitCifRow(std::string_view row) {
             std::size_t j = i + 1;
             while (j < row.size() && !(row[j] == q && (j + 1 == row.size() || isBlank(row[j + 1])))) ++j;
             t.text = std::string(row.substr(i + 1, j - i - 1));
+            t.unclosed = j == row.size();
             i = std::min(j + 1, row.size());
         } else {
             std::size_t j = i;

@@ -35,29 +35,40 @@
 // names those atoms, and those whose U is too large to be held as B.
 //
 // A loop's rows run on past blank lines, comments and text fields, up to
-// the next tag, loop_, data_ block or "#===END"; a comment at the end of a
-// row is dropped. The values of the atom-site and anisotropic loops are
-// dealt into rows of the loop's column count in order, so a row may run on
-// over several lines and a line may hold several rows; a last row that lacks
-// values is kept and named in a message. A symmetry row that is not an operation ("x,y") is left
-// out and named in a message.
+// the next tag, loop_, data_ block, save frame or "#===END"; a comment at
+// the end of a row is dropped. The values of the atom-site and anisotropic
+// loops are dealt into rows of the loop's column count in order, so a row
+// may run on over several lines and a line may hold several rows; a last
+// row that lacks values is kept and named in a message. A symmetry row is
+// judged as the Parameters window judges a typed card ("-x -y -z" is one);
+// a row that is not an operation ("x,y") is left out and named in a
+// message.
 //
 // Tags are recognised only where a line begins with them, never inside
-// comments or multi-line text fields. A line that ends a loop is read again
-// like any other line, so a tag or a "#===END" right after a loop is not
-// lost. Each "#===END" after the first tag of a structure asks, through the
-// three-button seam, whether to read the next structure; "No" ends the
-// reading. A later structure keeps from an earlier one of the same file
-// whatever it lacks. A data_ block after one that gave a structure asks
-// the same, but the next block starts from nothing of the one before, as a
-// file of its own would; a data_ block right after "#===END" asks nothing
-// more.
+// comments, multi-line text fields or save frames (save_name to save_). A
+// line that ends a loop is read again like any other line, so a tag or a
+// "#===END" right after a loop is not lost. Each "#===END" after the first
+// tag of a structure asks, through the three-button seam, whether to read
+// the next structure; "No" ends the reading. A later structure keeps from
+// an earlier one of the same file whatever it lacks.
+//
+// A data block holds a structure when it holds atom-site rows; the whole
+// file is looked through for them before anything is read or asked. When
+// any block holds a structure, every block that holds none (a journal's
+// data_global, a reflection list, a lone cell) is passed over: nothing of
+// it is read, asked or counted. A structure block after one that gave a
+// structure asks the same question, but the next block starts from nothing
+// of the one before, as a file of its own would; one right after "#===END"
+// asks nothing more. A file none of whose blocks holds atom sites is read
+// block by block, each later block with a structure tag asking.
 //
 // A file that cannot be read as a CIF is refused with a message naming the
-// line to mend, and nothing changes, the form included: a text field never
-// closed (it would swallow the rest of the file), a line outside text fields
-// longer than MaxCifLineLength, and a NUL byte, which no text holds (a
-// binary file is refused from its first block).
+// line to mend, and nothing changes, the form included: a text field or save
+// frame never closed (it would swallow the rest of the file), a loop row
+// whose opening quote is never closed (the values after it would fill the
+// wrong columns), a line outside text fields longer than MaxCifLineLength,
+// and a NUL byte, which no text holds (a binary file is refused from its
+// first block). Lines of a block passed over may be of any length.
 //
 // A file whose text (after a byte-order mark) is not valid UTF-8 is read as
 // Latin-1, every byte one character, and once it is taken one last message
@@ -83,12 +94,13 @@ struct CifToken {
     std::size_t begin = 0;
     std::size_t end = 0;
     bool quoted = false;
+    bool unclosed = false;  // quoted, and the row ends before its closing quote
 };
 
 // Splits a row into values at blanks and tabs. A value that begins with an
 // apostrophe or a double quote runs to the same quote followed by white
 // space or the end of the row (so "'O'Brien'" style values survive); an
-// unclosed quote runs to the end of the row.
+// unclosed quote runs to the end of the row and marks its value unclosed.
 std::vector<CifToken> SplitCifRow(std::string_view row);
 
 // Asked before the several-structures question so that the window shows the

@@ -792,7 +792,7 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
         {"a comment among the tags and at a row's end", {"C2b C 0.5 0.5 0.5 0.01 # an extra row"}, {}, 5},
         {"the next tag", {}, {"_cell_measurement_temperature 100", "X9 C 0 0 0 0.01"}, 4},
         {"the next loop", {}, {"loop_", "_geom_bond_atom_site_label_1", "X9 C 0 0 0 0.01"}, 4},
-        {"the next block", {}, {"data_other", "X9 C 0 0 0 0.01"}, 4, true},
+        {"the next block, which holds no structure", {}, {"data_other", "X9 C 0 0 0 0.01"}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -868,6 +868,10 @@ TEST(CifImport, SymmetryRowsThatAreNotOperationsAreNamed) {
          "x, y, z\r\n- x, 1/2 + y, -z\r\n", "\"x, y, 0. 5+z\" and \"x, y, - w\""},
         {{"loop_", "_symmetry_equiv_pos_as_xyz", "x, y, z", "-x+1/2, -y+.5, z-1/3", "-X,Y,-Z"},
          "x, y, z\r\n-x+1/2, -y+.5, z-1/3\r\n-X,Y,-Z\r\n", nullptr},
+        // Blanks between the terms, as a card is typed.
+        {{"loop_", "_symmetry_equiv_pos_as_xyz", "'x y z'", "'-x -y -z'", "'-x  1/2+y\t-z'", "'x y'"},
+         "x y z\r\n-x -y -z\r\n-x  1/2+y -z\r\n", "\"x y\""},
+        {{"_symmetry_equiv_pos_as_xyz '-x -y -z'"}, "-x -y -z\r\n", nullptr},
         // Control characters are written out, not passed to the message box.
         {{"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "x,y\x7F", "'x,\x01y,z'"}, "x,y,z\r\n",
          "\"x,y\\x7F\" and \"x,\\x01y,z\""},
@@ -904,21 +908,23 @@ TEST(CifImport, SymmetryRowsAreReadAsWrittenAndKeptThroughSaveAndLoad) {
     f.import(lines({"_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10", "_cell_angle_alpha 90",
                     "_cell_angle_beta 90", "_cell_angle_gamma 90", "loop_", "_space_group_symop_id",
                     "_space_group_symop_operation_xyz", "1 'x, y, z'", "2 '-x, -y, 1/2+ z'", "3 '-x, 1/2 + y, -z'",
-                    "4 '- x, y, z'", "5 'x - 12, y + 1.5, 1/3 - z'", "6 'x, y, - w'", "loop_", "_atom_site_label",
+                    "4 '- x, y, z'", "5 'x - 12, y + 1.5, 1/3 - z'", "6 'x, y, - w'", "7 '-x -y 1/2+z'",
+                    "loop_", "_atom_site_label",
                     "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "C1 0.1 0.2 0.3"}),
              "ops.cif");
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].message,
               "The file ops.cif lists symmetry rows that are not operations: \"x, y, - w\".");
-    const float want[5][3][4] = {
+    const float want[6][3][4] = {
         {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}},
         {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0.5f}},
         {{-1, 0, 0, 0}, {0, 1, 0, 0.5f}, {0, 0, -1, 0}},
         {{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}},
         {{1, 0, 0, -12}, {0, 1, 0, 1.5f}, {0, 0, -1, 0.3333f}},
+        {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0.5f}},
     };
-    ASSERT_EQ(f.m.SymCount, 5);
-    for (std::int64_t s = 1; s <= 5; ++s)
+    ASSERT_EQ(f.m.SymCount, 6);
+    for (std::int64_t s = 1; s <= 6; ++s)
         for (std::int64_t i = 1; i <= 3; ++i) {
             SCOPED_TRACE("operation " + std::to_string(s) + " row " + std::to_string(i));
             for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(f.m.SymRot(j, i, s), want[s - 1][i - 1][j - 1]);
@@ -929,8 +935,8 @@ TEST(CifImport, SymmetryRowsAreReadAsWrittenAndKeptThroughSaveAndLoad) {
     Fixture loaded;
     ASSERT_TRUE(LoadStructureText(loaded.m, saved, "ops.zel", nullptr));
     EXPECT_TRUE(loaded.messages.shown.empty());
-    ASSERT_EQ(loaded.m.SymCount, 5);
-    for (std::int64_t s = 1; s <= 5; ++s)
+    ASSERT_EQ(loaded.m.SymCount, 6);
+    for (std::int64_t s = 1; s <= 6; ++s)
         for (std::int64_t i = 1; i <= 3; ++i) {
             EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded.m.SymTrans(i, s)), std::bit_cast<std::uint32_t>(f.m.SymTrans(i, s)));
             for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(loaded.m.SymRot(j, i, s), f.m.SymRot(j, i, s));
@@ -1359,13 +1365,14 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
             Fixture f;
             f.messages.answers = {3, 3, 3, 1};
             // A copy that lost every tag of a structure is refused, and so
-            // is one cut inside a text field.
+            // is one cut inside a text field or a quoted loop value.
             if (!f.tryImport(text, row[0])) {
                 ASSERT_FALSE(f.messages.shown.empty());
                 const std::string& message = f.messages.shown.back().message;
                 if (message != "The file " + row[0] + " holds no structure.") {
-                    EXPECT_TRUE(message.starts_with("The file " + row[0] + " could not be read: the text field "
-                                                    "that opens on line ") &&
+                    const std::string unread = "The file " + row[0] + " could not be read: the ";
+                    EXPECT_TRUE((message.starts_with(unread + "text field that opens on line ") ||
+                                 message.starts_with(unread + "quote that opens on line ")) &&
                                 message.ends_with(" is never closed."))
                         << message;
                 }
@@ -1652,9 +1659,10 @@ TEST(CifImport, ATextFieldNeverClosedRefusesTheFileNamingItsLine) {
                   explanation, {3}, 1);
 }
 
-// Each data block holds a structure of its own: a new block after one that
-// gave a structure asks, as "#===END" does, whether to import the next one
-// instead, and that one starts from nothing of the block before.
+// Each data block with atom sites holds a structure of its own: a new such
+// block after one that gave a structure asks, as "#===END" does, whether to
+// import the next one instead, and that one starts from nothing of the block
+// before.
 TEST(CifImport, EachDataBlockIsAStructureOfItsOwn) {
     const std::string text = lines({
         "data_first",
@@ -1671,6 +1679,8 @@ TEST(CifImport, EachDataBlockIsAStructureOfItsOwn) {
         "data_second",
         "_chemical_formula_sum Second",
         "_cell_length_a 8",
+        "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+        "O9 0.5 0.5 0.5",
         "data_third",
         "_cell_length_a 9", "_cell_length_b 9", "_cell_length_c 9",
         "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 120",
@@ -1689,9 +1699,9 @@ TEST(CifImport, EachDataBlockIsAStructureOfItsOwn) {
     };
     const Case cases[] = {
         {{1}, 1, "First", "P 1", 5, 6, 90, 2, 1, "C1 0.01 0.02 0.03 0 0 0\r\n", {}},
-        {{3, 1}, 2, "Second", "", 8, 10, 90, 0, 1, "",
+        {{3, 1}, 2, "Second", "", 8, 10, 90, 1, 1, "",
          {"The file blocks.cif gives no cell b, c, \xCE\xB1, \xCE\xB2 and \xCE\xB3.",
-          "The file blocks.cif lists no symmetry operations.", NoAtomsMessage("blocks.cif")}},
+          "The file blocks.cif lists no symmetry operations."}},
         {{3, 3}, 2, "", "", 9, 9, 120, 1, 2, "", {}},
         {{0, 0}, 2, "", "", 9, 9, 120, 1, 2, "", {}},  // dismissed: the reading goes on
     };
@@ -1743,6 +1753,202 @@ TEST(CifImport, DataBlocksWithoutAStructureOrAfterTheEndLineAskNothingMore) {
     EXPECT_FALSE(f.messages.shown[1].threeButtons);
     EXPECT_EQ(f.form.TextField1, "Second");
     EXPECT_EQ(f.form.TextField3, "5");
+}
+
+// ---- Data blocks that hold no structure ------------------------------------
+
+// A second structure, with no title, space group or anisotropic rows.
+const std::vector<std::string> SecondStructure = {
+    "data_II", "_cell_length_a 8", "_cell_length_b 9", "_cell_length_c 10", "_cell_angle_alpha 90",
+    "_cell_angle_beta 90", "_cell_angle_gamma 120", "loop_", "_space_group_symop_operation_xyz", "x,y,z",
+    "-y,x-y,z", "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+    "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "N1 N 0.5 0.5 0.5 0.02"};
+
+// A journal's publication block: no cell, no atoms; addresses in text
+// fields, one with a line that begins as a block would; an end mark.
+const std::vector<std::string> JournalBlock = {
+    "data_global", "_journal_name_full 'Acta Crystallographica Section E'", "_journal_year 2001",
+    "_journal_date_recd_electronic 2001-03-12", "loop_", "_publ_author_name", "_publ_author_address",
+    "'Smith, Jane'", ";", "Department of Chemistry", "data_ford University", ";", "'Doe, A. B.'", ";",
+    "Institute of Physics", ";", "_publ_section_title", ";", " The title compound, C2 H6 O", ";", "#===END"};
+
+// Blocks with structure items but no atom sites.
+const std::vector<std::string> CellBlock = {"data_cell",        "_cell_length_a 99",      "_cell_length_b 98",
+                                            "_cell_length_c 97", "_cell_angle_alpha 91",   "_cell_angle_beta 92",
+                                            "_cell_angle_gamma 93"};
+const std::vector<std::string> ReflectionBlock = {
+    "data_hkl", "_cell_length_a 11", "_cell_length_b 12", "_cell_length_c 13", "_cell_angle_alpha 90",
+    "_cell_angle_beta 100", "_cell_angle_gamma 90", "_space_group_name_H-M_alt 'P 21/c'", "loop_",
+    "_space_group_symop_operation_xyz", "x,y,z", "-x,-y,-z", "loop_", "_refln_index_h", "_refln_index_k",
+    "_refln_index_l", "_refln_F_squared_meas", "1 0 0 12.5", "0 1 0 3.25"};
+const std::vector<std::string> TitleBlock = {"data_title", "_chemical_formula_sum 'Other'"};
+const std::vector<std::string> SpaceGroupBlock = {"data_sg", "_space_group_name_H-M_alt 'P -1'"};
+const std::vector<std::string> EmptyBlock = {"data_empty"};
+
+std::string blocks(std::initializer_list<const std::vector<std::string>*> parts) {
+    std::vector<std::string> rows;
+    for (const std::vector<std::string>* part : parts) rows.insert(rows.end(), part->begin(), part->end());
+    return lines(rows);
+}
+
+// What an import leaves: the model, the form and the messages but the
+// several-structures questions; and the questions' explanations.
+struct ImportOutcome {
+    std::unique_ptr<Fixture> f = std::make_unique<Fixture>();
+    std::vector<std::string> messages, questions;
+};
+
+ImportOutcome importOutcome(const std::string& text, std::deque<int> answers = {}) {
+    ImportOutcome out;
+    out.f->messages.answers = std::move(answers);
+    EXPECT_TRUE(out.f->tryImport(text, "journal.cif"));
+    for (const test::RecordedMessage& shown : out.f->messages.shown)
+        (shown.threeButtons ? out.questions : out.messages).push_back(shown.message + " / " + shown.explanation);
+    return out;
+}
+
+// A block is offered as another structure only when it holds atom sites.
+// One without (a journal's data_global, a cell, a reflection list, a title,
+// nothing) is passed over wherever it stands: the file imports exactly as
+// its structure block alone, with a question only for each further
+// structure. A file none of whose blocks holds atoms reads as before.
+TEST(CifImport, BlocksWithoutAtomSitesArePassedOver) {
+    const std::vector<std::string>& first = SmallCif;
+    const std::string question = "There may be another structure in this file. / Import structure ";
+    struct Case {
+        const char* layout;
+        std::string text;
+        std::deque<int> answers;
+        std::string alone;  // the block imported alone that the file gives
+        std::vector<std::string> questions;
+    };
+    const Case cases[] = {
+        {"structure, data_global", blocks({&first, &JournalBlock}), {3}, lines(first), {}},
+        {"data_global, structure", blocks({&JournalBlock, &first}), {3}, lines(first), {}},
+        {"structure, cell block", blocks({&first, &CellBlock}), {3}, lines(first), {}},
+        {"structure, reflection block", blocks({&first, &ReflectionBlock}), {3}, lines(first), {}},
+        {"structure, empty block", blocks({&first, &EmptyBlock}), {3}, lines(first), {}},
+        {"structure, title block, space group block", blocks({&first, &TitleBlock, &SpaceGroupBlock}), {3},
+         lines(first), {}},
+        {"cell block, empty block, structure", blocks({&CellBlock, &EmptyBlock, &first}), {1}, lines(first), {}},
+        {"cell items before any block, structure", lines({"_cell_length_a 99"}) + lines(first), {1},
+         lines(first), {}},
+        {"structure, data_global, structure: No", blocks({&first, &JournalBlock, &SecondStructure}), {1},
+         lines(first), {question + "2 instead?"}},
+        {"structure, data_global, structure: Yes", blocks({&first, &JournalBlock, &SecondStructure}), {3},
+         lines(SecondStructure), {question + "2 instead?"}},
+        {"data_global, structure, reflection block, empty block, structure, data_global: Yes",
+         blocks({&JournalBlock, &first, &ReflectionBlock, &EmptyBlock, &SecondStructure, &JournalBlock}), {3},
+         lines(SecondStructure), {question + "2 instead?"}},
+        {"three structures among other blocks: Yes, No",
+         blocks({&first, &CellBlock, &SecondStructure, &JournalBlock, &first}), {3, 1}, lines(SecondStructure),
+         {question + "2 instead?", question + "3 instead?"}},
+        // No block holds atom sites: each block with a structure item is a
+        // structure, as before.
+        {"cell block, title block: No", blocks({&CellBlock, &TitleBlock}), {1}, lines(CellBlock),
+         {question + "2 instead?"}},
+        {"cell block, title block: Yes", blocks({&CellBlock, &TitleBlock}), {3}, lines(TitleBlock),
+         {question + "2 instead?"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const ImportOutcome alone = importOutcome(c.alone);
+        const ImportOutcome got = importOutcome(c.text, c.answers);
+        EXPECT_EQ(got.questions, c.questions);
+        EXPECT_EQ(got.messages, alone.messages);
+        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
+        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+    }
+}
+
+// A save frame is passed over as a text field is, wherever it stands: its
+// items and loops give nothing, and it ends a loop before it.
+TEST(CifImport, SaveFramesArePassedOver) {
+    const std::vector<std::string> frame = {"save_note",
+                                            "_cell_length_a 99",
+                                            "_chemical_formula_sum 'Not this'",
+                                            "loop_",
+                                            "_atom_site_label",
+                                            "_atom_site_fract_x",
+                                            "_atom_site_fract_y",
+                                            "_atom_site_fract_z",
+                                            "X9 0.9 0.9 0.9",
+                                            "_publ_section_comment",
+                                            ";",
+                                            "save_",
+                                            ";",
+                                            "SAVE_   # the frame ends"};
+    // After the block's line, among its items, after the symmetry rows,
+    // after the atom rows, at the end.
+    for (const std::size_t at :
+         {std::size_t{1}, std::size_t{3}, std::size_t{14}, std::size_t{26}, SmallCif.size()}) {
+        SCOPED_TRACE(at);
+        std::vector<std::string> rows = SmallCif;
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), frame.begin(), frame.end());
+        const ImportOutcome alone = importOutcome(lines(SmallCif));
+        const ImportOutcome got = importOutcome(lines(rows));
+        EXPECT_EQ(got.questions, std::vector<std::string>{});
+        EXPECT_EQ(got.messages, alone.messages);
+        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
+        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+    }
+    // A block whose atom sites stand only in a frame holds no structure.
+    std::vector<std::string> framed = {"data_framed"};
+    framed.insert(framed.end(), frame.begin(), frame.end());
+    const ImportOutcome got = importOutcome(blocks({&SmallCif, &framed}), {3});
+    EXPECT_EQ(got.questions, std::vector<std::string>{});
+    EXPECT_EQ(got.f->m.AtomCount, 2);
+    EXPECT_EQ(got.f->m.CellParams(1), 5.4321f);
+
+    // A frame never closed would swallow the rest of the file.
+    std::vector<std::string> open = SmallCif;
+    open.insert(open.begin() + 3, {"save_note", "_cell_length_a 99"});
+    ExpectRefused(lines(open),
+                  "The file damaged.cif could not be read: the save frame that opens on line 4 is never closed.",
+                  "A save frame runs from a line \"save_\" with a name to the next line \"save_\" alone; this one "
+                  "runs to the end of the file. Nothing was imported.");
+}
+
+// An opening quote that a loop row never closes would shift every value
+// after it into another column: the file is refused, naming the row's
+// line, in whichever loop the import reads. A quote closed before a blank
+// or the line's end is read as before.
+TEST(CifImport, ALoopRowWithAQuoteNeverClosedRefusesTheFile) {
+    const std::string explanation =
+        "A value that begins with a quote ends at the same quote followed by a blank or the end of the line; this "
+        "one is never closed, so the values after it would fill the wrong columns. Nothing was imported.";
+    struct Case {
+        const char* loop;
+        std::size_t at;  // the line, from 1, the row replaces
+        std::string row;
+    };
+    const Case cases[] = {
+        {"atom site", 26, "'C2 C 0.21 0.22 0.23 0.05 Uiso 1"},
+        {"atom site, a value further on", 25, "C1 C 0.1 0.2 0.3 0.03 \"Uani 1"},
+        {"atom site, a lone quote", 26, "O1 O 0.4 0.5 0.6 0.05 Uiso '"},
+        {"anisotropic", 36, "C1 '0.0200(3) 0.0300 0.0400 0.0030 0.0020 0.0010"},
+        {"symmetry", 14, "2 '-x, y+1/2, -z+1/2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loop);
+        std::vector<std::string> rows = SmallCif;
+        rows[c.at - 1] = c.row;
+        ExpectRefused(lines(rows),
+                      "The file damaged.cif could not be read: the quote that opens on line " +
+                          PlainIntegerText(static_cast<std::int64_t>(c.at)) + " is never closed.",
+                      explanation);
+    }
+    // Closed quotes, apostrophes inside a value and quotes in rows the
+    // import does not read.
+    std::vector<std::string> rows = SmallCif;
+    rows[25] = "'O1' O 0.4 0.5 0.6 0.05 Uiso 0.5";
+    rows.insert(rows.end(), {"loop_", "_publ_author_name", "'O'Brien, J.", "loop_", "_atom_site_aniso_label",
+                             "_atom_site_aniso_U_11", "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
+                             "_atom_site_aniso_U_23", "_atom_site_aniso_U_13", "_atom_site_aniso_U_12",
+                             "C1' 0.02 0.03 0.04 0.003 0.002 0.001"});
+    const ImportOutcome got = importOutcome(lines(rows));
+    EXPECT_EQ(got.messages, std::vector<std::string>{});
+    EXPECT_EQ(got.f->m.AtomName(2), "O1");
 }
 
 // A line far longer than any CIF holds (an atom row ending in megabytes of
