@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/ADC.h"
 #include "core/AtomLines.h"
@@ -130,31 +131,30 @@ bool atomLineUsable(std::string_view line) {
     return v && *v >= -LargestAtomRowDisplacement && *v <= LargestAtomRowDisplacement;
 }
 
-// The fifth field of a comma-style atom line when it is a number: the
-// atom's isotropic value, as the form writes it for isotropic atoms. A CIF
-// row reads its own; a fifth field that is no number ("aniso", "H", words)
-// is passed over or taken for a comment as the line's reading says.
-std::optional<double> isotropicFieldNumber(std::string_view line) {
-    const std::optional<AtomLineFields> f = SplitAtomLine(line);
-    if (!f || f->cifStyle) return std::nullopt;
-    return ReadTypedNumber(f->fifth);
+// The fifth field of a comma-style atom line as the form reads it.
+struct IsotropicField {
+    std::optional<double> value;  // the atom's isotropic value
+    bool usable = true;
+};
+
+// A fifth field that is a number is the atom's isotropic value, as the form
+// writes it for isotropic atoms; a CIF row reads its own, and a fifth field
+// that is no number ("aniso", "H", words) is passed over or taken for a
+// comment as the line's reading says. The value must be one the thermal
+// coefficients take, not cut short at a decimal comma: in
+// "C1, 0.1, 0.2, 0.3, 0,25" it would end at "0" and "25" become the comment.
+IsotropicField readIsotropicField(const AtomLineFields& f) {
+    if (f.cifStyle) return {};
+    const std::optional<double> value = ReadTypedNumber(f.fifth);
+    if (!value) return {};
+    const bool cutAtComma = wholeNumberText(f.fifth) && IsAsciiDigit(f.fifth.back()) && f.commaAfterFifth &&
+                            !f.comment.empty() && IsAsciiDigit(f.comment.front());
+    return {value, ThermalCoefficientInRange(*value) && !cutAtComma};
 }
 
-// An isotropic value the thermal coefficients take, not cut short at a
-// decimal comma: in "C1, 0.1, 0.2, 0.3, 0,25" the value would end at "0"
-// and "25" become the comment.
 bool isotropicFieldUsable(std::string_view line) {
-    const std::optional<double> value = isotropicFieldNumber(line);
-    if (!value) return true;
-    if (!ThermalCoefficientInRange(*value)) return false;
     const std::optional<AtomLineFields> f = SplitAtomLine(line);
-    if (!wholeNumberText(f->fifth)) return true;
-    std::size_t comma = std::string_view::npos;
-    for (int k = 0; k < 5; ++k) {
-        comma = line.find(',', comma == std::string_view::npos ? 0 : comma + 1);
-        if (comma == std::string_view::npos) return true;
-    }
-    return !(comma > 0 && IsAsciiDigit(line[comma - 1]) && comma + 1 < line.size() && IsAsciiDigit(line[comma + 1]));
+    return !f || readIsotropicField(*f).usable;
 }
 
 // The refusal of `typed` that `usable` does not take: the message, with the
@@ -254,10 +254,13 @@ void readAtoms(Model& m, ParamForm& form) {
         const std::string text = CollapseSpaces(line);
         if (text.empty()) break;
         if (m.AtomCount >= MaxAtoms) break;
-        if (!ParseAtomLine(m, text).stored) continue;
+        std::optional<AtomLineFields> fields = SplitAtomLine(text);
+        if (!fields) continue;
+        const IsotropicField isotropic = readIsotropicField(*fields);
+        if (!StoreAtomLine(m, std::move(*fields)).stored) continue;
         const std::int64_t n = m.AtomCount;
-        if (const std::optional<double> value = isotropicFieldNumber(text)) {
-            m.AtomThermal(1, n) = static_cast<float>(*value);
+        if (isotropic.value) {
+            m.AtomThermal(1, n) = static_cast<float>(*isotropic.value);
             // A sphere stays a sphere: the field shows its radius.
             if (!isIsotropicType(m.AtomThermal(7, n))) m.AtomThermal(7, n) = 6.0f;
         }
