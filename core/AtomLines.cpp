@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/NumberText.h"
@@ -62,6 +63,7 @@ void readCommaStyle(std::string_view line, std::int64_t t, std::int64_t u, AtomL
     f.z = between(line, c3, c4);
     const std::int64_t c5 = FindCharFromSet(line, ",", c4 + 1);
     f.fifth = between(line, c4, c5);
+    f.commaAfterFifth = c5 >= 0;
     if (c5 < 0) {
         // A lone fifth field is a comment only when it looks like words.
         std::string comment = Mid(line, c4 + 1);
@@ -133,16 +135,21 @@ AtomLineResult ParseAtomLine(Model& m, std::string_view line) {
     if (m.AtomCount >= MaxAtoms) return {false, " "};
     std::optional<AtomLineFields> f = SplitAtomLine(line);
     if (!f) return {false, " "};
+    return StoreAtomLine(m, std::move(*f));
+}
+
+AtomLineResult StoreAtomLine(Model& m, AtomLineFields fields) {
+    if (m.AtomCount >= MaxAtoms) return {false, " "};
     const std::int64_t n = ++m.AtomCount;
-    m.AtomComment(n) = std::move(f->comment);
-    if (f->cifStyle) {
-        m.AtomThermal(1, n) = ReadFloat(f->isotropic);
+    m.AtomComment(n) = std::move(fields.comment);
+    if (fields.cifStyle) {
+        m.AtomThermal(1, n) = ReadFloat(fields.isotropic);
         m.AtomThermal(7, n) = 6.0f;
     }
-    m.AtomName(n) = f->name;
-    m.AtomXYZ(1, n) = ReadFloat(f->x);
-    m.AtomXYZ(2, n) = ReadFloat(f->y);
-    m.AtomXYZ(3, n) = ReadFloat(f->z);
+    m.AtomName(n) = fields.name;
+    m.AtomXYZ(1, n) = ReadFloat(fields.x);
+    m.AtomXYZ(2, n) = ReadFloat(fields.y);
+    m.AtomXYZ(3, n) = ReadFloat(fields.z);
     if (m.AtomKind(n) == 0.0f) m.AtomKind(n) = 12.0f;
 
     std::string echo = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);

@@ -26,6 +26,7 @@ struct AtomLineFields {
     std::string x, y, z;
     std::string comment;         // as stored
     std::string fifth;           // comma style: the field after z, if any
+    bool commaAfterFifth = false;  // comma style: a comma ends `fifth`, and `comment` follows it
     std::string isotropicField;  // CIF style: the isotropic value's own field
     std::string isotropic;       // CIF style: that field to the end of the row, as read
     std::string rest;            // comma style without three commas: what follows z
@@ -43,5 +44,8 @@ std::optional<AtomLineFields> SplitAtomLine(std::string_view line);
 // x, y and z from its blank-, tab- or comma-separated values ("C1 0.1 0.2
 // 0.3"). Missing fields read as empty: 0, no comment.
 AtomLineResult ParseAtomLine(Model& m, std::string_view line);
+
+// ParseAtomLine for a line already split: the atom from `fields`.
+AtomLineResult StoreAtomLine(Model& m, AtomLineFields fields);
 
 }  // namespace ovalyx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/ADC.h"
 #include "core/AtomLines.h"
@@ -18,6 +19,7 @@ namespace ovalyx {
 namespace {
 
 constexpr std::string_view Separators = ",\t ";
+constexpr std::string_view Blanks = " \t";
 constexpr std::string_view CoordinatePattern = "\\ 0.00000;-0.00000;\\ 0.00000";
 constexpr std::string_view IsotropicPattern = "\\ 0.0000;-0.0000;\\ 0.0000";
 constexpr std::string_view CoefficientPattern = "\\ 0;-0;\\ 0";
@@ -130,31 +132,49 @@ bool atomLineUsable(std::string_view line) {
     return v && *v >= -LargestAtomRowDisplacement && *v <= LargestAtomRowDisplacement;
 }
 
-// The fifth field of a comma-style atom line when it is a number: the
-// atom's isotropic value, as the form writes it for isotropic atoms. A CIF
-// row reads its own; a fifth field that is no number ("aniso", "H", words)
-// is passed over or taken for a comment as the line's reading says.
-std::optional<double> isotropicFieldNumber(std::string_view line) {
-    const std::optional<AtomLineFields> f = SplitAtomLine(line);
-    if (!f || f->cifStyle) return std::nullopt;
-    return ReadTypedNumber(f->fifth);
+// The fifth field of a comma-style atom line as the form reads it.
+struct IsotropicField {
+    std::optional<double> value;         // the atom's isotropic value
+    std::optional<std::string> comment;  // the words after the value, in place of the line's comment
+    bool usable = true;
+};
+
+// A fifth field that begins with a number gives the atom's isotropic value,
+// as the form writes it for isotropic atoms, and the words after the number
+// are the comment ("0.05 ring carbon"); a CIF row reads its own. A fifth
+// field that begins with a word ("aniso", "H", "ring carbon") is passed over
+// or taken for a comment as the line's reading says. The number must be one
+// the thermal coefficients take, the only one before the words (in
+// "0.05 0.06" the line does not say which is meant), and not cut short at a
+// decimal comma: in "C1, 0.1, 0.2, 0.3, 0,25" it would end at "0" and "25"
+// become the comment.
+IsotropicField readIsotropicField(const AtomLineFields& f) {
+    if (f.cifStyle) return {};
+    const std::string_view field(f.fifth);
+    const std::size_t start = field.find_first_not_of(Blanks);
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = std::min(field.find_first_of(Blanks, start), field.size());
+    const std::string_view number = field.substr(start, end - start);
+    if (!BeginsAsNumber(number)) return {};
+    const IsotropicField refused{std::nullopt, std::nullopt, false};
+    const std::optional<double> value = ReadTypedNumber(number);
+    if (!value || !ThermalCoefficientInRange(*value)) return refused;
+    const std::size_t wordsStart = field.find_first_not_of(Blanks, end);
+    if (wordsStart == std::string_view::npos) {
+        const bool cutAtComma = wholeNumberText(number) && end == field.size() && f.commaAfterFifth &&
+                                !f.comment.empty() && IsAsciiDigit(f.comment.front());
+        return cutAtComma ? refused : IsotropicField{value, std::nullopt, true};
+    }
+    const std::string_view words = field.substr(wordsStart);
+    if (BeginsAsNumber(words.substr(0, words.find_first_of(Blanks)))) return refused;
+    std::string comment(words);
+    if (f.commaAfterFifth) comment += "," + f.comment;
+    return {value, std::move(comment), true};
 }
 
-// An isotropic value the thermal coefficients take, not cut short at a
-// decimal comma: in "C1, 0.1, 0.2, 0.3, 0,25" the value would end at "0"
-// and "25" become the comment.
 bool isotropicFieldUsable(std::string_view line) {
-    const std::optional<double> value = isotropicFieldNumber(line);
-    if (!value) return true;
-    if (!ThermalCoefficientInRange(*value)) return false;
     const std::optional<AtomLineFields> f = SplitAtomLine(line);
-    if (!wholeNumberText(f->fifth)) return true;
-    std::size_t comma = std::string_view::npos;
-    for (int k = 0; k < 5; ++k) {
-        comma = line.find(',', comma == std::string_view::npos ? 0 : comma + 1);
-        if (comma == std::string_view::npos) return true;
-    }
-    return !(comma > 0 && IsAsciiDigit(line[comma - 1]) && comma + 1 < line.size() && IsAsciiDigit(line[comma + 1]));
+    return !f || readIsotropicField(*f).usable;
 }
 
 // The refusal of `typed` that `usable` does not take: the message, with the
@@ -220,17 +240,27 @@ void applyCentering(Model& m, ParamForm& form) {
 // Collapsing blanks suits the fields of an atom line, but a comment must
 // come back exactly as the fill wrote it ("0.5 atom " ends in a blank, a
 // comment may hold runs of blanks). A comment read from the collapsed text
-// after its k-th comma is taken again from the line as typed, after the same
-// comma; collapsing never adds or removes a comma.
-void keepCommentAsTyped(Model& m, std::int64_t n, std::string_view collapsed, std::string_view typed) {
+// after its k-th comma, or after the value that follows that comma
+// (`afterValue`), is taken again from the line as typed after the same comma
+// and value; collapsing never adds or removes a comma.
+void keepCommentAsTyped(Model& m, std::int64_t n, std::string_view collapsed, std::string_view typed,
+                        bool afterValue) {
     const std::string& comment = m.AtomComment(n);
     if (comment.empty() || collapsed.size() <= comment.size()) return;
     const std::size_t start = collapsed.size() - comment.size();
-    if (collapsed.substr(start) != comment || collapsed[start - 1] != ',') return;
+    if (collapsed.substr(start) != comment || (!afterValue && collapsed[start - 1] != ',')) return;
     std::size_t commas = static_cast<std::size_t>(std::count(collapsed.begin(), collapsed.begin() + start, ','));
     for (std::size_t at = 0; at < typed.size(); ++at)
         if (typed[at] == ',' && --commas == 0) {
-            m.AtomComment(n) = std::string(typed.substr(at + 1));
+            std::size_t from = at + 1;
+            if (afterValue) {
+                // The value and the blanks on either side of it.
+                from = typed.find_first_not_of(Blanks, from);
+                if (from != std::string_view::npos) from = typed.find_first_of(Blanks, from);
+                if (from != std::string_view::npos) from = typed.find_first_not_of(Blanks, from);
+                if (from == std::string_view::npos) return;
+            }
+            m.AtomComment(n) = std::string(typed.substr(from));
             return;
         }
 }
@@ -254,14 +284,18 @@ void readAtoms(Model& m, ParamForm& form) {
         const std::string text = CollapseSpaces(line);
         if (text.empty()) break;
         if (m.AtomCount >= MaxAtoms) break;
-        if (!ParseAtomLine(m, text).stored) continue;
+        std::optional<AtomLineFields> fields = SplitAtomLine(text);
+        if (!fields) continue;
+        const IsotropicField isotropic = readIsotropicField(*fields);
+        if (isotropic.comment) fields->comment = *isotropic.comment;
+        if (!StoreAtomLine(m, std::move(*fields)).stored) continue;
         const std::int64_t n = m.AtomCount;
-        if (const std::optional<double> value = isotropicFieldNumber(text)) {
-            m.AtomThermal(1, n) = static_cast<float>(*value);
+        if (isotropic.value) {
+            m.AtomThermal(1, n) = static_cast<float>(*isotropic.value);
             // A sphere stays a sphere: the field shows its radius.
             if (!isIsotropicType(m.AtomThermal(7, n))) m.AtomThermal(7, n) = 6.0f;
         }
-        keepCommentAsTyped(m, n, text, line);
+        keepCommentAsTyped(m, n, text, line, isotropic.comment.has_value());
         // The echo shows what was stored: the value, and the comment as typed.
         form.ListBox2.push_back(atomEchoRow(m, n));
     }
@@ -362,12 +396,21 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
         if (auto problem = refusal(text, atomLineUsable,
                                    "The atom line " + QuotedForMessage(text) +
                                        " takes a name and three fractional coordinates from -1000 to 1000, such as "
-                                       "C1, 0.25, 0.5, 0.125, or is a CIF atom row."))
+                                       "C1, 0.25, 0.5, 0.125, or is a CIF atom row.")) {
+            // "C1,0,5,0,5,0,5" with points for its decimal commas keeps no
+            // separator, yet it was written with them as the centering's
+            // "0,5,0,5,0,5" was.
+            const std::size_t nameEnd = text.find(',');
+            const bool commasForPoints =
+                nameEnd != std::string::npos && MoreCommasThanSeparators(std::string_view(text).substr(nameEnd + 1), 3);
+            problem->decimalComma = problem->decimalComma || commasForPoints;
             return problem;
+        }
         if (auto problem = refusal(text, isotropicFieldUsable,
                                    "The isotropic U of the atom line " + QuotedForMessage(text) +
-                                       " takes a number from -10000 to 10000, such as 0.05 (a value above 0.2 "
-                                       "is read as B), or a comment in its place."))
+                                       " takes one number from -10000 to 10000, such as 0.05 (a value above 0.2 "
+                                       "is read as B), with or without words after it for a comment, or a comment "
+                                       "in its place."))
             return problem;
     }
     return std::nullopt;

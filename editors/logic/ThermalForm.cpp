@@ -17,13 +17,6 @@ namespace {
 constexpr std::string_view Separators = ",\t ";
 constexpr std::string_view LengthPattern = "\\ 0.00000;-0.00000;\\ 0.00000";
 
-bool beginsWithNumber(std::string_view text) {
-    std::string t = Trim(text);
-    std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-    if (i < t.size() && t[i] == '.') ++i;
-    return i < t.size() && t[i] >= '0' && t[i] <= '9';
-}
-
 }  // namespace
 
 bool ThermalCoefficientInRange(double value) { return value >= -LargestCoefficient && value <= LargestCoefficient; }
@@ -79,8 +72,8 @@ ThermalLineFields splitThermalLine(const std::string& line) {
 }
 
 // The seventh value is the type only when it begins with a number ("Uani"
-// after six values is not a type).
-bool holdsType(const ThermalLineFields& f) { return f.values.size() == 7 && beginsWithNumber(f.values[6]); }
+// after six values is not a type; "inf" is a type that cannot be used).
+bool holdsType(const ThermalLineFields& f) { return f.values.size() == 7 && BeginsAsNumber(f.values[6]); }
 
 // Six coefficients, and a type where the line gives one, all usable.
 bool thermalValuesUsable(const ThermalLineFields& f) {

@@ -38,7 +38,8 @@ bool ThermalTypeInRange(double value);
 // Every value is read strictly before anything is stored: the default type
 // (TextField2) is a type code from 0 to 9; a line takes six coefficients and
 // a seventh field that is its type when it begins with a number (a type
-// code from 0 to 9), and is passed over otherwise ("Uani"). A value that
+// code from 0 to 9; "inf" and "nan" count as numbers), and is passed over
+// otherwise ("Uani"). A value that
 // cannot be used refuses the press with a message naming the field or
 // quoting the line, and nothing is stored (false).
 bool InterpretThermalForm(Model& m, ThermalForm& form);

@@ -20,6 +20,15 @@ std::optional<double> ReadTypedNumber(std::string_view text) {
     return ParseStrictNumber(number);
 }
 
+bool BeginsAsNumber(std::string_view word) {
+    const std::size_t sign = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+    const std::string_view unsignedWord = word.substr(sign);
+    const std::size_t digit = !unsignedWord.empty() && unsignedWord[0] == '.' ? 1 : 0;
+    if (digit < unsignedWord.size() && IsAsciiDigit(unsignedWord[digit])) return true;
+    return EqualsNoCase(unsignedWord, "inf") || EqualsNoCase(unsignedWord, "infinity") ||
+           EqualsNoCase(unsignedWord, "nan");
+}
+
 void ShowTypedRefusal(Model& m, const std::string& message, bool decimalComma) {
     m.messages().showMessage(message, RefusalExplanation(decimalComma, "Nothing was changed."));
 }

@@ -153,6 +153,11 @@ TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
          false},
         {"TextField10", {"X4, 0.1, 0.2, 0.3, 0,25"}, "The isotropic U of the atom line \"X4, 0.1, 0.2, 0.3, 0,25\"",
          true},
+        {"TextField10", {"X4, 0.1, 0.2, 0.3, inf"}, "The isotropic U of the atom line \"X4, 0.1, 0.2, 0.3, inf\" takes",
+         false},
+        {"TextField10", {"X4, 0.1, 0.2, 0.3, 0.05 0.06"},
+         "The isotropic U of the atom line \"X4, 0.1, 0.2, 0.3, 0.05 0.06\" takes", false},
+        {"TextField10", {"X5,0,5,0,5,0,5"}, atomLine + "X5,0,5,0,5,0,5\" takes a name", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed.back().toStdString());
@@ -266,6 +271,53 @@ TEST(WindowParamInput, TheTypedIsotropicValueIsTheAtoms) {
     EXPECT_FLOAT_EQ(m.AtomAxisLength(1, 2), static_cast<float>(std::sqrt(0.08)));
     EXPECT_NE(m.AtomAxisLength(1, 2), drawn);
     EXPECT_TRUE(t.messages.shown.empty());
+}
+
+// A value typed with words after it is the atom's value, the words its
+// comment; a value that cannot be used is refused naming the line.
+TEST(WindowParamInput, ATypedValueTakesTheWordsAfterItAsTheComment) {
+    EditorApp t;
+    Model& m = t.m();
+    WindowParam* w = t.openParam();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    auto* atoms = w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"));
+    ASSERT_NE(atoms, nullptr);
+    TypeInto(atoms, {QStringLiteral("C1, 0.1, 0.2, 0.3, 0.05 ring carbon")});
+    PressInterpret(w);
+    ASSERT_TRUE(t.messages.shown.empty());
+    ASSERT_EQ(m.AtomCount, 1);
+    EXPECT_EQ(m.AtomThermal(1, 1), 0.05f);
+    EXPECT_EQ(m.AtomThermal(7, 1), 6.0f);
+    EXPECT_EQ(m.AtomComment(1), "ring carbon");
+    EXPECT_EQ(Rows(w->ListBox2),
+              (std::vector<std::string>{"  1)     C1  0.10000  0.20000  0.30000  0.0500 ring carbon"}));
+
+    TypeInto(atoms, {QStringLiteral("C1, 0.1, 0.2, 0.3, inf")});
+    PressInterpret(w);
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message,
+              "The isotropic U of the atom line \"C1, 0.1, 0.2, 0.3, inf\" takes one number from -10000 to 10000, "
+              "such as 0.05 (a value above 0.2 is read as B), with or without words after it for a comment, or a "
+              "comment in its place.");
+    EXPECT_EQ(Text(atoms), "C1, 0.1, 0.2, 0.3, inf");
+    EXPECT_EQ(m.AtomThermal(1, 1), 0.05f);
+    EXPECT_EQ(m.AtomComment(1), "ring carbon");
+
+    // Opened again, the form shows the value and the comment, and closing
+    // it changes nothing.
+    TypeInto(atoms, {QStringLiteral("C1, 0.1, 0.2, 0.3, 0.05 ring carbon")});
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    ASSERT_FALSE(m.WindowParamOpen);
+    w = t.openParam();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    EXPECT_EQ(Text(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"))),
+              "C1,  0.10000,  0.20000,  0.30000,  0.0500,ring carbon\n");
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    EXPECT_EQ(m.AtomThermal(1, 1), 0.05f);
+    EXPECT_EQ(m.AtomComment(1), "ring carbon");
+    EXPECT_EQ(t.messages.shown.size(), 1u);
 }
 
 // Qt lays out an unbroken run of digits wrapped at word boundaries in time

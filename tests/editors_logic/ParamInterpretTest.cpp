@@ -226,6 +226,21 @@ TEST(ParamInterpret, CommentsSurviveFillAndInterpretExactly) {
     EXPECT_EQ(mp->AtomName(1), "N1");
     EXPECT_EQ(mp->AtomXYZ(3, 1), 0.125f);
     EXPECT_EQ(mp->AtomComment(1), "   ring   carbon  ");
+
+    // Words after a typed value are kept as typed from the first of them;
+    // the form shows them after the value and its comma, and reads them
+    // back alike.
+    typed.TextField10 = "  N1,   0.5,  0.25,   0.125,  0.05   ring,  carbon  \r\n";
+    ASSERT_TRUE(InterpretParamForm(*mp, typed));
+    EXPECT_EQ(mp->AtomThermal(1, 1), 0.05f);
+    EXPECT_EQ(mp->AtomComment(1), "ring,  carbon  ");
+    mp->ParamFillMode = 1;
+    ParamForm shown;
+    InterpretParamForm(*mp, shown);
+    EXPECT_EQ(shown.TextField10, "N1,  0.50000,  0.25000,  0.12500,  0.0500,ring,  carbon  \r\n");
+    ASSERT_TRUE(InterpretParamForm(*mp, shown));
+    EXPECT_EQ(mp->AtomThermal(1, 1), 0.05f);
+    EXPECT_EQ(mp->AtomComment(1), "ring,  carbon  ");
 }
 
 // A view turned away from the cell's own frame, as Quick Start, Best Plane
@@ -319,10 +334,11 @@ TEST(ParamInterpret, TheViewStaysWhileTheCellStays) {
     EXPECT_NE(viewChanges(*turned, *cp), std::vector<std::string>{});
 }
 
-// The fifth field of a comma-style line, when it is a number, is the atom's
-// isotropic value, read as a CIF row's: stored as type 6, which takes a
-// value above 0.2 for B. A sphere (type 7) keeps its type. A fifth field
-// that is no number leaves the slot's values as they were.
+// The fifth field of a comma-style line, when it begins with a number, is
+// the atom's isotropic value, read as a CIF row's: stored as type 6, which
+// takes a value above 0.2 for B. A sphere (type 7) keeps its type. Words
+// after the number are the comment. A fifth field that begins with a word
+// leaves the slot's values as they were.
 TEST(ParamInterpret, AFifthFieldThatIsANumberIsTheIsotropicValue) {
     struct Case {
         std::string line;
@@ -341,11 +357,18 @@ TEST(ParamInterpret, AFifthFieldThatIsANumberIsTheIsotropicValue) {
         {"C1, 0.1, 0.2, 0.3, 1e-3,x", 0.0f, 0.001f, 6.0f, "x", "  0.0010 x"},
         {"C1, 0.1, 0.2, 0.3, 0.15", 7.0f, 0.15f, 7.0f, "", "  0.1500 "},
         {"C1, 0.1, 0.2, 0.3, 25, cation", 7.0f, 25.0f, 7.0f, " cation", "  25.0000  cation"},
+        // Words after the number: the comment, up to the end of the line.
+        {"C1, 0.1, 0.2, 0.3, 0.05 ring carbon", 9.0f, 0.05f, 6.0f, "ring carbon", "  0.0500 ring carbon"},
+        {"C1, 0.1, 0.2, 0.3, 0.05(1) H", 0.0f, 0.05f, 6.0f, "H", "  0.0500 H"},
+        {"C1, 0.1, 0.2, 0.3, 0.15\tsite 2, bridging", 7.0f, 0.15f, 7.0f, "site 2, bridging",
+         "  0.1500 site 2, bridging"},
+        {"C1, 0.1, 0.2, 0.3, 0.05 , bridging", 9.0f, 0.05f, 6.0f, " bridging", "  0.0500  bridging"},
         // No number: the slot's values stay.
         {"C1, 0.1, 0.2, 0.3, H", 0.0f, 0.7f, 0.0f, "", "   aniso "},
         {"C1, 0.1, 0.2, 0.3, aniso, bridging", 9.0f, 0.7f, 9.0f, " bridging", "   aniso  bridging"},
         {"C1, 0.1, 0.2, 0.3, ring carbon", 6.0f, 0.7f, 6.0f, " ring carbon", "  0.7000  ring carbon"},
-        {"C1, 0.1, 0.2, 0.3, nan", 9.0f, 0.7f, 9.0f, " nan", "   aniso  nan"},
+        {"C1, 0.1, 0.2, 0.3, ring carbon 0.05", 6.0f, 0.7f, 6.0f, " ring carbon 0.05", "  0.7000  ring carbon 0.05"},
+        {"C1, 0.1, 0.2, 0.3, information", 9.0f, 0.7f, 9.0f, " information", "   aniso  information"},
         {"C1, 0.1, 0.2, 0.3, , 0.5", 9.0f, 0.7f, 9.0f, " 0.5", "   aniso  0.5"},
         {"C1, 0.1, 0.2, 0.3", 9.0f, 0.7f, 9.0f, "", "   aniso "},
         // A CIF row reads its own value, as before.
@@ -702,6 +725,22 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField10, "C1, 0.1, 0.2, 0.3, 1e99", isotropic("C1, 0.1, 0.2, 0.3, 1e99"), false},
         {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0,25", isotropic("C1, 0.1, 0.2, 0.3, 0,25"), true},
         {&F::TextField10, "C1, 0.1, 0.2, 0.3, 1,5, ring", isotropic("C1, 0.1, 0.2, 0.3, 1,5, ring"), true},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0,05 ring carbon", isotropic("C1, 0.1, 0.2, 0.3, 0,05 ring carbon"),
+         true},
+        // A number that cannot be used, or two numbers, before any word.
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, inf", isotropic("C1, 0.1, 0.2, 0.3, inf"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, -Infinity, ring", isotropic("C1, 0.1, 0.2, 0.3, -Infinity, ring"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, nan", isotropic("C1, 0.1, 0.2, 0.3, nan"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, NaN ring carbon", isotropic("C1, 0.1, 0.2, 0.3, NaN ring carbon"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 2e4 ring", isotropic("C1, 0.1, 0.2, 0.3, 2e4 ring"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0.05x ring", isotropic("C1, 0.1, 0.2, 0.3, 0.05x ring"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0.05 0.06", isotropic("C1, 0.1, 0.2, 0.3, 0.05 0.06"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0.05 -.06 ring", isotropic("C1, 0.1, 0.2, 0.3, 0.05 -.06 ring"), false},
+        {&F::TextField10, "C1, 0.1, 0.2, 0.3, 0.05(1) nan", isotropic("C1, 0.1, 0.2, 0.3, 0.05(1) nan"), false},
+        // Compact, with decimal commas: with points for them no separator is
+        // left, but the commas are more than the numbers need.
+        {&F::TextField10, "C1,0,5,0,5,0,5", atom("C1,0,5,0,5,0,5"), true},
+        {&F::TextField10, "C1,0,5", atom("C1,0,5"), false},
     };
     auto goodForm = [] {
         ParamForm f;
@@ -741,7 +780,8 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
 
 // A compact comma line whose coordinates and fifth field all come out whole
 // was written with decimal commas: split at every comma it would store
-// (0, 5, 0) with "0,5" as the comment. Nothing is stored.
+// (0, 5, 0) with "0,5" as the comment. Nothing is stored, and the message
+// says to write points.
 TEST(ParamInterpret, CompactLineWithDecimalCommasIsRefused) {
     for (const std::string line : {"C1,0,5,0,5,0,5", "C1,0,25,0,5,-0,125"}) {
         SCOPED_TRACE(line);
@@ -757,6 +797,8 @@ TEST(ParamInterpret, CompactLineWithDecimalCommasIsRefused) {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].message.rfind("The atom line \"" + line + "\" takes", 0), 0u)
             << messages.shown[0].message;
+        EXPECT_EQ(messages.shown[0].explanation,
+                  "Use a point as the decimal separator, not a comma. Nothing was changed.");
         ASSERT_EQ(m.AtomCount, 1);
         EXPECT_EQ(m.AtomName(1), "N1");
     }

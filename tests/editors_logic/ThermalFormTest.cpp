@@ -165,6 +165,9 @@ TEST(ThermalForm, UnusableValuesAreRefusedWithNothingStored) {
         {"O1 0.1 0.2 0.3 0.4 0.5 1e30", "9", lineMessage("O1 0.1 0.2 0.3 0.4 0.5 1e30"), false},
         {"O1 0.1 0.2 0.3 0.4 0.5 0.6 12", "9", lineMessage("O1 0.1 0.2 0.3 0.4 0.5 0.6 12"), false},
         {"O1 0.1 0.2 0.3 0.4 0.5 0.6 9x", "9", lineMessage("O1 0.1 0.2 0.3 0.4 0.5 0.6 9x"), false},
+        {"O1 0.1 0.2 0.3 0.4 0.5 0.6 inf", "9", lineMessage("O1 0.1 0.2 0.3 0.4 0.5 0.6 inf"), false},
+        {"O1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, NaN, Uani", "9",
+         lineMessage("O1, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, NaN, Uani"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line + " | " + c.defaultType);
