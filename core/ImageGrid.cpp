@@ -41,12 +41,19 @@ bool ImageGrid::Serves(const Vec3& origin, const Vec3& halfWidth) {
     return true;
 }
 
+// Cells about half the first reach wide, at most 64 along an axis.
+int ImageGrid::CellsAlong(float halfWidth) {
+    return static_cast<int>(std::clamp(std::floor(2.0 / static_cast<double>(halfWidth)), 1.0, 64.0));
+}
+
+std::int64_t ImageGrid::BuildSize(std::int64_t targets, std::int64_t lastOperation, const Vec3& halfWidth) {
+    return std::max<std::int64_t>(targets, 0) * std::max<std::int64_t>(lastOperation, 0) +
+           std::int64_t{CellsAlong(halfWidth[1])} * CellsAlong(halfWidth[2]) * CellsAlong(halfWidth[3]);
+}
+
 void ImageGrid::Build(const Model& m, std::int64_t first, std::int64_t last, std::int64_t lastOperation,
                       const Vec3& halfWidth) {
-    // Cells about half the first reach wide, at most 64 along an axis.
-    for (int k = 1; k <= 3; ++k)
-        cells_[static_cast<std::size_t>(k)] =
-            static_cast<int>(std::clamp(std::floor(2.0 / static_cast<double>(halfWidth[k])), 1.0, 64.0));
+    for (int k = 1; k <= 3; ++k) cells_[static_cast<std::size_t>(k)] = CellsAlong(halfWidth[k]);
     const std::size_t total = static_cast<std::size_t>(cells_[1]) * cells_[2] * cells_[3];
     std::vector<Base> filed;
     std::vector<std::uint32_t> cellOf;

@@ -47,6 +47,10 @@ public:
 
     bool Built() const { return built_; }
 
+    // What Build files for these arguments: images and cells, about what
+    // building costs.
+    static std::int64_t BuildSize(std::int64_t targets, std::int64_t lastOperation, const Vec3& halfWidth);
+
     // Files the images of atoms first..last under operations
     // 1..lastOperation, in cells about half the given half-widths wide.
     void Build(const Model& m, std::int64_t first, std::int64_t last, std::int64_t lastOperation,
@@ -73,6 +77,7 @@ private:
         Image image;
     };
 
+    static int CellsAlong(float halfWidth);
     static std::int64_t Wrap(std::int64_t i, std::int64_t n) { return ((i % n) + n) % n; }
     std::int64_t CellIndex(const Vec3& p) const;
 

@@ -1,5 +1,7 @@
 #include "core/ImageUniverse.h"
 
+#include <algorithm>
+
 #include "core/ADC.h"
 #include "core/ImageWalk.h"
 
@@ -7,6 +9,10 @@ namespace ovalyx {
 
 void ImageUniverse::Build(const Model& m, const ListedPlaces& listed, std::int64_t first, std::int64_t last,
                           std::int64_t lastOperation) {
+    const auto images = static_cast<std::size_t>(729 * lastOperation * std::max<std::int64_t>(last - first + 1, 0));
+    grid_.Reserve(images);
+    places_.reserve(images);
+    covered_.reserve(images);
     for (std::int64_t s = 1; s <= lastOperation; ++s)
         for (std::int64_t ta = 1; ta <= 9; ++ta)
             for (std::int64_t tb = 1; tb <= 9; ++tb)

@@ -304,6 +304,17 @@ public:
         return true;
     }
 
+    // Whether an adding command looks its images up in the image grid:
+    // once it is built, and before that once the walk has met as many
+    // images as building it files cells and images, so that a command of a
+    // few origins does not pay for it.
+    bool gridPays(const Model& m) const {
+        if (grid_.Built()) return true;
+        Vec3 halfWidth{};
+        if (!grid_.HalfWidths(m.SearchMaxDistance, halfWidth)) return false;
+        return met_ >= ImageGrid::BuildSize(targetCount(), lastOperation_, halfWidth);
+    }
+
     // The images a removing command has to walk; none when it has to walk
     // every image. Built from the list as the command finds it.
     const ListedImages* listedImages(const Model& m) {
@@ -362,7 +373,7 @@ void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& orig
     const bool unitCell = IsUnitCellMode(mode);
     const bool adding = mode == SearchMode::Choose || mode == SearchMode::Grow || mode == SearchMode::ChooseCell;
 
-    std::vector<OperationRange> ranges;
+    std::vector<OperationRange>& ranges = command.scratch().ranges;
     OperationRanges(m, origin, command.box(), reach, command.lastOperation(), ranges);
 
     const auto visit = [&](const Image& image) {
@@ -384,6 +395,16 @@ void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& orig
         }
         return !command.settled(m);
     };
+    if (adding && !unitCell && command.gridPays(m)) {
+        // Only images within the maximum distance can add anything: the
+        // image grid gives those the walk would meet, in its order.
+        std::vector<Image>& near = command.scratch().near;
+        if (command.nearImages(m, origin, ranges, m.SearchMaxDistance, near)) {
+            for (const Image& image : near)
+                if (!visit(image)) return;
+            return;
+        }
+    }
     const ListedImages* listed = adding ? nullptr : command.listedImages(m);
     if (listed == nullptr) {
         WalkImages(m, origin, ranges, command.firstTarget(), command.lastTarget(), visit);

@@ -66,18 +66,38 @@ std::int64_t PlaceCell(double v) {
 }
 
 namespace {
+// Cell keys are small neighbouring integers: mixed fully, so that the low
+// bits that pick a slot differ for neighbouring cells and probes stay short.
 std::uint64_t HashKey(const std::int64_t key[3]) {
-    std::uint64_t h = static_cast<std::uint64_t>(key[0]) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<std::uint64_t>(key[1]) * 0xC2B2AE3D27D4EB4Full;
-    h ^= static_cast<std::uint64_t>(key[2]) * 0x165667B19E3779F9ull;
-    return h ^ (h >> 29);
+    std::uint64_t h = static_cast<std::uint64_t>(key[0]);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(key[1]);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(key[2]);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+}
+
+// At most half the slots in use.
+std::size_t SlotsFor(std::size_t cells) {
+    std::size_t n = 64;
+    while (n < cells * 2) n *= 2;
+    return n;
 }
 }  // namespace
 
 void PlaceGrid::Clear() {
-    for (Slot& s : slots_) s.head = -1;
+    if (used_ > 0)
+        for (Slot& s : slots_) s.head = -1;
     entries_.clear();
     used_ = 0;
+}
+
+void PlaceGrid::Reserve(std::size_t positions) {
+    // Every position may open a cell of its own.
+    if (SlotsFor(positions) > slots_.size()) Rehash(SlotsFor(positions));
+    entries_.reserve(positions);
 }
 
 std::int64_t PlaceGrid::FindSlot(const std::int64_t key[3]) const {
@@ -89,15 +109,15 @@ std::int64_t PlaceGrid::FindSlot(const std::int64_t key[3]) const {
     return static_cast<std::int64_t>(i);
 }
 
-void PlaceGrid::Grow() {
+void PlaceGrid::Rehash(std::size_t slots) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<std::size_t>(64, old.size() * 2), Slot{{0, 0, 0}, -1});
+    slots_.assign(slots, Slot{{0, 0, 0}, -1});
     for (const Slot& s : old)
         if (s.head >= 0) slots_[static_cast<std::size_t>(FindSlot(s.key))] = s;
 }
 
 void PlaceGrid::Insert(std::int32_t id, const Vec3& p) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    if ((used_ + 1) * 2 > slots_.size()) Rehash(std::max(SlotsFor(used_ + 1), slots_.size() * 2));
     const std::int64_t key[3] = {PlaceCell(p[1]), PlaceCell(p[2]), PlaceCell(p[3])};
     Slot& s = slots_[static_cast<std::size_t>(FindSlot(key))];
     if (s.head < 0) {
@@ -112,6 +132,12 @@ void PlaceGrid::Insert(std::int32_t id, const Vec3& p) {
 }
 
 // ---- ListedPlaces --------------------------------------------------------------
+
+// Sized once for a full list: a command adds to it entry by entry.
+ListedPlaces::ListedPlaces(const Model& m) {
+    grid_.Reserve(static_cast<std::size_t>(Capacity(m)));
+    Rebuild(m);
+}
 
 void ListedPlaces::Rebuild(const Model& m) {
     grid_.Clear();

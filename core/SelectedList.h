@@ -33,6 +33,9 @@ bool SamePlace(const Vec3& a, const Vec3& b);
 class PlaceGrid {
 public:
     void Clear();
+    // Room for this many positions (ids), so that inserting them never
+    // rebuilds the table.
+    void Reserve(std::size_t positions);
     void Insert(std::int32_t id, const Vec3& p);
     // Calls f(id) for every id whose cell may hold a position within 0.001
     // of p in every coordinate (and others: the caller makes the exact test).
@@ -48,7 +51,7 @@ private:
         std::int32_t id, next;
     };
     std::int64_t FindSlot(const std::int64_t key[3]) const;  // the key's slot or the empty one it would take
-    void Grow();
+    void Rehash(std::size_t slots);
     std::vector<Slot> slots_;
     std::vector<Entry> entries_;
     std::size_t used_ = 0;
@@ -58,7 +61,7 @@ private:
 // the Model (the one record of the list) and kept in step by AddOrRemove.
 class ListedPlaces {
 public:
-    explicit ListedPlaces(const Model& m) { Rebuild(m); }
+    explicit ListedPlaces(const Model& m);
     void Rebuild(const Model& m);
     // The first entry at xyz (same place), 0 when none.
     std::int64_t FirstAt(const Model& m, const Vec3& xyz) const;
