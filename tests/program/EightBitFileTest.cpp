@@ -19,8 +19,13 @@
 #include "app/Menu.h"
 #include "app/WindowIntro.h"
 #include "files/StructureFileWriter.h"
+#include "program/ProgramDriving.h"
 
 using namespace ovalyx;
+
+using test::Click;
+using test::Start;
+using test::Tool;
 
 namespace {
 
@@ -80,14 +85,6 @@ std::string ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
-void Click(QWidget* window, const char* button) {
-    ASSERT_NE(window, nullptr) << button;
-    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(b, nullptr) << button;
-    ASSERT_TRUE(b->isVisible()) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
 // The messages shown so far; a last empty one stands for none.
 std::vector<std::string> Said(const test::TestApp& t) {
     std::vector<std::string> said;
@@ -106,14 +103,6 @@ void ChooseMenuItem(test::TestApp& t, const char* name) {
     item->trigger();
     QCoreApplication::processEvents();
 }
-
-// The program as started, its opening window answered with OK.
-void Start(test::TestApp& t) {
-    t.app->Event_Opening();
-    Click(t.app->introWindow(), "PushButton1");
-}
-
-QWidget* Tool(test::TestApp& t, ToolWindow id) { return t.app->registry().instance(id); }
 
 std::string FieldText(QWidget* window, const char* name) {
     if (auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(name))) return field->text().toStdString();

@@ -20,8 +20,13 @@
 #include "app/Menu.h"
 #include "app/WindowIntro.h"
 #include "core/SelectedList.h"
+#include "program/ProgramDriving.h"
 
 using namespace ovalyx;
+
+using test::Click;
+using test::Start;
+using test::Tool;
 
 namespace {
 
@@ -111,18 +116,9 @@ void ExpectSamePlaces(const std::vector<Place>& listed, const std::vector<Place>
     }
 }
 
-QWidget* Tool(test::TestApp& t, ToolWindow id) { return t.app->registry().instance(id); }
-
 template <class Control = QPushButton>
 Control* Find(QWidget* window, const char* name) {
     return window ? window->findChild<Control*>(QString::fromLatin1(name)) : nullptr;
-}
-
-void Click(QWidget* window, const char* button) {
-    auto* b = Find(window, button);
-    ASSERT_NE(b, nullptr) << button;
-    ASSERT_TRUE(b->isVisible()) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 struct NewUser {

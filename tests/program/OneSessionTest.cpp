@@ -14,24 +14,19 @@
 #include "app/AppTestSupport.h"
 #include "app/Menu.h"
 #include "app/WindowIntro.h"
+#include "program/ProgramDriving.h"
 
 using namespace ovalyx;
+
+using test::Click;
+using test::Start;
+using test::Tool;
 
 namespace {
 
 QString CifFile(const char* name) {
     return QStringLiteral(OVALYX_TEST_DATA "/cif/") + QString::fromLatin1(name);
 }
-
-void Click(QWidget* window, const char* button) {
-    ASSERT_NE(window, nullptr) << button;
-    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(b, nullptr) << button;
-    ASSERT_TRUE(b->isVisible()) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QWidget* Tool(test::TestApp& t, ToolWindow id) { return t.app->registry().instance(id); }
 
 // Import, Save, choose with Quick Start, Distances, Angles, Save, Best
 // Plane, Load: every report row and the saved files, in order.
@@ -75,12 +70,6 @@ std::vector<std::string> Road(test::TestApp& t, const char* cif, const QTemporar
     for (const auto& shown : t.messages.shown) seen.push_back("message: " + shown.message);
     t.messages.shown.clear();
     return seen;
-}
-
-void Start(test::TestApp& t) {
-    t.app->Event_Opening();
-    ASSERT_NE(t.app->introWindow(), nullptr);
-    t.app->introWindow()->PushButton1->click();
 }
 
 }  // namespace

@@ -20,27 +20,15 @@
 #include "app/WindowIntro.h"
 #include "core/Cell.h"
 #include "support/StoredValues.h"
+#include "program/ProgramDriving.h"
 
 using namespace ovalyx;
 
+using test::Click;
+using test::Start;
+using test::Tool;
+
 namespace {
-
-void Click(QWidget* window, const char* button) {
-    ASSERT_NE(window, nullptr) << button;
-    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(b, nullptr) << button;
-    ASSERT_TRUE(b->isVisible()) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QCoreApplication::processEvents();
-}
-
-QWidget* Tool(test::TestApp& t, ToolWindow id) { return t.app->registry().instance(id); }
-
-void Start(test::TestApp& t) {
-    t.app->Event_Opening();
-    ASSERT_NE(t.app->introWindow(), nullptr);
-    t.app->introWindow()->PushButton1->click();
-}
 
 std::string Save(test::TestApp& t, const QTemporaryDir& dir, const char* name) {
     const QString path = dir.filePath(QString::fromLatin1(name));

@@ -17,27 +17,15 @@
 #include "app/Menu.h"
 #include "app/WindowIntro.h"
 #include "support/TrigonalCif.h"
+#include "program/ProgramDriving.h"
 
 using namespace ovalyx;
 
+using test::Click;
+using test::Start;
+using test::Tool;
+
 namespace {
-
-void Click(QWidget* window, const char* button) {
-    ASSERT_NE(window, nullptr) << button;
-    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(button));
-    ASSERT_NE(b, nullptr) << button;
-    ASSERT_TRUE(b->isVisible()) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QCoreApplication::processEvents();
-}
-
-QWidget* Tool(test::TestApp& t, ToolWindow id) { return t.app->registry().instance(id); }
-
-void Start(test::TestApp& t) {
-    t.app->Event_Opening();
-    ASSERT_NE(t.app->introWindow(), nullptr);
-    t.app->introWindow()->PushButton1->click();
-}
 
 void Type(QWidget* window, const char* field, const QString& text) {
     auto* f = window->findChild<QLineEdit*>(QString::fromLatin1(field));
