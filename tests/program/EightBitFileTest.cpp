@@ -104,6 +104,14 @@ void ChooseMenuItem(test::TestApp& t, const char* name) {
     QCoreApplication::processEvents();
 }
 
+// The structure saved with the main window's Save button, as written.
+std::string SaveThroughTheMainWindow(test::TestApp& t, const QTemporaryDir& dir) {
+    const QString saved = dir.filePath(QStringLiteral("saved.zel"));
+    t.saveAnswers = {saved};
+    Click(&t.main(), "PushButtonSave");
+    return ReadFile(saved);
+}
+
 std::string FieldText(QWidget* window, const char* name) {
     if (auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(name))) return field->text().toStdString();
     if (auto* area = window->findChild<QPlainTextEdit*>(QString::fromLatin1(name)))
@@ -156,10 +164,7 @@ TEST(EightBitFile, ALatin1StructureFileKeepsItsCharactersThroughTheWindowsAndSav
     EXPECT_EQ(t.m().StructureTitle, Utf8Title);
     EXPECT_EQ(t.m().AtomName(1), Utf8C);
     EXPECT_EQ(t.m().AtomName(2), Utf8A);
-    const QString saved = dir.filePath(QStringLiteral("saved.zel"));
-    t.saveAnswers = {saved};
-    Click(&t.main(), "PushButtonSave");
-    const std::string file = ReadFile(saved);
+    const std::string file = SaveThroughTheMainWindow(t, dir);
     EXPECT_EQ(file, loaded);
     EXPECT_TRUE(file.starts_with(Utf8Title + "\r\n"));
     EXPECT_NE(file.find("    " + Utf8C + ","), std::string::npos);
@@ -187,10 +192,7 @@ TEST(EightBitFile, ALatin1CifKeepsItsCharactersThroughTheWindowsAndSavesAsUtf8) 
 
     EXPECT_EQ(t.m().AtomName(1), Utf8C);
     EXPECT_EQ(t.m().AtomName(2), Utf8A);
-    const QString saved = dir.filePath(QStringLiteral("saved.zel"));
-    t.saveAnswers = {saved};
-    Click(&t.main(), "PushButtonSave");
-    const std::string file = ReadFile(saved);
+    const std::string file = SaveThroughTheMainWindow(t, dir);
     EXPECT_EQ(file, imported);
     EXPECT_TRUE(file.starts_with(Utf8Title + "\r\n"));
     EXPECT_EQ(t.messages.shown.size(), messages);
