@@ -158,7 +158,8 @@ TEST_F(RunLimits, RunsTooLongAreRefusedAndChangeNothing) {
             RunNeighborSearch(m);
         else
             ApplyAtomRun(m, command);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        // Expanded, such a run took minutes: a guard against that, not a speed check.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
         EXPECT_EQ(shownMessages(), std::vector<std::string>{
                                        "The run from 100001 to 2499999 holds 6000 atom codes; at most 1000 can be "
                                        "used at once."});

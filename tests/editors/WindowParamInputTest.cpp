@@ -360,6 +360,7 @@ TEST(WindowParamInput, AMegabyteRowFillsTheWindowAsFastAsWordsAndWhole) {
     double wordSeconds = 0.0, digitSeconds = 0.0;
     importRow(words, true, wordSeconds);
     importRow(std::string(words.size(), '7'), false, digitSeconds);
-    // A second on an idle machine is well above both.
-    EXPECT_LT(digitSeconds, 2.0 * wordSeconds + 0.2) << digitSeconds << " s against " << wordSeconds << " s";
+    // Laid out at word boundaries the digits took half a minute or more;
+    // bench_paste holds the ratio, this bound only catches that.
+    EXPECT_LT(digitSeconds, 20.0) << digitSeconds << " s against " << wordSeconds << " s";
 }

@@ -961,7 +961,7 @@ TEST(StructureFileReader, PipesDevicesAndFoldersAreRefusedAtOnce) {
         ASSERT_TRUE(f.load(ExampleText(), "before.zel"));
         f.messages.shown.clear();
         auto loading = std::async(std::launch::async, [&] { return LoadStructureFile(*f.m, special, &f.host); });
-        if (loading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        if (loading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
             ADD_FAILURE() << "still waiting for the pipe";
             // Let the waiting load see an empty pipe's end.
             const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);

@@ -96,6 +96,12 @@ TEST(SolveEigen3, CoincidenceThresholdFromBothSides) {
         {"diag(100, 100.006, 300)", 100, 100.006, 300, 0},
         {"diag(100, 300, 300.01)", 100, 300, 300.01, -4},  // the upper pair
         {"diag(100, 300, 300.02)", 100, 300, 300.02, 0},
+        // Gaps of 4.9e-5 and 5.1e-5, absolute and relative: the threshold
+        // cannot move either way by more than 2 percent unnoticed.
+        {"diag(0.01, 0.010049, 0.03)", 0.01, 0.010049, 0.03, -2},
+        {"diag(0.01, 0.010051, 0.03)", 0.01, 0.010051, 0.03, 0},
+        {"diag(100, 100.0049, 300)", 100, 100.0049, 300, -2},
+        {"diag(100, 100.0051, 300)", 100, 100.0051, 300, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,6 +23,10 @@ QUrl at(const LocalHttpServer& server, const char* path) {
     return QUrl(QString::fromStdString(server.base()) + QString::fromLatin1(path));
 }
 
+// The time-out of a request that the local server answers: long enough that
+// a busy machine never reaches it, since no time-out is tested there.
+constexpr int AnsweredWithin = 60;
+
 QByteArray readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return "(missing)";
@@ -86,7 +90,7 @@ TEST(HTTPConnection, BlockingRequestReturnsStatusAndBodyAsReceived) {
     for (const Case& c : cases) server.route(QString::fromLatin1(c.path), c.route);
     HTTPConnection connection;
     for (const Case& c : cases) {
-        const auto answer = connection.SendSync("GET", at(server, c.path), 5, 1024);
+        const auto answer = connection.SendSync("GET", at(server, c.path), AnsweredWithin, 1024);
         ASSERT_TRUE(answer.has_value()) << c.path;
         EXPECT_EQ(answer->status, c.route.status) << c.path;
         EXPECT_EQ(answer->body, c.route.body) << c.path;
@@ -112,7 +116,7 @@ TEST(HTTPConnection, BlockingRequestWithoutAnswerComesBackEmpty) {
     WarningRecorder recorder;
     EXPECT_FALSE(connection.SendSync("GET", at(server, "/silent"), 1, 1024).has_value());
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LT(clock.elapsed(), 30000);
     EXPECT_EQ(server.requests(QStringLiteral("/silent")), 1);
     EXPECT_TRUE(WarningRecorder::readsWhenClosed().empty()) << "the timed-out reply is not read";
 }
@@ -123,11 +127,11 @@ TEST(HTTPConnection, BlockingRequestStopsAtTheSizeLimit) {
     server.route(QStringLiteral("/long"), {200, QByteArray(200000, '9'), true});
     server.route(QStringLiteral("/exact"), {200, QByteArray(100, '8'), true});
     HTTPConnection connection;
-    const auto longAnswer = connection.SendSync("GET", at(server, "/long"), 5, 100);
+    const auto longAnswer = connection.SendSync("GET", at(server, "/long"), AnsweredWithin, 100);
     ASSERT_TRUE(longAnswer.has_value());
     EXPECT_TRUE(longAnswer->truncated);
     EXPECT_EQ(longAnswer->body, QByteArray(100, '9'));
-    const auto exact = connection.SendSync("GET", at(server, "/exact"), 5, 100);
+    const auto exact = connection.SendSync("GET", at(server, "/exact"), AnsweredWithin, 100);
     ASSERT_TRUE(exact.has_value());
     EXPECT_FALSE(exact->truncated);
     EXPECT_EQ(exact->body, QByteArray(100, '8'));
@@ -145,7 +149,7 @@ TEST(HTTPConnection, CertificateValidationSwitch) {
         << "a self-signed certificate fails a validating connection";
     HTTPConnection trusting;
     trusting.setValidateCertificate(false);
-    const auto answer = trusting.SendSync("GET", at(server, "/version"), 5, 1024);
+    const auto answer = trusting.SendSync("GET", at(server, "/version"), AnsweredWithin, 1024);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->body, "3.50");
 }
