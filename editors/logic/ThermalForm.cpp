@@ -152,6 +152,31 @@ bool ThermalFormReadable(const Model& m, const ThermalForm& form) {
     return !FindThermalProblem(m, form, lines);
 }
 
+std::string ThermalLinesOfAtomsTaken(const Model& m, std::string_view text,
+                                     const std::vector<std::string>& namesLeftOut) {
+    auto named = [](std::string_view name) {
+        return [name](const std::string& other) { return EqualsNoCase(other, name); };
+    };
+    std::string kept;
+    std::vector<std::string> linesKept;  // names of the kept lines of left-out names
+    const std::vector<std::string_view> lines = SplitLineViews(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The line with its line end: up to the next line, or the text's end.
+        const std::size_t begin = static_cast<std::size_t>(lines[i].data() - text.data());
+        const std::size_t end =
+            i + 1 < lines.size() ? static_cast<std::size_t>(lines[i + 1].data() - text.data()) : text.size();
+        const std::string name = splitThermalLine(CollapseSpaces(lines[i])).name;
+        if (std::any_of(namesLeftOut.begin(), namesLeftOut.end(), named(name))) {
+            std::int64_t taken = 0;
+            for (std::int64_t n = 1; n <= m.AtomCount; ++n) taken += EqualsNoCase(m.AtomName(n), name) ? 1 : 0;
+            if (std::count_if(linesKept.begin(), linesKept.end(), named(name)) >= taken) continue;
+            linesKept.push_back(name);
+        }
+        kept += text.substr(begin, end - begin);
+    }
+    return kept;
+}
+
 bool InterpretThermalForm(Model& m, ThermalForm& form) {
     // Every line is read before any is applied: a line that cannot be used
     // is refused with nothing stored. Lines are matched by name as they are
@@ -162,13 +187,19 @@ bool InterpretThermalForm(Model& m, ThermalForm& form) {
     const float defaultType = static_cast<float>(ReadInteger(form.TextField2));
     m.AnisoOrder = form.RadioButton1 ? "11 22 33 12 13 23 " : "11 22 33 23 13 12 ";
 
+    // Lines met so far for each name, under the name's first atom: a
+    // repeated name (a disordered part listed twice) gives its k-th line to
+    // its k-th atom, so each atom keeps its own values; further lines go to
+    // its last atom, as every line of a unique name goes to its one atom.
+    std::vector<std::int64_t> linesOfName(static_cast<std::size_t>(std::max<std::int64_t>(m.AtomCount, 0)) + 1, 0);
     for (const ThermalLineFields& f : lines) {
         std::int64_t n = 0;
-        for (std::int64_t a = 1; a <= m.AtomCount; ++a) {
-            if (EqualsNoCase(m.AtomName(a), f.name)) {
-                n = a;
-                break;
-            }
+        std::int64_t first = 0;
+        for (std::int64_t a = 1, skip = 0; a <= m.AtomCount; ++a) {
+            if (!EqualsNoCase(m.AtomName(a), f.name)) continue;
+            if (first == 0) skip = linesOfName[static_cast<std::size_t>(first = a)]++;
+            n = a;
+            if (skip-- == 0) break;
         }
         if (n == 0) {
             m.messages().showMessage("Atom name " + ControlCharactersShown(f.name) +
