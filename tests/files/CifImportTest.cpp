@@ -1392,12 +1392,15 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
             EXPECT_EQ(thermal.TextField1, f.m.CifAnisoText);
         }
         ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+        // The table lists the sites in the file's order: the k-th row of a
+        // label is that label's k-th atom.
+        std::map<std::string, int> rowsOfLabel;
         for (const auto& a : axes) {
             if (a[0] != file) continue;
             SCOPED_TRACE(a[1]);
             std::int64_t n = 0;
-            for (std::int64_t k = 1; k <= f.m.AtomCount && n == 0; ++k)
-                if (f.m.AtomName(k) == a[1]) n = k;
+            for (std::int64_t k = 1, skip = rowsOfLabel[a[1]]++; k <= f.m.AtomCount && n == 0; ++k)
+                if (f.m.AtomName(k) == a[1] && skip-- == 0) n = k;
             ASSERT_GT(n, 0);
             EXPECT_EQ(f.m.AtomThermal(7, n), 9.0f);
             float lengths[3] = {f.m.AtomAxisLength(1, n), f.m.AtomAxisLength(2, n), f.m.AtomAxisLength(3, n)};
