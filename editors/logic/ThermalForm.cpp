@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 #include "core/NumberText.h"
 #include "core/Text.h"
@@ -152,13 +153,40 @@ bool ThermalFormReadable(const Model& m, const ThermalForm& form) {
     return !FindThermalProblem(m, form, lines);
 }
 
+namespace {
+
+// A key that names equal regardless of letter case share (ASCII letters
+// lowered, every other byte beyond ASCII alike: a letter's other case is
+// never ASCII when it is not, and as long in UTF-8), so that a file of many
+// thousand rows compares each name with a few others only.
+std::string nameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '\x80';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+// Names grouped by their key; how many of those in the group equal `name`.
+using NameGroups = std::unordered_map<std::string, std::vector<std::string>>;
+std::int64_t countEqual(const NameGroups& groups, const std::string& name) {
+    const auto group = groups.find(nameKey(name));
+    if (group == groups.end()) return 0;
+    return std::count_if(group->second.begin(), group->second.end(),
+                         [&name](const std::string& other) { return EqualsNoCase(other, name); });
+}
+
+}  // namespace
+
 std::string ThermalLinesOfAtomsTaken(const Model& m, std::string_view text,
                                      const std::vector<std::string>& namesLeftOut) {
-    auto named = [](std::string_view name) {
-        return [name](const std::string& other) { return EqualsNoCase(other, name); };
-    };
-    std::string kept;
-    std::vector<std::string> linesKept;  // names of the kept lines of left-out names
+    NameGroups leftOut, taken, kept;
+    for (const std::string& name : namesLeftOut) leftOut[nameKey(name)].push_back(name);
+    for (std::int64_t n = 1; n <= m.AtomCount; ++n) taken[nameKey(m.AtomName(n))].push_back(m.AtomName(n));
+    std::string out;
     const std::vector<std::string_view> lines = SplitLineViews(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // The line with its line end: up to the next line, or the text's end.
@@ -166,15 +194,15 @@ std::string ThermalLinesOfAtomsTaken(const Model& m, std::string_view text,
         const std::size_t end =
             i + 1 < lines.size() ? static_cast<std::size_t>(lines[i + 1].data() - text.data()) : text.size();
         const std::string name = splitThermalLine(CollapseSpaces(lines[i])).name;
-        if (std::any_of(namesLeftOut.begin(), namesLeftOut.end(), named(name))) {
-            std::int64_t taken = 0;
-            for (std::int64_t n = 1; n <= m.AtomCount; ++n) taken += EqualsNoCase(m.AtomName(n), name) ? 1 : 0;
-            if (std::count_if(linesKept.begin(), linesKept.end(), named(name)) >= taken) continue;
-            linesKept.push_back(name);
+        if (countEqual(leftOut, name) > 0) {
+            // The lines of a name go to its atoms in order: those beyond the
+            // atoms taken belong to atoms left out.
+            if (countEqual(kept, name) >= countEqual(taken, name)) continue;
+            kept[nameKey(name)].push_back(name);
         }
-        kept += text.substr(begin, end - begin);
+        out += text.substr(begin, end - begin);
     }
-    return kept;
+    return out;
 }
 
 bool InterpretThermalForm(Model& m, ThermalForm& form) {

@@ -301,6 +301,8 @@ TEST(ThermalForm, LinesOfAtomsLeftOutAreDropped) {
         {"separators and blanks as the window reads them", {"C1"}, {"C2"}, "  C2, 1, 2\r\nC2\t1\r\nC1,1\r\n",
          "C1,1\r\n"},
         {"the last line without its end", {"C1"}, {"C2"}, "C2 1\r\nC1 2", "C1 2"},
+        {"letter case beyond ASCII", {"\xC3\xA4" "1"}, {"\xC3\x84" "1", "\xC3\xA4" "2"},
+         "\xC3\x84" "1 1\n\xC3\xA4" "1 2\n\xC3\x84" "2 3\n", "\xC3\x84" "1 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
