@@ -825,6 +825,27 @@ private:
     BlockState block_;
 };
 
+// Names the labels that several atoms of the structure bear: reports and
+// atom codes show those atoms alike.
+void reportRepeatedLabels(Model& m, const std::string& fileName) {
+    std::vector<std::string> repeated;
+    // Each label named once, at its first repeat, under its first atom.
+    std::vector<bool> named(static_cast<std::size_t>(std::max<std::int64_t>(m.AtomCount, 0)) + 1, false);
+    for (std::int64_t n = 2; n <= m.AtomCount; ++n) {
+        const std::string& name = m.AtomName(n);
+        std::int64_t first = 1;
+        while (first < n && !EqualsNoCase(m.AtomName(first), name)) ++first;
+        if (first == n || named[static_cast<std::size_t>(first)]) continue;
+        named[static_cast<std::size_t>(first)] = true;
+        repeated.push_back(ControlCharactersShown(m.AtomName(first)));
+    }
+    if (repeated.empty()) return;
+    m.messages().showMessage(
+        "The file " + fileName + " gives several atoms the same label: " + JoinAsList(repeated) + ".",
+        "Reports and atom codes show the atoms of one label alike. The anisotropic rows of a label go to its "
+        "atoms in order: its first row to its first atom, its second row to its second.");
+}
+
 // Names the atoms whose isotropic value the form holds as the value of the
 // other kind, and those whose U was too large to be held as B.
 void reportIsotropicValues(Model& m, const CifReader& reader, const std::string& fileName) {
@@ -1009,11 +1030,21 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines,
         return true;
     }
     InterpretParamForm(m, form);
-    // The form keeps every row; the structure only the first MaxAtoms.
-    if (m.AtomCount == MaxAtoms && reader.atomRows() > MaxAtoms)
-        m.messages().showMessage("Only the first " + PlainIntegerText(MaxAtoms) + " atoms were taken.",
-                                 "The file lists " + PlainIntegerText(reader.atomRows()) +
-                                     "; a structure holds at most " + PlainIntegerText(MaxAtoms) + ".");
+    // The form keeps every row; the structure only the first MaxAtoms, and
+    // the anisotropic rows of those (ParseParamForm).
+    if (m.AtomCount == MaxAtoms && reader.atomRows() > MaxAtoms) {
+        const auto rowsLeftOut = static_cast<std::int64_t>(SplitLineViews(reader.anisoText()).size() -
+                                                            SplitLineViews(m.CifAnisoText).size());
+        const bool oneAtom = reader.atomRows() == MaxAtoms + 1;
+        std::string explanation = "The file lists " + PlainIntegerText(reader.atomRows()) +
+                                  "; a structure holds at most " + PlainIntegerText(MaxAtoms) + ".";
+        if (rowsLeftOut > 0)
+            explanation += std::string(oneAtom ? " The atom left out took its " : " The atoms left out took their ") +
+                           PlainIntegerText(rowsLeftOut) + " anisotropic (Uij) row" + (rowsLeftOut == 1 ? "" : "s") +
+                           " with " + (oneAtom ? "it." : "them.");
+        m.messages().showMessage("Only the first " + PlainIntegerText(MaxAtoms) + " atoms were taken.", explanation);
+    }
+    reportRepeatedLabels(m, fileName);
     reportIsotropicValues(m, reader, fileName);
     if (noAtoms)
         m.messages().showMessage("The file " + fileName + " lists no atoms.",

@@ -26,7 +26,10 @@
 // values are removed, tabs between values become blanks, and an atom or
 // anisotropic row that runs on over several lines is joined into one. At
 // most MaxSymOps symmetry rows are kept and MaxAtoms atoms taken; a file
-// with more says so, once for each.
+// with more says so, once for each, and the anisotropic rows of the atoms
+// left out are left out too and counted in that message. Labels that several
+// atoms bear are named in one message; their anisotropic rows go to those
+// atoms in order.
 //
 // The isotropic value of an atom row becomes thermal type 6, which reads a
 // value above 0.2 as B and any other as U. A U above 0.2 is therefore

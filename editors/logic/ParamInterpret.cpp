@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/ADC.h"
 #include "core/AtomLines.h"
@@ -276,16 +278,21 @@ std::string atomEchoRow(const Model& m, std::int64_t n) {
 }
 
 // The atom lines up to the first blank one, each with its echo row; at
-// MaxAtoms atoms the rest stays unread.
-void readAtoms(Model& m, ParamForm& form) {
+// MaxAtoms atoms the rest stays unread. Returns the names of the atoms left
+// unread so.
+std::vector<std::string> readAtoms(Model& m, ParamForm& form) {
     form.ListBox2.clear();
     m.AtomCount = 0;
+    std::vector<std::string> leftOut;
     for (const std::string& line : SplitLines(form.TextField10)) {
         const std::string text = CollapseSpaces(line);
         if (text.empty()) break;
-        if (m.AtomCount >= MaxAtoms) break;
         std::optional<AtomLineFields> fields = SplitAtomLine(text);
         if (!fields) continue;
+        if (m.AtomCount >= MaxAtoms) {
+            if (!fields->name.empty()) leftOut.push_back(fields->name);
+            continue;
+        }
         const IsotropicField isotropic = readIsotropicField(*fields);
         if (isotropic.comment) fields->comment = *isotropic.comment;
         if (!StoreAtomLine(m, std::move(*fields)).stored) continue;
@@ -299,6 +306,7 @@ void readAtoms(Model& m, ParamForm& form) {
         // The echo shows what was stored: the value, and the comment as typed.
         form.ListBox2.push_back(atomEchoRow(m, n));
     }
+    return leftOut;
 }
 
 // Listed images of atoms the structure no longer holds would still be drawn
@@ -463,7 +471,10 @@ bool ParseParamForm(Model& m, ParamForm& form) {
     for (std::int64_t s = 1; s <= m.SymCount; ++s) form.ListBox1.push_back(SymmetryMatrixRow(m, s));
 
     const std::int64_t atomsBefore = m.AtomCount;
-    readAtoms(m, form);
+    const std::vector<std::string> leftOut = readAtoms(m, form);
+    // An imported structure cut at MaxAtoms keeps only its own atoms'
+    // anisotropic rows: the Thermal Parameters window would refuse the rest.
+    if (imported && !leftOut.empty()) m.CifAnisoText = ThermalLinesOfAtomsTaken(m, m.CifAnisoText, leftOut);
     if (m.AtomCount < atomsBefore) dropListedAtomsBeyond(m, m.AtomCount);
     CheckCellAngles(m);
     return true;

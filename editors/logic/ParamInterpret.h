@@ -63,7 +63,9 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form);
 // cannot be used (FindParamFormProblem) is refused with a message, and
 // neither the model nor the form changes (false). A form that holds a CIF
 // import (PendingImport) first takes the file's name and anisotropic rows,
-// empties the counts and starts every atom slot and the view origin afresh.
+// empties the counts and starts every atom slot and the view origin afresh;
+// when its atoms are cut at MaxAtoms, the anisotropic rows of the atoms left
+// out go with them (ThermalLinesOfAtomsTaken).
 bool ParseParamForm(Model& m, ParamForm& form);
 
 // Model to form; a pending CIF import is dropped. The symmetry text and list are written only when there are

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 #include "core/NumberText.h"
 #include "core/Text.h"
@@ -152,6 +153,58 @@ bool ThermalFormReadable(const Model& m, const ThermalForm& form) {
     return !FindThermalProblem(m, form, lines);
 }
 
+namespace {
+
+// A key that names equal regardless of letter case share (ASCII letters
+// lowered, every other byte beyond ASCII alike: a letter's other case is
+// never ASCII when it is not, and as long in UTF-8), so that a file of many
+// thousand rows compares each name with a few others only.
+std::string nameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '\x80';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+// Names grouped by their key; how many of those in the group equal `name`.
+using NameGroups = std::unordered_map<std::string, std::vector<std::string>>;
+std::int64_t countEqual(const NameGroups& groups, const std::string& name) {
+    const auto group = groups.find(nameKey(name));
+    if (group == groups.end()) return 0;
+    return std::count_if(group->second.begin(), group->second.end(),
+                         [&name](const std::string& other) { return EqualsNoCase(other, name); });
+}
+
+}  // namespace
+
+std::string ThermalLinesOfAtomsTaken(const Model& m, std::string_view text,
+                                     const std::vector<std::string>& namesLeftOut) {
+    NameGroups leftOut, taken, kept;
+    for (const std::string& name : namesLeftOut) leftOut[nameKey(name)].push_back(name);
+    for (std::int64_t n = 1; n <= m.AtomCount; ++n) taken[nameKey(m.AtomName(n))].push_back(m.AtomName(n));
+    std::string out;
+    const std::vector<std::string_view> lines = SplitLineViews(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The line with its line end: up to the next line, or the text's end.
+        const std::size_t begin = static_cast<std::size_t>(lines[i].data() - text.data());
+        const std::size_t end =
+            i + 1 < lines.size() ? static_cast<std::size_t>(lines[i + 1].data() - text.data()) : text.size();
+        const std::string name = splitThermalLine(CollapseSpaces(lines[i])).name;
+        if (countEqual(leftOut, name) > 0) {
+            // The lines of a name go to its atoms in order: those beyond the
+            // atoms taken belong to atoms left out.
+            if (countEqual(kept, name) >= countEqual(taken, name)) continue;
+            kept[nameKey(name)].push_back(name);
+        }
+        out += text.substr(begin, end - begin);
+    }
+    return out;
+}
+
 bool InterpretThermalForm(Model& m, ThermalForm& form) {
     // Every line is read before any is applied: a line that cannot be used
     // is refused with nothing stored. Lines are matched by name as they are
@@ -162,13 +215,19 @@ bool InterpretThermalForm(Model& m, ThermalForm& form) {
     const float defaultType = static_cast<float>(ReadInteger(form.TextField2));
     m.AnisoOrder = form.RadioButton1 ? "11 22 33 12 13 23 " : "11 22 33 23 13 12 ";
 
+    // Lines met so far for each name, under the name's first atom: a
+    // repeated name (a disordered part listed twice) gives its k-th line to
+    // its k-th atom, so each atom keeps its own values; further lines go to
+    // its last atom, as every line of a unique name goes to its one atom.
+    std::vector<std::int64_t> linesOfName(static_cast<std::size_t>(std::max<std::int64_t>(m.AtomCount, 0)) + 1, 0);
     for (const ThermalLineFields& f : lines) {
         std::int64_t n = 0;
-        for (std::int64_t a = 1; a <= m.AtomCount; ++a) {
-            if (EqualsNoCase(m.AtomName(a), f.name)) {
-                n = a;
-                break;
-            }
+        std::int64_t first = 0;
+        for (std::int64_t a = 1, skip = 0; a <= m.AtomCount; ++a) {
+            if (!EqualsNoCase(m.AtomName(a), f.name)) continue;
+            if (first == 0) skip = linesOfName[static_cast<std::size_t>(first = a)]++;
+            n = a;
+            if (skip-- == 0) break;
         }
         if (n == 0) {
             m.messages().showMessage("Atom name " + ControlCharactersShown(f.name) +

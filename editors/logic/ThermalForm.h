@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Model.h"
@@ -30,7 +31,9 @@ bool ThermalTypeInRange(double value);
 
 // The press of "Interpret": sets AnisoOrder from the radio buttons, stores
 // the coefficients and type of every atom named by a line (the first
-// AtomCount lines, up to the first blank one), recomputes the ellipsoids and
+// AtomCount lines, up to the first blank one; names compared regardless of
+// letter case; the k-th line of a name that several atoms bear goes to the
+// k-th of them, any further line to the last), recomputes the ellipsoids and
 // lists every atom's axis lengths in ListBox2. A line whose name matches no
 // atom shows a message and ends the press (false): earlier lines stay
 // applied, the ellipsoids and the list are left as they were.
@@ -50,6 +53,14 @@ bool ThermalFormUsable(Model& m, const ThermalForm& form);
 
 // The same without a word: whether Interpret would read every value.
 bool ThermalFormReadable(const Model& m, const ThermalForm& form);
+
+// `text` without the thermal lines of atoms that were not taken (a structure
+// cut at MaxAtoms), each left-out atom named in `namesLeftOut`: a line whose
+// name (as Interpret reads it) is one of those is dropped once every atom
+// taken under that name has a line before it. Every other line stays as it
+// stands, with its line end.
+std::string ThermalLinesOfAtomsTaken(const Model& m, std::string_view text,
+                                     const std::vector<std::string>& namesLeftOut);
 
 // The ListBox2 row of atom n: name right-justified to six columns and the
 // three principal rms lengths with five decimals.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Cell.h"
+#include "editors/logic/ThermalOpening.h"
 #include "support/Recorders.h"
 
 namespace ovalyx {
@@ -220,6 +221,96 @@ TEST(ThermalForm, AnUnknownNameShowsItsControlCharacters) {
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].message,
               "Atom name C1\\x01\\x00 does not match previous names. Please check values.");
+}
+
+// Atoms that bear one name (a disordered part listed twice) each take their
+// own line: the k-th line of the name goes to its k-th atom, whatever lines
+// of other names stand between, and any further line to its last atom, as
+// every line of a unique name goes to its one atom.
+TEST(ThermalForm, RepeatedNamesTakeTheirLinesInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::string text;               // lines whose first value says which line it is
+        std::vector<float> firstValue;  // per atom afterwards; 0 for no line
+    };
+    const std::vector<Case> cases = {
+        {"twice, in order", {"C1", "C1"}, "C1 1 0 0 0 0 0\nC1 2 0 0 0 0 0\n", {1, 2}},
+        {"other names between", {"C1", "O1", "C1", "O1"},
+         "O1 1 0 0 0 0 0\nC1 2 0 0 0 0 0\nO1 3 0 0 0 0 0\nC1 4 0 0 0 0 0\n", {2, 1, 4, 3}},
+        {"letter case", {"C1", "c1"}, "c1 1 0 0 0 0 0\nC1 2 0 0 0 0 0\n", {1, 2}},
+        {"fewer lines than atoms", {"C1", "C1", "C1"}, "C1 1 0 0 0 0 0\nC1 2 0 0 0 0 0\n", {1, 2, 0}},
+        {"more lines than atoms", {"C1", "C1", "N1"}, "C1 1 0 0 0 0 0\nC1 2 0 0 0 0 0\nC1 3 0 0 0 0 0\n",
+         {1, 3, 0}},
+        {"a unique name given twice", {"C1", "N1"}, "C1 1 0 0 0 0 0\nC1 2 0 0 0 0 0\n", {2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.m.AtomCount = static_cast<std::int64_t>(c.names.size());
+        for (std::int64_t n = 1; n <= f.m.AtomCount; ++n) f.m.AtomName(n) = c.names[static_cast<std::size_t>(n - 1)];
+        ThermalForm form;
+        form.TextField1 = c.text;
+        ASSERT_TRUE(InterpretThermalForm(f.m, form));
+        for (std::int64_t n = 1; n <= f.m.AtomCount; ++n)
+            EXPECT_EQ(f.m.AtomThermal(1, n), c.firstValue[static_cast<std::size_t>(n - 1)]) << "atom " << n;
+        EXPECT_TRUE(f.messages.shown.empty());
+        // Interpreting again counts afresh.
+        ASSERT_TRUE(InterpretThermalForm(f.m, form));
+        for (std::int64_t n = 1; n <= f.m.AtomCount; ++n)
+            EXPECT_EQ(f.m.AtomThermal(1, n), c.firstValue[static_cast<std::size_t>(n - 1)]) << "atom " << n;
+    }
+}
+
+// The lines the window fills from the atoms read back to every atom's own
+// values, repeated names too.
+TEST(ThermalForm, ShownLinesReadBackToEachAtomOfARepeatedName) {
+    Fixture f;
+    f.m.AtomCount = 4;
+    f.m.AtomName(1) = "C1A";
+    f.m.AtomName(2) = "O1";
+    f.m.AtomName(3) = "C1A";
+    f.m.AtomName(4) = "C1A";
+    for (std::int64_t n = 1; n <= 4; ++n) {
+        for (std::int64_t k = 1; k <= 3; ++k) f.m.AtomThermal(k, n) = 0.01f * static_cast<float>(n + k);
+        f.m.AtomThermal(7, n) = 9.0f;
+    }
+    f.m.AtomThermal(4, 3) = 0.004f;
+    const auto before = std::make_unique<Model>(f.m);
+    ThermalForm form;
+    FillThermalFormForOpening(f.m, form);
+    ASSERT_TRUE(InterpretThermalForm(f.m, form));
+    EXPECT_EQ(f.m.AtomThermal.data, before->AtomThermal.data);
+}
+
+// A structure cut at MaxAtoms keeps the lines of the atoms it took: a line
+// of a name left out goes once every atom taken under that name has one.
+TEST(ThermalForm, LinesOfAtomsLeftOutAreDropped) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> taken, leftOut;
+        std::string text, kept;
+    };
+    const std::vector<Case> cases = {
+        {"nothing left out", {"C1"}, {}, "C1 1\r\nX9 2\r\n", "C1 1\r\nX9 2\r\n"},
+        {"the lines of left-out names", {"C1", "C2"}, {"C3", "H3"}, "C1 1\r\nC3 2\r\nC2 3\r\nc3 4\r\n",
+         "C1 1\r\nC2 3\r\n"},
+        {"a name both taken and left out", {"C1", "C2"}, {"C1"}, "C1 1\r\nC2 2\r\nC1 3\r\n", "C1 1\r\nC2 2\r\n"},
+        {"two taken, one left out", {"C1", "C1"}, {"C1"}, "C1 1\nC1 2\nC1 3\n", "C1 1\nC1 2\n"},
+        {"a name no atom has stays", {"C1"}, {"C2"}, "Q1 1\r\nC2 2\r\n", "Q1 1\r\n"},
+        {"separators and blanks as the window reads them", {"C1"}, {"C2"}, "  C2, 1, 2\r\nC2\t1\r\nC1,1\r\n",
+         "C1,1\r\n"},
+        {"the last line without its end", {"C1"}, {"C2"}, "C2 1\r\nC1 2", "C1 2"},
+        {"letter case beyond ASCII", {"\xC3\xA4" "1"}, {"\xC3\x84" "1", "\xC3\xA4" "2"},
+         "\xC3\x84" "1 1\n\xC3\xA4" "1 2\n\xC3\x84" "2 3\n", "\xC3\x84" "1 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.m.AtomCount = static_cast<std::int64_t>(c.taken.size());
+        for (std::int64_t n = 1; n <= f.m.AtomCount; ++n) f.m.AtomName(n) = c.taken[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(ThermalLinesOfAtomsTaken(f.m, c.text, c.leftOut), c.kept);
+    }
 }
 
 TEST(ThermalForm, BlankLineEndsTheTextAndEmptyTextReadsNothing) {

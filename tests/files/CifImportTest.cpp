@@ -1202,6 +1202,109 @@ TEST(CifImport, MoreThanFourHundredAtomsKeepsTheFirstAndSaysSo) {
     EXPECT_TRUE(g.messages.shown.empty());
 }
 
+// A structure cut at 400 atoms keeps the anisotropic rows of the atoms it
+// took, and only those, so the Thermal Parameters window reads them all: a
+// label that the cut splits (C5, once taken and once left out) keeps the row
+// of its first atom. The cut message counts the rows left out.
+std::vector<std::string> cutFileRows(const std::string& unreadableCoordinate = "0.3") {
+    std::vector<std::string> rows = withCellAndIdentity(
+        {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z"});
+    auto label = [](int k) { return k == 405 ? std::string("C5") : "C" + std::to_string(k); };
+    for (int k = 1; k <= 416; ++k) rows.push_back(label(k) + " 0.1 0.2 " + (k == 7 ? unreadableCoordinate : "0.3"));
+    rows.insert(rows.end(), {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
+                             "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+                             "_atom_site_aniso_U_23"});
+    for (int k = 1; k <= 416; ++k) rows.push_back(label(k) + " 0." + std::to_string(1000 + k) + " 0.02 0.02 0 0 0");
+    return rows;
+}
+
+void expectOwnRowsOfTheFirst400(Fixture& f) {
+    ASSERT_EQ(f.m.AtomCount, MaxAtoms);
+    const std::vector<std::string> aniso = SplitLines(f.m.CifAnisoText);
+    ASSERT_EQ(aniso.size(), 400u);
+    EXPECT_EQ(aniso[4], "C5 0.1005 0.02 0.02 0 0 0");
+    EXPECT_EQ(aniso[399], "C400 0.1400 0.02 0.02 0 0 0");
+    ThermalForm thermal;
+    FillThermalFormForOpening(f.m, thermal);
+    f.messages.shown.clear();
+    ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_EQ(thermal.ListBox2.size(), 400u);
+    for (std::int64_t n : {1, 5, 400})
+        EXPECT_FLOAT_EQ(f.m.AtomThermal(1, n), std::stof("0." + std::to_string(1000 + n))) << n;
+}
+
+TEST(CifImport, CutStructureKeepsTheAnisotropicRowsOfItsOwnAtoms) {
+    Fixture f;
+    f.import(lines(cutFileRows()));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "Only the first 400 atoms were taken.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "The file lists 416; a structure holds at most 400. The atoms left out took their 16 anisotropic "
+              "(Uij) rows with them.");
+    expectOwnRowsOfTheFirst400(f);
+
+    // A file whose form waits to be mended is cut alike when Interpret
+    // imports it.
+    Fixture g;
+    g.import(lines(cutFileRows("?")));
+    ASSERT_EQ(g.m.AtomCount, 0);
+    const std::string unreadable = "C7 C 0.1 0.2 ? ";
+    const std::size_t at = g.form.TextField10.find(unreadable);
+    ASSERT_NE(at, std::string::npos) << g.form.TextField10.substr(0, 200);
+    g.form.TextField10.replace(at, unreadable.size(), "C7 C 0.1 0.2 0.3 ");
+    ASSERT_TRUE(InterpretParamForm(g.m, g.form));
+    expectOwnRowsOfTheFirst400(g);
+}
+
+// Atoms that share a label (a disordered part listed twice) each keep their
+// own anisotropic row, in the file's order; one message names the labels.
+// Saved, loaded, shown again in both windows and saved again: the same bytes.
+TEST(CifImport, RepeatedLabelsKeepTheirOwnRowsAndAreNamed) {
+    const std::vector<std::string> rows = withCellAndIdentity({
+        "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+        "C1 0.1 0.1 0.1", "O1 0.2 0.2 0.2", "c1 0.3 0.3 0.3", "N1 0.4 0.4 0.4", "O1 0.5 0.5 0.5", "C1 0.6 0.6 0.6",
+        "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
+        "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "_atom_site_aniso_U_23",
+        "C1 0.011 0.012 0.013 0.001 0 0", "O1 0.021 0.022 0.023 0 0.002 0", "c1 0.031 0.032 0.033 0 0 0.003",
+        "O1 0.051 0.052 0.053 0 0 0", "C1 0.061 0.062 0.063 0.004 0 0"});
+    Fixture f;
+    f.import(lines(rows), "disorder.cif");
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file disorder.cif gives several atoms the same label: C1 and O1.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "Reports and atom codes show the atoms of one label alike. The anisotropic rows of a label go to its "
+              "atoms in order: its first row to its first atom, its second row to its second.");
+
+    ThermalForm thermal;
+    FillThermalFormForOpening(f.m, thermal);
+    ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+    const std::array<float, 6> firstValue = {0.011f, 0.021f, 0.031f, 0.0f, 0.051f, 0.061f};
+    for (std::int64_t n = 1; n <= 6; ++n) EXPECT_EQ(f.m.AtomThermal(1, n), firstValue[n - 1]) << n;
+    EXPECT_EQ(f.m.AtomThermal(7, 4), 6.0f);  // N1 has no row: its isotropic record stays
+    EXPECT_EQ(f.m.AtomThermal(6, 3), 0.003f);
+
+    const std::string saved = ComposeStructureFile(f.m);
+    Fixture loaded;
+    ASSERT_TRUE(LoadStructureText(loaded.m, saved, "disorder.zel", nullptr));
+    EXPECT_TRUE(loaded.messages.shown.empty());
+    EXPECT_EQ(ComposeStructureFile(loaded.m), saved);
+    ThermalForm again;
+    FillThermalFormForOpening(loaded.m, again);
+    ASSERT_TRUE(InterpretThermalForm(loaded.m, again));
+    EXPECT_EQ(ComposeStructureFile(loaded.m), saved);
+    ParamForm param;
+    FillParamForm(loaded.m, param);
+    ASSERT_TRUE(ParseParamForm(loaded.m, param));
+    EXPECT_EQ(ComposeStructureFile(loaded.m), saved);
+
+    // Labels that each name one atom: no message.
+    Fixture unique;
+    unique.import(lines(withCellAndIdentity({"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                                             "_atom_site_fract_z", "C1 0.1 0.1 0.1", "C11 0.2 0.2 0.2"})));
+    EXPECT_TRUE(unique.messages.shown.empty());
+}
+
 TEST(CifImport, SplitCifRow) {
     struct Case {
         std::string row;
@@ -1289,12 +1392,15 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
             EXPECT_EQ(thermal.TextField1, f.m.CifAnisoText);
         }
         ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
+        // The table lists the sites in the file's order: the k-th row of a
+        // label is that label's k-th atom.
+        std::map<std::string, int> rowsOfLabel;
         for (const auto& a : axes) {
             if (a[0] != file) continue;
             SCOPED_TRACE(a[1]);
             std::int64_t n = 0;
-            for (std::int64_t k = 1; k <= f.m.AtomCount && n == 0; ++k)
-                if (f.m.AtomName(k) == a[1]) n = k;
+            for (std::int64_t k = 1, skip = rowsOfLabel[a[1]]++; k <= f.m.AtomCount && n == 0; ++k)
+                if (f.m.AtomName(k) == a[1] && skip-- == 0) n = k;
             ASSERT_GT(n, 0);
             EXPECT_EQ(f.m.AtomThermal(7, n), 9.0f);
             float lengths[3] = {f.m.AtomAxisLength(1, n), f.m.AtomAxisLength(2, n), f.m.AtomAxisLength(3, n)};

@@ -37,8 +37,10 @@ std::vector<std::string> FileNames() {
 
 // value printed with `decimals` decimals as the reference gives it, or ""
 // when the reference lies within `margin` of a rounding edge (either
-// neighbour would be right).
+// neighbour would be right) or of zero (an atom on the plane, as two atoms
+// sharing a site make it: either sign would be right).
 std::string Printed(double value, int decimals, double margin) {
+    if (std::fabs(value) < margin) return "";
     const double scaled = value * std::pow(10.0, decimals);
     if (std::fabs(scaled - std::floor(scaled) - 0.5) < margin * std::pow(10.0, decimals)) return "";
     char text[40];

@@ -1,0 +1,160 @@
+// Anisotropic values through the windows: a CIF cut at 400 atoms offers the
+// Thermal Parameters window only its own atoms' rows, and atoms that share a
+// label keep their own values through Include anisotropic Uij, Save, Load
+// and the windows opened and closed again.
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/AppTestSupport.h"
+#include "app/Menu.h"
+#include "program/ProgramDriving.h"
+
+using namespace ovalyx;
+
+using test::Click;
+using test::Start;
+using test::Tool;
+
+namespace {
+
+// Chooses a menu item as the user does: its menu is shown first.
+void ChooseMenuItem(test::TestApp& t, const char* name) {
+    Menu& bar = t.app->MenuInstance();
+    QAction* item = bar.item(QString::fromLatin1(name));
+    ASSERT_NE(item, nullptr) << name;
+    for (const QString& menuName : bar.menuNames())
+        if (bar.menu(menuName)->actions().contains(item)) emit bar.menu(menuName)->aboutToShow();
+    ASSERT_TRUE(item->isEnabled()) << name;
+    item->trigger();
+    QCoreApplication::processEvents();
+}
+
+QString WriteFile(const QTemporaryDir& dir, const char* name, const std::string& text) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    return path;
+}
+
+std::string Save(test::TestApp& t, const QTemporaryDir& dir, const char* name) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    t.saveAnswers = {path};
+    Click(&t.main(), "PushButtonSave");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
+std::string CifHead() {
+    return "data_test\n_cell_length_a 20\n_cell_length_b 20\n_cell_length_c 20\n_cell_angle_alpha 90\n"
+           "_cell_angle_beta 90\n_cell_angle_gamma 90\n_symmetry_equiv_pos_as_xyz 'x, y, z'\n"
+           "loop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n";
+}
+
+const char* AnisoHead =
+    "loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n_atom_site_aniso_U_22\n_atom_site_aniso_U_33\n"
+    "_atom_site_aniso_U_12\n_atom_site_aniso_U_13\n_atom_site_aniso_U_23\n";
+
+// The messages shown since `from` that refuse a thermal line.
+std::vector<std::string> Refusals(const test::TestApp& t, std::size_t from) {
+    std::vector<std::string> refusals;
+    for (std::size_t i = from; i < t.messages.shown.size(); ++i)
+        if (t.messages.shown[i].message.find("does not match") != std::string::npos ||
+            t.messages.shown[i].message.find("thermal line") != std::string::npos)
+            refusals.push_back(t.messages.shown[i].message);
+    return refusals;
+}
+
+}  // namespace
+
+// 416 atoms, every fourth a hydrogen without a Uij row: the first 400 are
+// taken with their rows, so the window opens and closes without a refusal
+// and lists 400 atoms. With the rows of C401 to C415 it would refuse them.
+TEST(ThermalLinesOfEachAtom, CutStructureOpensAndClosesTheThermalWindow) {
+    QTemporaryDir dir;
+    auto label = [](int k) { return (k % 4 == 0 ? "H" : "C") + std::to_string(k); };
+    std::string cif = CifHead();
+    for (int k = 1; k <= 416; ++k) cif += label(k) + " 0." + std::to_string(100 + k) + " 0.2 0.3\n";
+    cif += AnisoHead;
+    for (int k = 1; k <= 416; ++k)
+        if (k % 4 != 0) cif += label(k) + " 0.01 0.02 0.03 0 0 0\n";
+
+    test::TestApp t;
+    Start(t);
+    t.openAnswers = {WriteFile(dir, "many.cif", cif)};
+    ChooseMenuItem(t, "ParametersImportCIF");
+    ASSERT_EQ(t.m().AtomCount, 400);
+    ASSERT_FALSE(t.messages.shown.empty());
+    EXPECT_EQ(t.messages.shown.back().message, "Only the first 400 atoms were taken.");
+    EXPECT_NE(t.messages.shown.back().explanation.find("12 anisotropic (Uij) rows"), std::string::npos);
+
+    const std::size_t before = t.messages.shown.size();
+    Click(Tool(t, ToolWindow::Param), "PushButton3");  // Include anisotropic Uij
+    QWidget* thermal = Tool(t, ToolWindow::Thermal);
+    ASSERT_NE(thermal, nullptr);
+    auto* rms = thermal->findChild<QListWidget*>(QStringLiteral("ListBox2"));
+    ASSERT_NE(rms, nullptr);
+    EXPECT_EQ(rms->count(), 400);
+    if (rms->count() == 400) {
+        EXPECT_EQ(rms->item(398)->text().trimmed().left(5), QStringLiteral("C399 "));
+    }
+    Click(thermal, "PushButton2");  // Close
+    EXPECT_FALSE(t.m().WindowThermalOpen);
+    EXPECT_EQ(Refusals(t, before), std::vector<std::string>{});
+    EXPECT_EQ(t.m().AtomThermal(3, 399), 0.03f);
+    EXPECT_EQ(t.m().AtomThermal(7, 399), 9.0f);
+}
+
+// C1A and C2A listed twice with other values: each atom keeps its own
+// tensor through Include anisotropic Uij, and the structure saves, loads,
+// goes through both windows and saves again to the same bytes.
+TEST(ThermalLinesOfEachAtom, RepeatedLabelsSaveLoadAndSaveToTheSameBytes) {
+    QTemporaryDir dir;
+    const std::string cif = CifHead() +
+                            "C1A 0.10 0.10 0.10\nC2A 0.15 0.10 0.10\nO1 0.30 0.30 0.30\n"
+                            "C1A 0.12 0.11 0.10\nC2A 0.17 0.11 0.10\n" +
+                            AnisoHead +
+                            "C1A 0.011 0.012 0.013 0.001 0.002 0.003\nC2A 0.021 0.022 0.023 0 0 0\n"
+                            "O1 0.031 0.032 0.033 0 0 0\nC1A 0.041 0.042 0.043 0.004 0.005 0.006\n"
+                            "C2A 0.051 0.052 0.053 0 0 0\n";
+    test::TestApp t;
+    Start(t);
+    t.openAnswers = {WriteFile(dir, "disorder.cif", cif)};
+    ChooseMenuItem(t, "ParametersImportCIF");
+    ASSERT_EQ(t.m().AtomCount, 5);
+    ASSERT_FALSE(t.messages.shown.empty());
+    EXPECT_EQ(t.messages.shown.back().message,
+              "The file disorder.cif gives several atoms the same label: C1A and C2A.");
+    Click(Tool(t, ToolWindow::Param), "PushButton3");  // Include anisotropic Uij
+    Click(Tool(t, ToolWindow::Thermal), "PushButton2");
+    const float firstValue[5] = {0.011f, 0.021f, 0.031f, 0.041f, 0.051f};
+    for (std::int64_t n = 1; n <= 5; ++n) {
+        EXPECT_EQ(t.m().AtomThermal(1, n), firstValue[n - 1]) << n;
+        EXPECT_EQ(t.m().AtomThermal(7, n), 9.0f) << n;
+    }
+    const std::string saved = Save(t, dir, "first.zel");
+
+    const std::size_t before = t.messages.shown.size();
+    t.openAnswers = {dir.filePath(QStringLiteral("first.zel"))};
+    Click(&t.main(), "PushButtonLoad");
+    ASSERT_EQ(t.m().AtomCount, 5);
+    EXPECT_EQ(Save(t, dir, "loaded.zel"), saved);
+
+    ChooseMenuItem(t, "ParametersThermal");
+    Click(Tool(t, ToolWindow::Thermal), "PushButton2");
+    EXPECT_EQ(Save(t, dir, "thermal.zel"), saved);
+
+    ChooseMenuItem(t, "ParametersModify");
+    Click(Tool(t, ToolWindow::Param), "PushButton3");  // on to the Thermal Parameters window
+    Click(Tool(t, ToolWindow::Thermal), "PushButton2");
+    EXPECT_EQ(Save(t, dir, "parameters.zel"), saved);
+    EXPECT_EQ(t.messages.shown.size(), before);
+}
