@@ -1216,8 +1216,7 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
          "the header \"Origin and rotation matrix\" comes here, after one thermal line for each of the 2 atoms"},
         {"no thermal header", build([&](auto& l) { l.erase(l.begin() + 8); }), 11, "Origin and rotation matrix",
          atomLine},
-        {"no atom header", build([&](auto& l) { l.erase(l.begin() + 5); }), 8,
-         "Thermal parameters (11 22 33 12 13 23 ) and type",
+        {"no atom header", build([&](auto& l) { l.erase(l.begin() + 5); }), 6, ex[6],
          "the symmetry section takes one operation on each line, up to the header \"Atom coordinates "
          "(x,y,z,name)\""},
         {"no space-group line", build([&](auto& l) { l.erase(l.begin() + 3); }), 4, ex[4],
