@@ -412,6 +412,12 @@ struct Misfit {
     std::int64_t characters = 0;
 };
 
+// "the thermal section takes one line for each of the 3 atoms before it"
+std::string ThermalLinesFor(std::int64_t atoms) {
+    return "the thermal section takes one line for " +
+           (atoms == 1 ? std::string("the atom") : "each of the " + PlainIntegerText(atoms) + " atoms") + " before it";
+}
+
 // The header or count that ends lines of one kind.
 std::string belongsAt(Place place) {
     switch (place) {
@@ -490,9 +496,7 @@ bool SectionCheck::take(const PlacedLine& at) {
 std::string SectionCheck::runAt(const PlacedLine& at) const {
     switch (at.place) {
         case Place::Cell: return "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) takes one line";
-        case Place::Thermal:
-            return "the thermal section takes one line for each of the " + PlainIntegerText(at.items) +
-                   (at.items == 1 ? " atom" : " atoms") + " before it";
+        case Place::Thermal: return ThermalLinesFor(at.items);
         case Place::Origin:
         case Place::RotationRow:
             return "the view origin and the three rows of the rotation matrix take one line each";
@@ -511,7 +515,6 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
     const bool header = HeaderOf(line) != Header::None;
     // Outside the atom section no place takes an atom line either.
     const auto foreign = [&] { return header || IsAtomLine(line); };
-    auto atoms = [](std::int64_t n) { return PlainIntegerText(n) + (n == 1 ? " atom" : " atoms"); };
     const std::string symmetryLines =
         "the symmetry section takes one operation on each line, up to the header \"" + std::string(AtomHeader) + "\"";
     switch (at.place) {
@@ -543,12 +546,13 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
             return std::nullopt;
         }
         case Place::Thermal:
-            if (foreign()) return "the thermal section takes one line for each of the " + atoms(at.items) + " before it";
+            if (foreign()) return ThermalLinesFor(at.items);
             return std::nullopt;
         case Place::ViewHeader:
             if (at.item == 0 && NotHeader(line, Header::View))
                 return "the header \"" + std::string(ViewHeader) +
-                       "\" comes here, after one thermal line for each of the " + atoms(at.items);
+                       "\" comes here, after one thermal line for " +
+                       (at.items == 1 ? std::string("the atom") : "each of the " + PlainIntegerText(at.items) + " atoms");
             return std::nullopt;
         case Place::Origin:
             if (foreign()) return "the view origin (x, y, z) comes here";
