@@ -1109,7 +1109,7 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
                                          PlainIntegerText(misfit->characters) + " characters long.",
                                      "Load takes lines of at most " +
                                          PlainIntegerText(static_cast<std::int64_t>(MaxFileLineLength)) +
-                                         " characters; far more than a structure needs. Nothing was changed.");
+                                         " characters, far more than a structure needs. Nothing was changed.");
             return false;
         }
         m.messages().showMessage("The file " + std::string(fileName) + " was not loaded: its line " + at +

@@ -18,6 +18,7 @@
 #include "core/Text.h"
 #include "core/TypedRefusal.h"
 #include "editors/logic/ParamInterpret.h"
+#include "files/FileEncoding.h"
 #include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
 #include "support/Recorders.h"
@@ -1387,4 +1388,94 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         EXPECT_TRUE(f.messages.shown.empty()) << count;
         EXPECT_EQ(f.m->ListCount, 0);
     }
+}
+
+// A line longer than the CIF import takes is refused, naming it, before
+// anything changes: read and shown it would hold the program for seconds.
+// Characters count, not bytes; a line cut by the file's end counts too, and
+// lines after the scale line are never read.
+TEST(StructureFileReader, LinesLongerThanTheLimitAreRefusedNamingThem) {
+    const std::string longest(MaxFileLineLength, 'C');
+    std::string wide;  // as many characters, each two bytes
+    for (std::size_t k = 0; k < MaxFileLineLength; ++k) wide += "\xC3\x85";
+    const struct {
+        const char* what;
+        std::string text;
+        int line;  // 0: loads
+        std::int64_t characters;
+    } cases[] = {
+        {"a name one character too long", JoinLines(WithLine(6, " " + longest + "1,  0.0,  0.0,  0.0")), 7,
+         static_cast<std::int64_t>(MaxFileLineLength) + 20},
+        {"a comment in the thermal lines", JoinLines(WithLine(9, " 0.01, 0, 0, 0, 0, 0, 9, " + longest)), 10,
+         static_cast<std::int64_t>(MaxFileLineLength) + 25},
+        {"a title", JoinLines(WithLine(0, longest + "x")), 1, static_cast<std::int64_t>(MaxFileLineLength) + 1},
+        {"a last line without its line end", ExampleText() + longest + "x", 25, 0},
+        {"the longest name", JoinLines(WithLine(6, longest.substr(18) + ",  0.0,  0.0,  0.0")), 0, 0},
+        {"the longest name in two-byte characters", JoinLines(WithLine(6, wide.substr(36) + ",  0.0,  0.0,  0.0")), 0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(f.load(ExampleText(), "good.zel"));
+        f.messages.shown.clear();
+        if (c.line == 0) {
+            EXPECT_TRUE(f.load(c.text, "long.zel"));
+            EXPECT_TRUE(f.messages.shown.empty());
+            EXPECT_EQ(CharLength(f.m->AtomName(1)), static_cast<std::int64_t>(MaxFileLineLength) - 18);
+            continue;
+        }
+        if (c.characters == 0) {  // past the scale line: never read
+            EXPECT_TRUE(f.load(c.text, "long.zel"));
+            EXPECT_TRUE(f.messages.shown.empty());
+            continue;
+        }
+        EXPECT_FALSE(f.load(c.text, "long.zel"));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, "The file long.zel was not loaded: its line " +
+                                                   std::to_string(c.line) + " is " + std::to_string(c.characters) +
+                                                   " characters long.");
+        EXPECT_EQ(f.messages.shown[0].explanation,
+                  "Load takes lines of at most 2097152 characters, far more than a structure needs. Nothing was "
+                  "changed.");
+        EXPECT_EQ(f.m->CurrentFileName, "good.zel");
+        EXPECT_EQ(f.m->AtomName(1), "Na1");
+    }
+}
+
+// Atoms without a symmetry operation have no place: no code names one and
+// every command would find nothing. A file that lists no operation gets
+// x, y, z alone, as the CIF import gives it, with the import's message; the
+// codes and the origin are read through it. A file without atoms needs none.
+TEST(StructureFileReader, AtomsWithoutAnOperationGetXYZAlone) {
+    auto lines = ExampleLines();
+    lines.erase(lines.begin() + 4);  // the only symmetry line
+    lines[11] = "";                  // the origin: atom 1
+    lines[16] = "00155501, 00255501";
+    Fixture f;
+    ASSERT_TRUE(f.load(JoinLines(lines), "nosym.zel"));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file nosym.zel lists no symmetry operations.");
+    EXPECT_EQ(f.messages.shown[0].explanation, "x, y, z alone is used.");
+    ASSERT_EQ(f.m->SymCount, 1);
+    EXPECT_EQ(FormatEquivalentPosition(*f.m, 1), "+x,+y,+z");
+    for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(f.m->SymTrans(i, 1), 0.0f);
+    EXPECT_EQ(f.m->AtomCount, 2);
+    ASSERT_EQ(f.m->ListCount, 2);
+    EXPECT_EQ(f.m->ListXYZ(1, 2), 0.5f);
+    EXPECT_TRUE(ADCNamesAtom(*f.m, 255501));
+    // Saved, it loads back to the same bytes without a word.
+    Fixture again;
+    ASSERT_TRUE(again.load(ComposeStructureFile(*f.m), "nosym.zel"));
+    EXPECT_TRUE(again.messages.shown.empty());
+    EXPECT_EQ(ComposeStructureFile(*again.m), ComposeStructureFile(*f.m));
+
+    // A structure without atoms keeps no operation and says nothing.
+    auto none = ExampleModel();
+    none->AtomCount = none->SymCount = none->ListCount = none->BondInstrCount = 0;
+    Fixture empty;
+    ASSERT_TRUE(empty.load(ComposeStructureFile(*none), "empty.zel"));
+    EXPECT_TRUE(empty.messages.shown.empty());
+    EXPECT_EQ(empty.m->SymCount, 0);
+    EXPECT_EQ(empty.m->AtomCount, 0);
 }
