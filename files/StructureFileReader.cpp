@@ -247,6 +247,16 @@ bool IsAtomLine(const std::string& line) {
            ReadTypedNumber(f->z);
 }
 
+// A thermal line as the writer puts it: six numbers and a whole-number type.
+// Read as an atom line it would be an atom named by its first number.
+bool IsThermalLine(const std::string& line) {
+    if (!BeginsWithNumber(line)) return false;
+    const auto f = SplitFixed<7>(line);
+    if (f.separatorsFound != 6 || !IsWholeNumber(f.field[6])) return false;
+    return std::all_of(f.field.begin(), f.field.begin() + 6,
+                       [](std::string_view field) { return ReadTypedNumber(field).has_value(); });
+}
+
 // Lines of the file one after another; a line read past the end is empty.
 // Each line is cut from the text only when it is read, so a file of nothing
 // but line ends costs no more memory than its longest line.
@@ -526,7 +536,9 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
             if (foreign()) return "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here";
             return std::nullopt;
         case Place::SpaceGroup:
-            if (NotHeader(line, Header::SpaceGroup))
+            // An operation typed in the file's own words ("x, y, z") would
+            // be taken for the space group's name.
+            if (NotHeader(line, Header::SpaceGroup) || EquivalentPositionReadsAsSaved(Trim(line)))
                 return "the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\" comes here";
             return std::nullopt;
         case Place::Symmetry:
@@ -540,7 +552,7 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
             if (at.item == 0) return std::nullopt;
             const std::optional<AtomLineFields> f =
                 header ? std::nullopt : SplitAtomLine(WithCoordinatesAsNumbers(AtomLineText(line), [](auto&&...) {}));
-            if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z))
+            if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z) || IsThermalLine(line))
                 return "the atom section takes a name and x, y, z on each line, up to the header \"" +
                        std::string(ThermalHeaderLead) + "\xE2\x80\xA6" + std::string(ThermalHeaderTail) + "\"";
             return std::nullopt;

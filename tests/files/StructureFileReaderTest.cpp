@@ -1281,8 +1281,19 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         {"a thermal line more than atoms", build([&](auto& l) { l.insert(l.begin() + 11, thirdThermal); }), 12,
          thirdThermal,
          "the header \"Origin and rotation matrix\" comes here, after one thermal line for each of the 2 atoms"},
-        {"no thermal header", build([&](auto& l) { l.erase(l.begin() + 8); }), 11, "Origin and rotation matrix",
-         atomLine},
+        // The first thermal line would be an atom named by its first number.
+        {"no thermal header", build([&](auto& l) { l.erase(l.begin() + 8); }), 9, ex[9], atomLine},
+        {"no thermal header before short thermal lines", build([&](auto& l) {
+             l.erase(l.begin() + 8);
+             l[8] = "0.02, 0.02, 0.02, 0, 0, 0, 6";
+         }),
+         9, "0.02, 0.02, 0.02, 0, 0, 0, 6", atomLine},
+        // A typed operation would be the space group's name.
+        {"no space-group line before a typed operation", build([&](auto& l) {
+             l.erase(l.begin() + 3);
+             l[3] = "x, y, z";
+         }),
+         4, "x, y, z", "the line \"Symmetry matrices for space group \xE2\x80\xA6\" comes here"},
         {"no atom header", build([&](auto& l) { l.erase(l.begin() + 5); }), 6, ex[6],
          "the symmetry section takes one operation on each line, up to the header \"Atom coordinates "
          "(x,y,z,name)\""},
