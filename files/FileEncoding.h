@@ -52,8 +52,9 @@ inline EightBitText ReadEightBitText(std::string_view bytes, std::string_view fi
     std::int64_t line = 1;
     for (std::size_t i = 0; i < stray && i < bytes.size(); ++i)
         if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) ++line;
-    out.message = "The file " + std::string(fileName) + " is not all UTF-8 text: the bytes that are not, the first on line " +
-                  PlainIntegerText(line) + ", were read as Latin-1.";
+    out.message = "The file " + std::string(fileName) +
+                  " is not all UTF-8 text: the bytes that are not, the first on line " + PlainIntegerText(line) +
+                  ", were read as Latin-1.";
     out.explanation =
         "Its UTF-8 characters were read as they stand and each other byte beyond ASCII as one Latin-1 character, "
         "so a name or title with such a byte may show another letter than it meant. Save writes the text as UTF-8.";

@@ -428,6 +428,13 @@ std::string ThermalLinesFor(std::int64_t atoms) {
            (atoms == 1 ? std::string("the atom") : "each of the " + PlainIntegerText(atoms) + " atoms") + " before it";
 }
 
+// The places of lines of one kind, as many as the layout says, that a
+// header or count ends.
+bool AmongLinesOfOneKind(Place place) {
+    return place == Place::Cell || place == Place::Thermal || place == Place::Origin || place == Place::RotationRow ||
+           place == Place::Codes || place == Place::Kinds || place == Place::BondLine;
+}
+
 // The header or count that ends lines of one kind.
 std::string belongsAt(Place place) {
     switch (place) {
@@ -455,8 +462,8 @@ public:
 private:
     // What comes at the line's place, when the line does not fit there.
     std::optional<std::string> misfitAt(const PlacedLine& at);
-    // The lines of one kind that a header or count ends, for the blank line
-    // among them that would be named (see take).
+    // What the lines of one kind at the line's place take, said of the
+    // blank line among them that is named (see take).
     std::string runAt(const PlacedLine& at) const;
     std::string counted(std::int64_t count, const char* one, const char* many, std::int64_t at) const {
         return PlainIntegerText(count) + " " + (count == 1 ? one : many) + " that line " + PlainIntegerText(at) +
@@ -483,17 +490,17 @@ bool SectionCheck::take(const PlacedLine& at) {
     // may have left half, is not judged.
     if (in_.readPastEnd() || !in_.lineEnded()) return false;
     std::optional<std::string> expected = misfitAt(at);
-    const std::string run = runAt(at);
+    const bool amongLines = AmongLinesOfOneKind(at.place);
     if (!expected) {
         // A header or count that fits ends the lines before it.
-        if (run.empty()) blank_.reset();
-        else if (!blank_ && IsBlank(at.text)) blank_ = Misfit{in_.number(), at.text, run};
+        if (!amongLines) blank_.reset();
+        else if (!blank_ && IsBlank(at.text)) blank_ = Misfit{in_.number(), at.text, runAt(at)};
         return true;
     }
     // A line of data where a header or count belongs is one line too many
     // for the lines before it; a blank line among them, which reads as a
     // line of nothing, is the one that does not fit.
-    if (blank_ && run.empty() && !IsBlank(at.text) && HeaderOf(at.text) == Header::None && !IsAtomLine(at.text)) {
+    if (blank_ && !amongLines && !IsBlank(at.text) && HeaderOf(at.text) == Header::None && !IsAtomLine(at.text)) {
         misfit_ = std::move(blank_);
         misfit_->expected += ": with this blank line, line " + PlainIntegerText(in_.number()) +
                              " holds one line too many where " + belongsAt(at.place) + " belongs";
@@ -562,9 +569,9 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
             return std::nullopt;
         case Place::ViewHeader:
             if (at.item == 0 && NotHeader(line, Header::View))
-                return "the header \"" + std::string(ViewHeader) +
-                       "\" comes here, after one thermal line for " +
-                       (at.items == 1 ? std::string("the atom") : "each of the " + PlainIntegerText(at.items) + " atoms");
+                return "the header \"" + std::string(ViewHeader) + "\" comes here, after one thermal line for " +
+                       (at.items == 1 ? std::string("the atom")
+                                      : "each of the " + PlainIntegerText(at.items) + " atoms");
             return std::nullopt;
         case Place::Origin:
             if (foreign()) return "the view origin (x, y, z) comes here";
