@@ -112,11 +112,10 @@ using FormRepaint = std::function<void()>;
 // is refused rather than read into memory whole.
 inline constexpr std::size_t MaxCifFileBytes = 128u * 1024u * 1024u;
 
-// The longest line the import takes, in characters, as Load does. A CIF
-// line holds at most 2048, but a row ending in a megabyte of digits still
-// imports and shows within a second; a longer line outside a text field
-// refuses the file, since shown in the form it would hold the window for
-// seconds.
+// The longest line the import takes, in characters. A CIF line holds at
+// most 2048, but a row ending in a megabyte of digits still imports and
+// shows within a second; a longer line outside a text field refuses the
+// file, since shown in the form it would hold the window for seconds.
 inline constexpr std::size_t MaxCifLineLength = MaxFileLineLength;
 
 // Imports from a stream; fileName (without folder) goes to CurrentFileName.
