@@ -221,26 +221,40 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return std::vector<std::string>(views.begin(), views.end());
 }
 
-bool IsValidUtf8(std::string_view text) {
+bool IsValidUtf8(std::string_view text) { return FirstNonUtf8Byte(text) == std::string_view::npos; }
+
+std::size_t FirstNonUtf8Byte(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const Char c = DecodeAt(text, at);
-        if (c.code >= InvalidByteBase) return false;
+        if (c.code >= InvalidByteBase) return at;
         at += c.bytes;
     }
-    return true;
+    return std::string_view::npos;
 }
 
-std::string Latin1ToUtf8(std::string_view text) {
+bool HoldsMultiByteUtf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Char c = DecodeAt(text, at);
+        if (c.code < InvalidByteBase && c.bytes > 1) return true;
+        at += c.bytes;
+    }
+    return false;
+}
+
+std::string Latin1WhereNotUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out.push_back(c);
+    for (std::size_t at = 0; at < text.size();) {
+        const Char c = DecodeAt(text, at);
+        if (c.code < InvalidByteBase) {
+            out.append(text.substr(at, c.bytes));
         } else {
+            // Only a byte from 0x80 up is ever invalid.
+            const auto byte = static_cast<unsigned char>(text[at]);
             out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
             out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
         }
+        at += c.bytes;
     }
     return out;
 }

@@ -75,9 +75,18 @@ std::vector<std::string_view> SplitLineViews(std::string_view text);
 // cut short, no overlong form, no surrogate, nothing beyond U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
-// `text` with every byte taken as one Latin-1 character, in UTF-8: bytes
-// below 0x80 stay as they are, every other byte becomes two.
-std::string Latin1ToUtf8(std::string_view text);
+// `text` in UTF-8: its valid UTF-8 characters as they stand, and every
+// other byte taken as one Latin-1 character (two bytes in UTF-8). Text in
+// Latin-1 throughout, which holds no valid sequence of more than one byte,
+// comes out with every byte one Latin-1 character.
+std::string Latin1WhereNotUtf8(std::string_view text);
+
+// The byte offset of the first byte of `text` that is no part of a valid
+// UTF-8 character; npos when the text is valid UTF-8.
+std::size_t FirstNonUtf8Byte(std::string_view text);
+
+// Whether `text` holds a valid UTF-8 character of more than one byte.
+bool HoldsMultiByteUtf8(std::string_view text);
 
 // The items as a message names them: "a", "a and c", "a, b and c".
 std::string JoinAsList(const std::vector<std::string>& items);

@@ -1115,10 +1115,10 @@ bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& f
     // Decided once for the whole file, so that the form and the structure
     // hold UTF-8 and no window turns a byte into a replacement character.
     const bool latin1 = !IsValidUtf8(all);
-    std::string read;
-    if (latin1) all = read = Latin1ToUtf8(all);
+    EightBitText read;
+    if (latin1) all = (read = ReadEightBitText(all, fileName)).text;
     const bool imported = importLines(m, form, SplitLineViews(all), fileName, repaintForm);
-    if (imported && latin1) m.messages().showMessage(ReadAsLatin1Message(fileName), ReadAsLatin1Explanation);
+    if (imported && latin1) m.messages().showMessage(read.message, read.explanation);
     return imported;
 }
 

@@ -87,6 +87,7 @@
 
 #include "core/Model.h"
 #include "editors/logic/ParamForm.h"
+#include "files/FileEncoding.h"
 
 namespace ovalyx {
 
@@ -118,7 +119,7 @@ inline constexpr std::size_t MaxCifFileBytes = 128u * 1024u * 1024u;
 // most 2048, but a row ending in a megabyte of digits still imports and
 // shows within a second; a longer line outside a text field refuses the
 // file, since shown in the form it would hold the window for seconds.
-inline constexpr std::size_t MaxCifLineLength = std::size_t{1} << 21;
+inline constexpr std::size_t MaxCifLineLength = MaxFileLineLength;
 
 // Imports from a stream; fileName (without folder) goes to CurrentFileName.
 // Returns false, with a message and nothing changed, when the stream cannot

@@ -189,10 +189,12 @@ bool HeaderIsNoneOr(std::string_view line, Header expected) {
     return h == Header::None || h == expected;
 }
 
-// A line where a header belongs that holds data, or the header of another
-// section.
-bool NotHeader(std::string_view line, Header expected) {
-    return BeginsWithNumber(line) || !HeaderIsNoneOr(line, expected);
+bool IsAtomLine(const std::string& line);
+
+// A line where a header belongs that holds data, an atom, nothing, or the
+// header of another section.
+bool NotHeader(const std::string& line, Header expected) {
+    return IsBlank(line) || BeginsWithNumber(line) || !HeaderIsNoneOr(line, expected) || IsAtomLine(line);
 }
 
 // An atom line in the comma style with each x, y, z that is no usable number
@@ -230,6 +232,29 @@ std::string AtomLineText(const std::string& line) {
     // reads it: leading blanks would make an empty name.
     if (line.find(',') == std::string::npos) return CollapseSpaces(line);
     return line;
+}
+
+// An atom line: a name, then x, y, z, each one number ("C4, 0.1, 0.2, 0.3",
+// "C4 0.1 0.2 0.3"). No line of another section has that form: each begins
+// with a number, a header's words or an operation's terms. So such a line
+// outside the atom section was moved or lost from it, and the lines around
+// it would be read as another section's.
+bool IsAtomLine(const std::string& line) {
+    if (BeginsWithNumber(line) || HeaderOf(line) != Header::None) return false;
+    const std::optional<AtomLineFields> f = SplitAtomLine(AtomLineText(line));
+    // "nan, 0.1, -10, 4.0" is a line of numbers with a damaged first one.
+    return f && !f->name.empty() && !BeginsAsNumber(f->name) && ReadTypedNumber(f->x) && ReadTypedNumber(f->y) &&
+           ReadTypedNumber(f->z);
+}
+
+// A thermal line as the writer puts it: six numbers and a whole-number type.
+// Read as an atom line it would be an atom named by its first number.
+bool IsThermalLine(const std::string& line) {
+    if (!BeginsWithNumber(line)) return false;
+    const auto f = SplitFixed<7>(line);
+    if (f.separatorsFound != 6 || !IsWholeNumber(f.field[6])) return false;
+    return std::all_of(f.field.begin(), f.field.begin() + 6,
+                       [](std::string_view field) { return ReadTypedNumber(field).has_value(); });
 }
 
 // Lines of the file one after another; a line read past the end is empty.
@@ -392,7 +417,36 @@ struct Misfit {
     std::int64_t line = 0;
     std::string text;
     std::string expected;  // what the section takes there
+    // A line longer than MaxFileLineLength, its length in characters;
+    // 0 for a line out of its section.
+    std::int64_t characters = 0;
 };
+
+// "the thermal section takes one line for each of the 3 atoms before it"
+std::string ThermalLinesFor(std::int64_t atoms) {
+    return "the thermal section takes one line for " +
+           (atoms == 1 ? std::string("the atom") : "each of the " + PlainIntegerText(atoms) + " atoms") + " before it";
+}
+
+// The places of lines of one kind, as many as the layout says, that a
+// header or count ends.
+bool AmongLinesOfOneKind(Place place) {
+    return place == Place::Cell || place == Place::Thermal || place == Place::Origin || place == Place::RotationRow ||
+           place == Place::Codes || place == Place::Kinds || place == Place::BondLine;
+}
+
+// The header or count that ends lines of one kind.
+std::string belongsAt(Place place) {
+    switch (place) {
+        case Place::SpaceGroup: return "the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\"";
+        case Place::ViewHeader: return "the header \"" + std::string(ViewHeader) + "\"";
+        case Place::SelectionCount: return "the count of selected atoms";
+        case Place::StyleHeader: return "the header \"" + std::string(StyleHeader) + "\"";
+        case Place::BondCount: return "the count of bond types";
+        case Place::ScaleHeader: return "the header \"" + std::string(UpToBracket(ScaleHeader)) + " (\xE2\x80\xA6)\"";
+        default: return "the next section";
+    }
+}
 
 class SectionCheck {
 public:
@@ -408,6 +462,9 @@ public:
 private:
     // What comes at the line's place, when the line does not fit there.
     std::optional<std::string> misfitAt(const PlacedLine& at);
+    // What the lines of one kind at the line's place take, said of the
+    // blank line among them that is named (see take).
+    std::string runAt(const PlacedLine& at) const;
     std::string counted(std::int64_t count, const char* one, const char* many, std::int64_t at) const {
         return PlainIntegerText(count) + " " + (count == 1 ? one : many) + " that line " + PlainIntegerText(at) +
                " announces";
@@ -417,23 +474,64 @@ private:
     std::optional<Misfit> misfit_;
     std::int64_t selected_ = 0, selectedAt_ = 0;  // the count of selected atoms and its line
     std::int64_t bonds_ = 0, bondsAt_ = 0;        // the count of bond types and its line
+    // The first blank line since the last header or count, and the lines it
+    // stands among.
+    std::optional<Misfit> blank_;
 };
 
 bool SectionCheck::take(const PlacedLine& at) {
+    // Refused whole, even where a cut left it last: reading, splitting and
+    // showing it would hold the program for seconds.
+    if (at.text.size() > MaxFileLineLength && CharLength(at.text) > static_cast<std::int64_t>(MaxFileLineLength)) {
+        misfit_ = Misfit{in_.number(), {}, {}, CharLength(at.text)};
+        return false;
+    }
     // A line past the end, or a last line without its line end, which a cut
     // may have left half, is not judged.
     if (in_.readPastEnd() || !in_.lineEnded()) return false;
-    if (std::optional<std::string> expected = misfitAt(at)) {
-        misfit_ = Misfit{in_.number(), at.text, std::move(*expected)};
+    std::optional<std::string> expected = misfitAt(at);
+    const bool amongLines = AmongLinesOfOneKind(at.place);
+    if (!expected) {
+        // A header or count that fits ends the lines before it.
+        if (!amongLines) blank_.reset();
+        else if (!blank_ && IsBlank(at.text)) blank_ = Misfit{in_.number(), at.text, runAt(at)};
+        return true;
+    }
+    // A line of data where a header or count belongs is one line too many
+    // for the lines before it; a blank line among them, which reads as a
+    // line of nothing, is the one that does not fit.
+    if (blank_ && !amongLines && !IsBlank(at.text) && HeaderOf(at.text) == Header::None && !IsAtomLine(at.text)) {
+        misfit_ = std::move(blank_);
+        misfit_->expected += ": with this blank line, line " + PlainIntegerText(in_.number()) +
+                             " holds one line too many where " + belongsAt(at.place) + " belongs";
         return false;
     }
-    return true;
+    misfit_ = Misfit{in_.number(), at.text, std::move(*expected)};
+    return false;
+}
+
+std::string SectionCheck::runAt(const PlacedLine& at) const {
+    switch (at.place) {
+        case Place::Cell: return "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) takes one line";
+        case Place::Thermal: return ThermalLinesFor(at.items);
+        case Place::Origin:
+        case Place::RotationRow:
+            return "the view origin and the three rows of the rotation matrix take one line each";
+        case Place::Codes:
+            return "the codes of the " + counted(selected_, "selected atom", "selected atoms", selectedAt_) +
+                   " take one line";
+        case Place::Kinds: return "the atom kinds take one line";
+        case Place::BondLine:
+            return "the " + counted(at.items, "bond type", "bond types", bondsAt_) + " take one line each";
+        default: return {};
+    }
 }
 
 std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
     const std::string& line = at.text;
     const bool header = HeaderOf(line) != Header::None;
-    auto atoms = [](std::int64_t n) { return PlainIntegerText(n) + (n == 1 ? " atom" : " atoms"); };
+    // Outside the atom section no place takes an atom line either.
+    const auto foreign = [&] { return header || IsAtomLine(line); };
     const std::string symmetryLines =
         "the symmetry section takes one operation on each line, up to the header \"" + std::string(AtomHeader) + "\"";
     switch (at.place) {
@@ -442,14 +540,16 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
         case Place::ThermalHeader:
             return std::nullopt;
         case Place::Cell:
-            if (header) return "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here";
+            if (foreign()) return "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here";
             return std::nullopt;
         case Place::SpaceGroup:
-            if (NotHeader(line, Header::SpaceGroup))
+            // An operation typed in the file's own words ("x, y, z") would
+            // be taken for the space group's name.
+            if (NotHeader(line, Header::SpaceGroup) || EquivalentPositionReadsAsSaved(Trim(line)))
                 return "the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\" comes here";
             return std::nullopt;
         case Place::Symmetry:
-            if (header) return symmetryLines;
+            if (foreign()) return symmetryLines;
             return std::nullopt;
         case Place::AtomHeader:
             // The style header begins as the atom header does.
@@ -459,35 +559,37 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
             if (at.item == 0) return std::nullopt;
             const std::optional<AtomLineFields> f =
                 header ? std::nullopt : SplitAtomLine(WithCoordinatesAsNumbers(AtomLineText(line), [](auto&&...) {}));
-            if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z))
+            if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z) || IsThermalLine(line))
                 return "the atom section takes a name and x, y, z on each line, up to the header \"" +
                        std::string(ThermalHeaderLead) + "\xE2\x80\xA6" + std::string(ThermalHeaderTail) + "\"";
             return std::nullopt;
         }
         case Place::Thermal:
-            if (header) return "the thermal section takes one line for each of the " + atoms(at.items) + " before it";
+            if (foreign()) return ThermalLinesFor(at.items);
             return std::nullopt;
         case Place::ViewHeader:
             if (at.item == 0 && NotHeader(line, Header::View))
-                return "the header \"" + std::string(ViewHeader) +
-                       "\" comes here, after one thermal line for each of the " + atoms(at.items);
+                return "the header \"" + std::string(ViewHeader) + "\" comes here, after one thermal line for " +
+                       (at.items == 1 ? std::string("the atom")
+                                      : "each of the " + PlainIntegerText(at.items) + " atoms");
             return std::nullopt;
         case Place::Origin:
-            if (header) return "the view origin (x, y, z) comes here";
+            if (foreign()) return "the view origin (x, y, z) comes here";
             return std::nullopt;
         case Place::RotationRow:
-            if (header)
+            if (foreign())
                 return "row " + PlainIntegerText(at.item) + " of the rotation matrix (three numbers) comes here";
             return std::nullopt;
         case Place::SelectionCount:
-            if (!at.count || at.count->count < 0 || !HeaderIsNoneOr(line, Header::Selection))
+            if (!at.count || at.count->count < 0 || !HeaderIsNoneOr(line, Header::Selection) || IsBlank(line) ||
+                IsAtomLine(line))
                 return "the count of selected atoms comes here, \"n" + std::string(SelectionCountTail) +
                        "\" with n from 0 up";
             selected_ = at.count->count;
             selectedAt_ = in_.number();
             return std::nullopt;
         case Place::Codes:
-            if (header)
+            if (foreign())
                 return "the codes of the " + counted(selected_, "selected atom", "selected atoms", selectedAt_) +
                        " come here";
             return std::nullopt;
@@ -499,16 +601,17 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
                             : ", since line " + PlainIntegerText(selectedAt_) + " announces no selected atoms");
             return std::nullopt;
         case Place::Kinds:
-            if (header) return "the atom kinds come here";
+            if (foreign()) return "the atom kinds come here";
             return std::nullopt;
         case Place::BondCount:
-            if (!at.count || at.count->count < 0 || !HeaderIsNoneOr(line, Header::Bonds))
+            if (!at.count || at.count->count < 0 || !HeaderIsNoneOr(line, Header::Bonds) || IsBlank(line) ||
+                IsAtomLine(line))
                 return "the count of bond types comes here, \"n" + std::string(BondCountTail) + "\" with n from 0 up";
             bonds_ = at.count->count;
             bondsAt_ = in_.number();
             return std::nullopt;
         case Place::BondLine:
-            if (header)
+            if (foreign())
                 return "bond line " + PlainIntegerText(at.item) + " of the " +
                        counted(at.items, "bond type", "bond types", bondsAt_) + " comes here";
             return std::nullopt;
@@ -519,7 +622,7 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
                        counted(bonds_, "bond line", "bond lines", bondsAt_);
             return std::nullopt;
         case Place::Scales:
-            if (header) return "the six scale factors come here";
+            if (foreign()) return "the six scale factors come here";
             return std::nullopt;
     }
     return std::nullopt;
@@ -548,6 +651,8 @@ public:
     bool scalesReplaced() const { return scalesReplaced_; }
     bool symmetryReplaced() const { return symmetryReplaced_; }
     bool symmetryDamaged() const { return symmetryDamaged_; }
+    // The file gives atoms and no symmetry operation: x, y, z alone was used.
+    bool identityAlone() const { return identityAlone_; }
     // The scale line, the last one, was cut: it lacks its line end and
     // some of its six values.
     bool scaleLineCut() const { return scaleLineCut_; }
@@ -561,6 +666,7 @@ private:
     bool keepOnlyTakenOperation(std::string_view line);
     void readAtom(const std::string& line);
     void readAtomLine(std::string text);
+    void identityWhenNoOperation();
     void readThermalOrder(std::string_view header);
     void noThermalHeader();
     void readThermal(std::int64_t n, const std::string& line);
@@ -596,6 +702,7 @@ private:
     bool scalesReplaced_ = false;
     bool symmetryReplaced_ = false;
     bool symmetryDamaged_ = false;  // a symmetry line with text its terms do not take
+    bool identityAlone_ = false;
     float rows_[3][3] = {};         // the orientation rows read so far
     bool rowsComplete_ = true;
 };
@@ -649,6 +756,7 @@ bool Reader::take(const PlacedLine& at) {
             if (at.item > 0) readAtom(line);
             break;
         case Place::ThermalHeader:
+            identityWhenNoOperation();
             // A file that ends with its thermal header ended early, which is
             // said once at the end; its order, perhaps cut, is not announced
             // on top of that.
@@ -762,6 +870,16 @@ void Reader::readAtomLine(std::string text) {
         nameOutOfRange(given,
                        "atom " + ControlCharactersShown(Trim(m_.AtomName(n))) + " " + std::string(1, "xyz"[j - 1]));
     }
+}
+
+// Without an operation no atom has a place: no code names one, the origin
+// line cannot name the first and every command would find nothing. As the
+// CIF import does for a file that lists none, x, y, z alone is used, before
+// the codes and the origin are read.
+void Reader::identityWhenNoOperation() {
+    if (m_.AtomCount == 0 || m_.SymCount > 0) return;
+    ParseEquivalentPosition(m_, "x, y, z");
+    identityAlone_ = true;
 }
 
 // The file ended before its thermal header: the usual order, without the
@@ -985,8 +1103,9 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
     if (!IsValidUtf8(text)) {
         std::string_view bytes = text;
         if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // byte-order mark
-        if (!LoadStructureText(m, Latin1ToUtf8(bytes), fileName, host)) return false;
-        m.messages().showMessage(ReadAsLatin1Message(fileName), ReadAsLatin1Explanation);
+        const EightBitText read = ReadEightBitText(bytes, fileName);
+        if (!LoadStructureText(m, read.text, fileName, host)) return false;
+        m.messages().showMessage(read.message, read.explanation);
         return true;
     }
     // Checked before anything changes: a refused file leaves the structure
@@ -1004,6 +1123,14 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
     // of one section stored as another's. It is refused, naming the line.
     if (const std::optional<Misfit> misfit = SectionCheck(text).run()) {
         const std::string at = PlainIntegerText(misfit->line);
+        if (misfit->characters > 0) {
+            m.messages().showMessage("The file " + std::string(fileName) + " was not loaded: its line " + at + " is " +
+                                         PlainIntegerText(misfit->characters) + " characters long.",
+                                     "Load takes lines of at most " +
+                                         PlainIntegerText(static_cast<std::int64_t>(MaxFileLineLength)) +
+                                         " characters, far more than a structure needs. Nothing was changed.");
+            return false;
+        }
         m.messages().showMessage("The file " + std::string(fileName) + " was not loaded: its line " + at +
                                      " does not fit its section.",
                                  "Line " + at + " reads " + QuotedForMessage(misfit->text) + "; " + misfit->expected +
@@ -1031,6 +1158,9 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
     // means the file was cut. What it held stays loaded.
     if (in.readPastEnd() || reader.scaleLineCut())
         m.messages().showMessage("The file ended early.", "What it held was loaded; the structure may be incomplete.");
+    if (reader.identityAlone())
+        m.messages().showMessage("The file " + m.CurrentFileName + " lists no symmetry operations.",
+                                 "x, y, z alone is used.");
     if (const std::vector<std::string>& replaced = reader.replaced(); !replaced.empty()) {
         std::vector<std::string> named(replaced.begin(), replaced.begin() + std::min<std::size_t>(replaced.size(), 8));
         if (replaced.size() > named.size())

@@ -52,13 +52,23 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // dropped; codes that are no single number are dropped and named.
 //
 // A file whose sections are out of step (a line of one section where
-// another's belongs: an atom line without x, y, z, a thermal line more than
-// the atoms, a header missing, a count of selected atoms or bond types that
-// the lines after it do not match) is refused before anything changes, with
-// one message that names the first such line, quotes it and says what comes
-// there; returns false. A view header that ends the thermal lines before
+// another's belongs: an atom line without x, y, z, a thermal line among the
+// atom lines or more than the atoms, an atom line (a name and x, y, z)
+// outside the atom section, an operation where the space-group line
+// belongs, a header missing, a blank line where a header or count belongs,
+// a count of selected atoms or bond types that the lines after it do not
+// match) is refused before anything changes, with one message that names
+// the first such line, quotes it and says what comes there; returns false.
+// A blank line among lines of one kind (thermal lines, view, codes, kinds,
+// bond lines) that puts a line of them where the next header or count
+// belongs is the line named. So is a line longer than MaxFileLineLength
+// characters (files/FileEncoding.h), with its length. A view header that ends the thermal lines before
 // every atom has one gives the atoms left without a line, in order, the
 // start-up record (a sphere), and names them.
+//
+// Atoms without a symmetry operation get x, y, z alone, before the selected
+// codes and the origin are read, with one message, as the CIF import gives
+// them.
 //
 // Anything beyond the model's capacities (symmetry lines, atom lines,
 // selected codes, kinds, bond lines, fields of a bond line) is ignored, with
@@ -67,9 +77,10 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // message that it ended early (without the order message when the thermal
 // header is among what is missing).
 //
-// A file whose text is not valid UTF-8 is read as Latin-1, every byte one
-// character, and once it is loaded one last message says so; a refused
-// file gets its refusal alone.
+// A file whose text is not valid UTF-8 keeps its valid UTF-8 characters and
+// has every other byte read as one Latin-1 character (ReadEightBitText), and
+// once it is loaded one last message says so; a refused file gets its
+// refusal alone.
 bool LoadStructureFile(Model& m, const std::optional<std::filesystem::path>& file,
                        StructureFileHost* host = nullptr);
 

@@ -239,6 +239,21 @@ void applyCentering(Model& m, ParamForm& form) {
     }
 }
 
+// Atoms without an operation have no place: no code names one and every
+// command finds nothing. As the CIF import gives a file that lists none,
+// x, y, z alone, shown first in the field (lines after a blank one stay
+// unread), with the centering's copies of it.
+void useIdentityAlone(Model& m, ParamForm& form) {
+    form.TextField9 = Trim(form.TextField9).empty() ? "x, y, z" : "x, y, z" + m.LineTerminator + form.TextField9;
+    ParseEquivalentPosition(m, "x, y, z");
+    applyCentering(m, form);
+    form.ListBox1.clear();
+    for (std::int64_t s = 1; s <= m.SymCount; ++s) form.ListBox1.push_back(SymmetryMatrixRow(m, s));
+    m.messages().showMessage("Equivalent Positions holds no symmetry operation: x, y, z alone is used.",
+                             "The field takes one operation on each line, up to the first blank one, such as "
+                             "-x, y+1/2, -z; atoms need at least x, y, z to be placed.");
+}
+
 // Collapsing blanks suits the fields of an atom line, but a comment must
 // come back exactly as the fill wrote it ("0.5 atom " ends in a blank, a
 // comment may hold runs of blanks). A comment read from the collapsed text
@@ -476,6 +491,7 @@ bool ParseParamForm(Model& m, ParamForm& form) {
     // anisotropic rows: the Thermal Parameters window would refuse the rest.
     if (imported && !leftOut.empty()) m.CifAnisoText = ThermalLinesOfAtomsTaken(m, m.CifAnisoText, leftOut);
     if (m.AtomCount < atomsBefore) dropListedAtomsBeyond(m, m.AtomCount);
+    if (m.AtomCount >= 1 && m.SymCount == 0) useIdentityAlone(m, form);
     CheckCellAngles(m);
     return true;
 }

@@ -57,7 +57,8 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form);
 // further line is left in the text unread. When fewer atoms are
 // read than the structure held, the selected-atom list drops the images of
 // atoms beyond the new count. Angles that cannot form a cell are kept and
-// reported (CheckCellAngles).
+// reported (CheckCellAngles). Atoms without an operation get x, y, z alone,
+// put first in the field, with its centered copies and a message.
 //
 // Every value is read strictly first: a form with a field or line that
 // cannot be used (FindParamFormProblem) is refused with a message, and

@@ -220,13 +220,44 @@ TEST(Text, Utf8IsTakenAsItIsAndAnythingElseAsLatin1) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsValidUtf8(c.bytes), c.utf8) << c.what;
-        // Whatever the bytes, the Latin-1 reading is valid UTF-8 with one
-        // character per byte.
-        const std::string read = Latin1ToUtf8(c.bytes);
+        EXPECT_EQ(FirstNonUtf8Byte(c.bytes) == std::string::npos, c.utf8) << c.what;
+        // Whatever the bytes, the reading is valid UTF-8; valid text stays
+        // as it is.
+        const std::string read = Latin1WhereNotUtf8(c.bytes);
         EXPECT_TRUE(IsValidUtf8(read)) << c.what;
-        EXPECT_EQ(CharLength(read), static_cast<std::int64_t>(c.bytes.size())) << c.what;
+        if (c.utf8) {
+            EXPECT_EQ(read, c.bytes) << c.what;
+        }
     }
-    EXPECT_EQ(Latin1ToUtf8("Struktur\xE9 \xC7" "1 \xC5" "1"), "Struktur\u00E9 \u00C7" "1 \u00C5" "1");
-    EXPECT_EQ(Latin1ToUtf8("\x80\xA0\xFF"), "\u0080\u00A0\u00FF");
-    EXPECT_EQ(Latin1ToUtf8("C1\0\x7F"s), "C1\0\x7F"s);
+    // Latin-1 throughout: every byte one character, as before.
+    EXPECT_EQ(Latin1WhereNotUtf8("Struktur\xE9 \xC7" "1 \xC5" "1"), "Struktur\u00E9 \u00C7" "1 \u00C5" "1");
+    EXPECT_EQ(Latin1WhereNotUtf8("\x80\xA0\xFF"), "\u0080\u00A0\u00FF");
+    EXPECT_EQ(Latin1WhereNotUtf8("C1\0\x7F"s), "C1\0\x7F"s);
+    EXPECT_FALSE(HoldsMultiByteUtf8("Struktur\xE9 \xC7" "1 \xC5" "1"));
+    EXPECT_FALSE(HoldsMultiByteUtf8("C1\0\x7F"s));
+
+    // UTF-8 with stray bytes: the UTF-8 characters stay, each stray byte,
+    // and each byte of a sequence that is no character, is one Latin-1
+    // character.
+    const struct {
+        const char* what;
+        std::string bytes, read;
+        std::size_t firstStray;
+    } mixed[] = {
+        {"names and a stray byte", "\xC3\x87" "1 \xC3\x85" "1 \xE9", "\u00C7" "1 \u00C5" "1 \u00E9", 8},
+        {"stray byte first", "\xB0 \xE2\x82\xAC", "\u00B0 \u20AC", 0},
+        {"lead byte at the end", "\xC3\x85" "a\xC3", "\u00C5" "a\u00C3", 3},
+        {"sequence cut short", "\xE2\x82" "1 \xC3\x85", "\u00E2\u0082" "1 \u00C5", 0},
+        {"overlong form", "\xC0\xAF \xC3\x85", "\u00C0\u00AF \u00C5", 0},
+        {"surrogate", "\xC3\x85\xED\xA0\x80", "\u00C5\u00ED\u00A0\u0080", 2},
+        {"four-byte and a stray", "\xF0\x9F\x98\x80\xFF", "\U0001F600\u00FF", 4},
+    };
+    for (const auto& c : mixed) {
+        EXPECT_EQ(Latin1WhereNotUtf8(c.bytes), c.read) << c.what;
+        EXPECT_EQ(FirstNonUtf8Byte(c.bytes), c.firstStray) << c.what;
+        EXPECT_TRUE(HoldsMultiByteUtf8(c.bytes)) << c.what;
+    }
+    // Latin-1 "\xC3" before a byte that completes a UTF-8 character cannot
+    // be told from it: that pair reads as the UTF-8 character.
+    EXPECT_EQ(Latin1WhereNotUtf8("\xC3\xA9 \xE9"), "\u00E9 \u00E9");
 }

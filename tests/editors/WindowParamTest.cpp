@@ -13,6 +13,7 @@
 #include "app/Menu.h"
 #include "core/Text.h"
 #include "editors/logic/ParamForm.h"
+#include "support/FixtureStructure.h"
 
 using namespace ovalyx;
 using test::EditorApp;
@@ -67,6 +68,33 @@ TEST(WindowParam, OpensOnAnEmptyModelWithTheDesignTexts) {
                              "PushButton6", "TextField1", "TextField9", "TextField10", "TextField11", "ListBox1",
                              "ListBox2", "PopupArrow1"})
         EXPECT_NE(w->findChild<QWidget*>(name), nullptr) << name;
+}
+
+// Emptied by the user, Equivalent Positions gives the atoms x, y, z alone,
+// shown in the field and the list, with a message: without an operation no
+// atom would have a place.
+TEST(WindowParam, AnEmptiedEquivalentPositionsFieldGivesXYZAlone) {
+    EditorApp t;
+    Model& m = t.m();
+    test::BuildFixtureStructure(m);
+    WindowParam* w = t.openParam();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(m.SymCount, 1);
+    w->activateWindow();
+    w->TextField9->setFocus();
+    QTest::keyClick(w->TextField9, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w->TextField9, Qt::Key_Delete);
+    ASSERT_EQ(Text(w->TextField9), "");
+    t.messages.shown.clear();
+    QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+
+    EXPECT_GT(m.AtomCount, 0);
+    ASSERT_EQ(m.SymCount, 1);
+    EXPECT_EQ(Text(w->TextField9), "x, y, z");
+    EXPECT_EQ(Rows(w->ListBox1),
+              std::vector<std::string>{" 1) .0000  1x  0y  0z   .0000  0x  1y  0z   .0000  0x  0y  1z   "});
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message, "Equivalent Positions holds no symmetry operation: x, y, z alone is used.");
 }
 
 TEST(WindowParam, InterpretParsesTheTypedFormAndEchoesIt) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Cell.h"
+#include "core/EquivalentPositions.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
 #include "support/Recorders.h"
@@ -482,6 +483,59 @@ TEST(ParamInterpret, EmptyAndDesignForms) {
     EXPECT_EQ(m.SymCount, 1);
     ASSERT_EQ(design.ListBox1.size(), 1u);
     EXPECT_EQ(design.ListBox1[0], " 1) .0000  1x  0y  0z   .0000  0x  1y  0z   .0000  0x  0y  1z   ");
+}
+
+// Atoms without an operation have no place: an empty Equivalent Positions
+// field (or one whose first line is blank, up to which it is read) gives
+// x, y, z alone, shown first in the field with the centering's copies of it,
+// and says so. A form without atoms needs no operation.
+TEST(ParamInterpret, AtomsWithoutAnOperationGetXYZAlone) {
+    struct Case {
+        const char* what;
+        std::string positions, centering, atoms;
+        std::string shown;  // the field afterwards
+        std::int64_t operations;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "", "C1, 0.1, 0.2, 0.3", "x, y, z", 1},
+        {"blanks", " \r\n\t", "", "C1 0.1 0.2 0.3", "x, y, z", 1},
+        {"a blank first line", "\r\n-x, -y, -z", "", "C1, 0.1, 0.2, 0.3", "x, y, z\r\n\r\n-x, -y, -z", 1},
+        {"with a centering", "", ".5 .5 0", "C1, 0.1, 0.2, 0.3", "x, y, z\r\n.500+x,.500+y,+z", 2},
+        {"no atoms", "", "", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto mp = freshModel();
+        Model& m = *mp;
+        test::RecordingMessages messages;
+        m.Messages = &messages;
+        ParamForm f;
+        f.TextField9 = c.positions;
+        f.TextField11 = c.centering;
+        f.TextField10 = c.atoms;
+        ASSERT_TRUE(InterpretParamForm(m, f));
+        EXPECT_EQ(f.TextField9, c.shown);
+        ASSERT_EQ(m.SymCount, c.operations);
+        EXPECT_EQ(static_cast<std::int64_t>(f.ListBox1.size()), c.operations);
+        if (c.operations == 0) {
+            EXPECT_TRUE(messages.shown.empty());
+            continue;
+        }
+        EXPECT_EQ(FormatEquivalentPosition(m, 1), "+x,+y,+z");
+        EXPECT_EQ(f.ListBox1[0], " 1) .0000  1x  0y  0z   .0000  0x  1y  0z   .0000  0x  0y  1z   ");
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].message,
+                  "Equivalent Positions holds no symmetry operation: x, y, z alone is used.");
+        EXPECT_EQ(messages.shown[0].explanation,
+                  "The field takes one operation on each line, up to the first blank one, such as -x, y+1/2, -z; "
+                  "atoms need at least x, y, z to be placed.");
+        // Interpreted again, the field gives the same and says nothing.
+        messages.shown.clear();
+        ASSERT_TRUE(InterpretParamForm(m, f));
+        EXPECT_EQ(m.SymCount, c.operations);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(f.TextField9, c.shown);
+    }
 }
 
 TEST(ParamInterpret, CenteringTextTakesThreeNumbersOrNothing) {

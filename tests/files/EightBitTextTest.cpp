@@ -157,3 +157,42 @@ TEST(EightBitText, ARefusedFileIsNotSaidToHaveBeenReadAsLatin1) {
         EXPECT_EQ(f.m.AtomCount, 0) << c.what;
     }
 }
+
+// One stray byte does not turn a UTF-8 file into Latin-1: its UTF-8 names
+// stay as they are, only the stray byte is read as a Latin-1 character, and
+// one message names the line of the first such byte.
+TEST(EightBitText, AStrayByteInUtf8TextIsTheOnlyOneReadAsLatin1) {
+    const std::string title = "Struktur\xE9";  // the stray byte
+    const std::string message =
+        "The file mixed is not all UTF-8 text: the bytes that are not, the first on line 1, were read as Latin-1.";
+    Fixture load;
+    ASSERT_TRUE(load.load(StructureText(title, Utf8C, Utf8A), "mixed"));
+    EXPECT_EQ(load.m.StructureTitle, Utf8Title);
+    EXPECT_EQ(load.m.AtomName(1), Utf8C);
+    EXPECT_EQ(load.m.AtomName(2), Utf8A);
+    EXPECT_EQ(load.said(), std::vector<std::string>{message});
+    EXPECT_NE(load.messages.shown[0].explanation.find("Save writes the text as UTF-8"), std::string::npos);
+
+    Fixture import;
+    ASSERT_TRUE(import.import(Cif(title, Utf8C, Utf8A), "mixed"));
+    EXPECT_EQ(import.m.StructureTitle, Utf8Title);
+    EXPECT_EQ(import.m.AtomName(1), Utf8C);
+    EXPECT_EQ(import.m.AtomName(2), Utf8A);
+    ASSERT_FALSE(import.said().empty());
+    EXPECT_EQ(import.said().back(), "The file mixed is not all UTF-8 text: the bytes that are not, the first on line "
+                                    "2, were read as Latin-1.");
+
+    // The line named is the first stray byte's, whatever line ends it has.
+    Fixture later;
+    std::string text = StructureText(Utf8Title, Utf8C, "\xC5" "1");
+    ASSERT_TRUE(later.load(text, "mixed"));
+    EXPECT_EQ(later.m.AtomName(1), Utf8C);
+    EXPECT_EQ(later.m.AtomName(2), Utf8A);
+    EXPECT_EQ(later.said(), std::vector<std::string>{"The file mixed is not all UTF-8 text: the bytes that are not, "
+                                                     "the first on line 8, were read as Latin-1."});
+    Fixture lineFeeds;
+    ASSERT_TRUE(lineFeeds.import(Cif(Utf8Title, Utf8C, "\xC5" "1"), "mixed"));
+    EXPECT_EQ(lineFeeds.said().back(),
+              "The file mixed is not all UTF-8 text: the bytes that are not, the first on line 18, were read as "
+              "Latin-1.");
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "core/Text.h"
 #include "core/TypedRefusal.h"
 #include "editors/logic/ParamInterpret.h"
+#include "files/FileEncoding.h"
 #include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
 #include "support/Recorders.h"
@@ -1179,6 +1181,71 @@ TEST(StructureFileReader, NumbersWithMoreAfterThemAreNamedAndNotKept) {
     EXPECT_EQ(f.m->CellParams(8), 90.0f);
 }
 
+// The thermal header after the third of 26 atom lines: the atom lines after
+// it would be read as thermal lines, view origin, rotation rows, counts,
+// kinds and scale factors, and 23 atoms would vanish.
+TEST(StructureFileReader, ThermalHeaderAmongTheAtomLinesRefusesTheFile) {
+    auto many = ExampleModel();
+    many->AtomCount = 26;
+    for (std::int64_t n = 1; n <= 26; ++n) {
+        many->AtomName(n) = "C" + std::to_string(n);
+        for (std::int64_t j = 1; j <= 3; ++j) many->AtomXYZ(j, n) = 0.125f * static_cast<float>(j);
+        many->AtomThermal(1, n) = 0.02f;
+        many->AtomThermal(7, n) = 6.0f;
+    }
+    auto lines = SplitLines(ComposeStructureFile(*many));
+    const auto thermal = std::find(lines.begin(), lines.end(), "Thermal parameters (11 22 33 12 13 23 ) and type");
+    ASSERT_NE(thermal, lines.end());
+    std::rotate(lines.begin() + 9, thermal, thermal + 1);  // after C3's line, the ninth
+    ASSERT_EQ(lines[10], "    C4,  0.12500,  0.25000,  0.37500");
+    Fixture f;
+    ASSERT_TRUE(f.load(ExampleText(), "good.zel"));
+    f.messages.shown.clear();
+    EXPECT_FALSE(f.load(JoinLines(lines), "moved.zel"));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file moved.zel was not loaded: its line 11 does not fit its section.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "Line 11 reads \"    C4,  0.12500,  0.25000,  0.37500\"; the thermal section takes one line for each "
+              "of the 3 atoms before it. Nothing was changed.");
+    EXPECT_EQ(f.m->CurrentFileName, "good.zel");
+    EXPECT_EQ(f.m->AtomCount, 2);
+}
+
+// An atom line, a name and x, y, z, fits no place outside the atom section:
+// in each place of the example, in the comma or the blank style, the line
+// is named and nothing changes. Lines of numbers with a damaged first value
+// ("nan, 0.1, -10, 4.0") are no atom lines.
+TEST(StructureFileReader, AnAtomLineOutsideTheAtomSectionIsNamed) {
+    const std::size_t places[] = {2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+    for (const std::string atom : {"    O1,  0.25000,  0.25000,  0.25000", "O1 0.25 0.25 0.25",
+                                   "    O1,  0.25000,  0.25000,  0.25000, 0.05 ring oxygen", "O1\t0.25\t0.25\t0.25",
+                                   "O1 O 0.25 0.25 0.25 0.05"}) {
+        for (const std::size_t at : places) {
+            SCOPED_TRACE(atom + " at line " + std::to_string(at + 1));
+            Fixture f;
+            ASSERT_TRUE(f.load(ExampleText(), "good.zel"));
+            f.messages.shown.clear();
+            EXPECT_FALSE(f.load(JoinLines(WithLine(at, atom)), "moved.zel"));
+            ASSERT_EQ(f.messages.shown.size(), 1u);
+            EXPECT_EQ(f.messages.shown[0].message,
+                      "The file moved.zel was not loaded: its line " + std::to_string(at + 1) +
+                          " does not fit its section.");
+            EXPECT_TRUE(f.messages.shown[0].explanation.starts_with("Line " + std::to_string(at + 1) + " reads " +
+                                                                    QuotedForMessage(atom) + "; "));
+            EXPECT_EQ(f.m->CurrentFileName, "good.zel");
+            EXPECT_EQ(f.m->AtomCount, 2);
+        }
+    }
+    for (const auto& [at, line] : std::vector<std::pair<std::size_t, std::string>>{
+             {23, "nan, 0.1, -10, 4.0, 1., -360"}, {21, "inf, 2, 1, 2, 3.0000, 2.0000, .0400, 5, 1"},
+             {19, "NaN, 24"}, {4, "-x, -y, 1/2+z"}}) {
+        SCOPED_TRACE(line);
+        Fixture f;
+        EXPECT_TRUE(f.load(WithLine(at, line)));
+        EXPECT_EQ(f.m->AtomCount, 2);
+    }
+}
+
 // A line of one section where another's belongs means a line was lost or
 // added, and everything after it would be read shifted. Such a file is
 // refused before anything changes, naming the first line that does not fit
@@ -1214,10 +1281,20 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         {"a thermal line more than atoms", build([&](auto& l) { l.insert(l.begin() + 11, thirdThermal); }), 12,
          thirdThermal,
          "the header \"Origin and rotation matrix\" comes here, after one thermal line for each of the 2 atoms"},
-        {"no thermal header", build([&](auto& l) { l.erase(l.begin() + 8); }), 11, "Origin and rotation matrix",
-         atomLine},
-        {"no atom header", build([&](auto& l) { l.erase(l.begin() + 5); }), 8,
-         "Thermal parameters (11 22 33 12 13 23 ) and type",
+        // The first thermal line would be an atom named by its first number.
+        {"no thermal header", build([&](auto& l) { l.erase(l.begin() + 8); }), 9, ex[9], atomLine},
+        {"no thermal header before short thermal lines", build([&](auto& l) {
+             l.erase(l.begin() + 8);
+             l[8] = "0.02, 0.02, 0.02, 0, 0, 0, 6";
+         }),
+         9, "0.02, 0.02, 0.02, 0, 0, 0, 6", atomLine},
+        // A typed operation would be the space group's name.
+        {"no space-group line before a typed operation", build([&](auto& l) {
+             l.erase(l.begin() + 3);
+             l[3] = "x, y, z";
+         }),
+         4, "x, y, z", "the line \"Symmetry matrices for space group \xE2\x80\xA6\" comes here"},
+        {"no atom header", build([&](auto& l) { l.erase(l.begin() + 5); }), 6, ex[6],
          "the symmetry section takes one operation on each line, up to the header \"Atom coordinates "
          "(x,y,z,name)\""},
         {"no space-group line", build([&](auto& l) { l.erase(l.begin() + 3); }), 4, ex[4],
@@ -1242,6 +1319,44 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
          "the header \"Scale factors (\xE2\x80\xA6)\" comes here, after the 0 bond lines that line 21 announces"},
         {"a bond count joined to a list", build([&](auto& l) { l[20] = "1, 2 bond types"; }), 21,
          "1, 2 bond types", "the count of bond types comes here, \"n bond types\" with n from 0 up"},
+        // The thermal header moved up among the atom lines: the atom lines
+        // after it would be read as thermal lines, view and counts.
+        {"a thermal header after the first atom line", build([&](auto& l) { std::swap(l[7], l[8]); }), 9, ex[7],
+         "the thermal section takes one line for the atom before it"},
+        // A blank line reads as a line of nothing. Where a header or count
+        // belongs it is the line that does not fit; among lines of one kind
+        // it puts every line after it one place late, so that a line of data
+        // comes where the header or count belongs: the blank line is named.
+        {"a blank line among the thermal lines", build([&](auto& l) { l.insert(l.begin() + 10, ""); }), 11, "",
+         "the thermal section takes one line for each of the 2 atoms before it: with this blank line, line 12 "
+         "holds one line too many where the header \"Origin and rotation matrix\" belongs"},
+        {"a blank line among the rotation rows", build([&](auto& l) { l.insert(l.begin() + 14, "  "); }), 15, "  ",
+         "the view origin and the three rows of the rotation matrix take one line each: with this blank line, line "
+         "17 holds one line too many where the count of selected atoms belongs"},
+        {"a blank line before the codes", build([&](auto& l) { l.insert(l.begin() + 17, ""); }), 18, "",
+         "the codes of the 2 selected atoms that line 17 announces take one line: with this blank line, line 19 "
+         "holds one line too many where the header \"Atom color and kind\" belongs"},
+        {"a blank line before the kinds", build([&](auto& l) { l.insert(l.begin() + 19, "\t"); }), 20, "\t",
+         "the atom kinds take one line: with this blank line, line 21 holds one line too many where the count of "
+         "bond types belongs"},
+        {"a blank line before a bond line", build([&](auto& l) { l.insert(l.begin() + 21, ""); }), 22, "",
+         "the 1 bond type that line 21 announces take one line each: with this blank line, line 23 holds one line "
+         "too many where the header \"Scale factors (\xE2\x80\xA6)\" belongs"},
+        {"a blank line before the cell", build([&](auto& l) { l.insert(l.begin() + 2, ""); }), 3, "",
+         "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) takes one line: with this blank line, line 4 holds one "
+         "line too many where the line \"Symmetry matrices for space group \xE2\x80\xA6\" belongs"},
+        {"a blank line before the space-group line", build([&](auto& l) { l.insert(l.begin() + 3, ""); }), 4, "",
+         "the line \"Symmetry matrices for space group \xE2\x80\xA6\" comes here"},
+        {"a blank line before the view header", build([&](auto& l) { l.insert(l.begin() + 11, ""); }), 12, "",
+         "the header \"Origin and rotation matrix\" comes here, after one thermal line for each of the 2 atoms"},
+        {"a blank line before the count of selected atoms", build([&](auto& l) { l.insert(l.begin() + 16, ""); }),
+         17, "", "the count of selected atoms comes here, \"n atoms selected\" with n from 0 up"},
+        {"a blank line before the style header", build([&](auto& l) { l.insert(l.begin() + 18, ""); }), 19, "",
+         "the header \"Atom color and kind\" comes here"},
+        {"a blank line before the bond count", build([&](auto& l) { l.insert(l.begin() + 20, ""); }), 21, "",
+         "the count of bond types comes here, \"n bond types\" with n from 0 up"},
+        {"a blank line before the scale header", build([&](auto& l) { l.insert(l.begin() + 22, ""); }), 23, "",
+         "the header \"Scale factors (\xE2\x80\xA6)\" comes here, after the 1 bond line that line 21 announces"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1284,4 +1399,94 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
         EXPECT_TRUE(f.messages.shown.empty()) << count;
         EXPECT_EQ(f.m->ListCount, 0);
     }
+}
+
+// A line longer than the CIF import takes is refused, naming it, before
+// anything changes: read and shown it would hold the program for seconds.
+// Characters count, not bytes; a line cut by the file's end counts too, and
+// lines after the scale line are never read.
+TEST(StructureFileReader, LinesLongerThanTheLimitAreRefusedNamingThem) {
+    const std::string longest(MaxFileLineLength, 'C');
+    std::string wide;  // as many characters, each two bytes
+    for (std::size_t k = 0; k < MaxFileLineLength; ++k) wide += "\xC3\x85";
+    const struct {
+        const char* what;
+        std::string text;
+        int line;  // 0: loads
+        std::int64_t characters;
+    } cases[] = {
+        {"a name one character too long", JoinLines(WithLine(6, " " + longest + "1,  0.0,  0.0,  0.0")), 7,
+         static_cast<std::int64_t>(MaxFileLineLength) + 20},
+        {"a comment in the thermal lines", JoinLines(WithLine(9, " 0.01, 0, 0, 0, 0, 0, 9, " + longest)), 10,
+         static_cast<std::int64_t>(MaxFileLineLength) + 25},
+        {"a title", JoinLines(WithLine(0, longest + "x")), 1, static_cast<std::int64_t>(MaxFileLineLength) + 1},
+        {"a last line without its line end", ExampleText() + longest + "x", 25, 0},
+        {"the longest name", JoinLines(WithLine(6, longest.substr(18) + ",  0.0,  0.0,  0.0")), 0, 0},
+        {"the longest name in two-byte characters", JoinLines(WithLine(6, wide.substr(36) + ",  0.0,  0.0,  0.0")), 0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(f.load(ExampleText(), "good.zel"));
+        f.messages.shown.clear();
+        if (c.line == 0) {
+            EXPECT_TRUE(f.load(c.text, "long.zel"));
+            EXPECT_TRUE(f.messages.shown.empty());
+            EXPECT_EQ(CharLength(f.m->AtomName(1)), static_cast<std::int64_t>(MaxFileLineLength) - 18);
+            continue;
+        }
+        if (c.characters == 0) {  // past the scale line: never read
+            EXPECT_TRUE(f.load(c.text, "long.zel"));
+            EXPECT_TRUE(f.messages.shown.empty());
+            continue;
+        }
+        EXPECT_FALSE(f.load(c.text, "long.zel"));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, "The file long.zel was not loaded: its line " +
+                                                   std::to_string(c.line) + " is " + std::to_string(c.characters) +
+                                                   " characters long.");
+        EXPECT_EQ(f.messages.shown[0].explanation,
+                  "Load takes lines of at most 2097152 characters, far more than a structure needs. Nothing was "
+                  "changed.");
+        EXPECT_EQ(f.m->CurrentFileName, "good.zel");
+        EXPECT_EQ(f.m->AtomName(1), "Na1");
+    }
+}
+
+// Atoms without a symmetry operation have no place: no code names one and
+// every command would find nothing. A file that lists no operation gets
+// x, y, z alone, as the CIF import gives it, with the import's message; the
+// codes and the origin are read through it. A file without atoms needs none.
+TEST(StructureFileReader, AtomsWithoutAnOperationGetXYZAlone) {
+    auto lines = ExampleLines();
+    lines.erase(lines.begin() + 4);  // the only symmetry line
+    lines[11] = "";                  // the origin: atom 1
+    lines[16] = "00155501, 00255501";
+    Fixture f;
+    ASSERT_TRUE(f.load(JoinLines(lines), "nosym.zel"));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message, "The file nosym.zel lists no symmetry operations.");
+    EXPECT_EQ(f.messages.shown[0].explanation, "x, y, z alone is used.");
+    ASSERT_EQ(f.m->SymCount, 1);
+    EXPECT_EQ(FormatEquivalentPosition(*f.m, 1), "+x,+y,+z");
+    for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(f.m->SymTrans(i, 1), 0.0f);
+    EXPECT_EQ(f.m->AtomCount, 2);
+    ASSERT_EQ(f.m->ListCount, 2);
+    EXPECT_EQ(f.m->ListXYZ(1, 2), 0.5f);
+    EXPECT_TRUE(ADCNamesAtom(*f.m, 255501));
+    // Saved, it loads back to the same bytes without a word.
+    Fixture again;
+    ASSERT_TRUE(again.load(ComposeStructureFile(*f.m), "nosym.zel"));
+    EXPECT_TRUE(again.messages.shown.empty());
+    EXPECT_EQ(ComposeStructureFile(*again.m), ComposeStructureFile(*f.m));
+
+    // A structure without atoms keeps no operation and says nothing.
+    auto none = ExampleModel();
+    none->AtomCount = none->SymCount = none->ListCount = none->BondInstrCount = 0;
+    Fixture empty;
+    ASSERT_TRUE(empty.load(ComposeStructureFile(*none), "empty.zel"));
+    EXPECT_TRUE(empty.messages.shown.empty());
+    EXPECT_EQ(empty.m->SymCount, 0);
+    EXPECT_EQ(empty.m->AtomCount, 0);
 }
