@@ -55,16 +55,28 @@ bool WindowRegistry::pressButton(ToolWindow id, const QString& buttonName) {
     return window && window->pressButton(buttonName);
 }
 
-void WindowRegistry::CloseSecondaryWindows() {
+void WindowRegistry::CloseSecondaryWindows(std::optional<ToolWindow> keep) {
     Model& m = model();
     for (int turn = 0; turn < ToolWindowCount; ++turn) {
         const auto id = static_cast<ToolWindow>(turn);
-        if (!m.windowOpen(id)) continue;
+        if (id == keep || !m.windowOpen(id)) continue;
         if (windows_[index(id)])
             close(id);
         else
             m.windowOpen(id) = false;  // a flag without a window: nothing to close
     }
+}
+
+bool WindowRegistry::MayCloseForCommand(std::optional<ToolWindow> keep) {
+    for (int turn = 0; turn < ToolWindowCount; ++turn) {
+        const auto id = static_cast<ToolWindow>(turn);
+        ToolWindowBase* window = windows_[index(id)];
+        if (id == keep || !window || window->Event_MayClose()) continue;
+        window->raise();
+        window->activateWindow();
+        return false;
+    }
+    return true;
 }
 
 void WindowRegistry::forget(ToolWindowBase* window) {
