@@ -434,6 +434,7 @@ void Window1::AddMenuHandlers() {
         if (!windowsMayClose(ToolWindow::Param)) return;
         if (!m.WindowParamOpen) m.ParamFillMode = 1;  // the open window keeps its direction
         windows.CloseSecondaryWindows(ToolWindow::Param);
+        windows.show(ToolWindow::Param);
         windows.pressButton(ToolWindow::Param, QStringLiteral("PushButton4"));
     });
     bindMenuItem("DrawKey", [&windows] { windows.pressButton(ToolWindow::Key, QStringLiteral("PushButton1")); });

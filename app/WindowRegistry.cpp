@@ -37,12 +37,19 @@ ToolWindowBase* WindowRegistry::reach(ToolWindow id) {
     return window;
 }
 
+namespace {
+// An open window asked for again comes back as it stands, also from the
+// dock where the user minimized it.
+void bringToFront(ToolWindowBase* window) {
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+}  // namespace
+
 ToolWindowBase* WindowRegistry::show(ToolWindow id) {
     ToolWindowBase* window = reach(id);
-    if (window) {
-        window->raise();
-        window->activateWindow();
-    }
+    if (window) bringToFront(window);
     return window;
 }
 
@@ -72,8 +79,7 @@ bool WindowRegistry::MayCloseForCommand(std::optional<ToolWindow> keep) {
         const auto id = static_cast<ToolWindow>(turn);
         ToolWindowBase* window = windows_[index(id)];
         if (id == keep || !window || window->Event_MayClose()) continue;
-        window->raise();
-        window->activateWindow();
+        bringToFront(window);
         return false;
     }
     return true;

@@ -52,7 +52,8 @@ public:
         return dynamic_cast<W*>(reach(id));
     }
 
-    // reach(), then brings the window to the front.
+    // reach(), then brings the window to the front (restored when it was
+    // minimized).
     ToolWindowBase* show(ToolWindow id);
 
     // Closes the window when an instance is open: its closing handler runs

@@ -121,11 +121,13 @@ TEST(TypedTextKept, AskingForTheOpenParametersWindowShowsItAsItStands) {
             t.messages.shown.clear();
             const std::string title = t.m().StructureTitle;
             const std::int64_t atoms = t.m().AtomCount;
+            w->showMinimized();  // as the user may have left it
 
             road.take(t);
             ASSERT_FALSE(w.isNull());
             EXPECT_EQ(Tool(t, ToolWindow::Param), w.data());
             EXPECT_TRUE(w->isVisible());
+            EXPECT_FALSE(w->isMinimized());
             EXPECT_EQ(Shown(w, "TextField1"), "Typed title");
             EXPECT_EQ(Shown(w, "TextField3"), "7.5");
             EXPECT_EQ(Shown(w, "TextField10"), "C1, 0.1, 0.2, 0.3\nC2, 0.1, abc, 0.3");
@@ -154,9 +156,11 @@ TEST(TypedTextKept, AskingForTheOpenThermalWindowShowsItAsItStands) {
     QPointer<QWidget> w = Tool(t, ToolWindow::Thermal);
     ASSERT_NE(w, nullptr);
     Retype(w, "TextField2", {QStringLiteral("abc")});
+    w->showMinimized();
     Choose(t, "ParametersThermal");
     ASSERT_FALSE(w.isNull());
     EXPECT_EQ(Tool(t, ToolWindow::Thermal), w.data());
+    EXPECT_FALSE(w->isMinimized());
     EXPECT_EQ(Shown(w, "TextField2"), "abc");
     EXPECT_TRUE(t.messages.shown.empty());
 }
@@ -238,10 +242,12 @@ TEST(TypedTextKept, ACommandThatClosesTheWindowKeepsTextItCannotReadAndSaysWhy) 
             const std::string mode = t.m().CommandMode;
             const std::vector<std::string> open = OpenToolWindows(t);
             t.messages.shown.clear();
+            w->showMinimized();
 
             command.run(t);
             ASSERT_FALSE(w.isNull());
             EXPECT_EQ(Tool(t, edited.window), w.data());
+            EXPECT_FALSE(w->isMinimized());
             EXPECT_EQ(QString::fromStdString(Shown(w, edited.control)), typed);
             ASSERT_EQ(t.messages.shown.size(), 1u);
             EXPECT_EQ(t.messages.shown[0].message.rfind(edited.refusal, 0), 0u) << t.messages.shown[0].message;
