@@ -39,10 +39,12 @@ public:
     // default does nothing; the framework clears the open flag afterwards in
     // any case (an override may clear it earlier with setOpenFlag(false)).
     virtual void Event_Closing();
-    // Asked before a close the user starts (the close box, a Close button):
-    // false keeps the window open, after the window has said why. Closes
-    // from code (closeWindow: another command, the registry) and the end of
-    // the program are never held up.
+    // Asked before a close the user starts (the close box, a Close button)
+    // and before a command closes the window on its way (another window's
+    // button, a menu item: WindowRegistry::MayCloseForCommand): false keeps
+    // the window open, after the window has said why. Closes from code
+    // (closeWindow, the registry's close) and the end of the program are
+    // never held up.
     virtual bool Event_MayClose() { return true; }
     // Repaint request for the window's drawing. Windows with a canvas
     // update() that canvas; the default updates the whole window. Deferred:

@@ -215,13 +215,21 @@ void Window1::CloseSecondaryWindows() { app_.registry().CloseSecondaryWindows();
 
 // ---- Button handlers ------------------------------------------------------------------
 
+bool Window1::windowsMayClose(std::optional<ToolWindow> keep) { return app_.registry().MayCloseForCommand(keep); }
+
 void Window1::PushButtonParameters_Pressed() {
-    CloseSecondaryWindows();
+    // An open Parameters window comes to the front as it stands, with what
+    // was typed in it.
+    if (!windowsMayClose(ToolWindow::Param)) return;
+    app_.registry().CloseSecondaryWindows(ToolWindow::Param);
     app_.registry().show(ToolWindow::Param);
 }
 
 void Window1::PushButtonLoad_Pressed() {
     const QString file = app_.chooseOpenFile ? app_.chooseOpenFile() : QString();
+    // A file replaces the structure and with it any typed text; a cancelled
+    // dialog replaces nothing, so the windows close as for any command.
+    if (file.isEmpty() && !windowsMayClose()) return;
     CloseSecondaryWindows();  // also when the dialog was cancelled
     app_.LoadStructureFile(file);
 }
@@ -231,12 +239,14 @@ void Window1::PushButtonInventory_Pressed() { ListInventory(app_.model(), report
 void Window1::PushButtonSave_Pressed() { app_.SaveStructureFile(); }
 
 void Window1::PushButtonDistances_Pressed() {
+    if (!windowsMayClose()) return;
     app_.model().CommandMode = "Distances";
     CloseSecondaryWindows();
     app_.registry().show(ToolWindow::ORGTAR);
 }
 
 void Window1::PushButtonAngles_Pressed() {
+    if (!windowsMayClose()) return;
     app_.model().CommandMode = "Angles";
     CloseSecondaryWindows();
     app_.registry().show(ToolWindow::ORGTAR);
@@ -253,18 +263,21 @@ void Window1::chooseDialogDefaults(bool chooseIsDefault) {
 }
 
 void Window1::PushButtonChoose_Pressed() {
+    if (!windowsMayClose()) return;
     app_.model().CommandMode = "Choose";
     CloseSecondaryWindows();
     chooseDialogDefaults(true);
 }
 
 void Window1::PushButtonKind_Pressed() {
+    if (!windowsMayClose()) return;
     CloseSecondaryWindows();
     app_.registry().show(ToolWindow::Kind);
 }
 
 void Window1::PushButtonBond_Pressed() {
     if (app_.model().BondInstrCount != 0) {
+        if (!windowsMayClose()) return;
         CloseSecondaryWindows();
         app_.registry().show(ToolWindow::Bond);
     } else {
@@ -280,6 +293,7 @@ void Window1::PushButtonOrient_Pressed() {
         m.messages().showMessage(m.AtomCount >= 1 ? NoAtomsSelectedMessage : StructureHasNoAtomsMessage);
         return;
     }
+    if (!windowsMayClose()) return;
     m.CommandMode = "Orient";
     m.AutoScale = 1;
     CloseSecondaryWindows();
@@ -293,6 +307,7 @@ void Window1::PushButtonGraph_Pressed() {
         m.messages().showMessage(m.AtomCount >= 1 ? NoAtomsSelectedMessage : StructureHasNoAtomsMessage);
         return;
     }
+    if (!windowsMayClose()) return;
     m.CommandMode = "Graph";
     CloseSecondaryWindows();
     app_.registry().show(ToolWindow::Graph);
@@ -325,6 +340,7 @@ void Window1::PushButtonQuick_Pressed() {
     Model& m = app_.model();
     WindowRegistry& windows = app_.registry();
     ReportSink& list = report_;
+    if (!windowsMayClose()) return;
     CloseSecondaryWindows();  // whatever the answer
     // The best plane and the drawing need a cell; the question would be moot.
     if (!CheckCellForMeasuring(m)) return;
@@ -373,14 +389,13 @@ void Window1::AddMenuHandlers() {
     bindMenuItem("FileQuit", [this] { app_.quit(); });
     bindMenuItem("FileSave", [this] { PushButtonSave->click(); });
     bindMenuItem("FileLoad", [this] { PushButtonLoad->click(); });
+    // New replaces the structure, and the typed text with it, on purpose:
+    // the windows close unasked.
     bindMenuItem("ParametersNew", [this, &windows] {
         CloseSecondaryWindows();
         windows.pressButton(ToolWindow::Param, QStringLiteral("PushButton6"));
     });
-    bindMenuItem("ParametersModify", [this, &windows] {
-        CloseSecondaryWindows();
-        windows.show(ToolWindow::Param);
-    });
+    bindMenuItem("ParametersModify", [this] { PushButtonParameters_Pressed(); });
     bindMenuItem("ParametersThermal", [&windows] { windows.show(ToolWindow::Thermal); });
     bindMenuItem("ParametersInventory", [this] { PushButtonInventory->click(); });
     bindMenuItem("ParametersPrint", [this] { PushButtonPrint->click(); });
@@ -388,6 +403,7 @@ void Window1::AddMenuHandlers() {
     bindMenuItem("CalculateAngles", [this] { PushButtonAngles->click(); });
     bindMenuItem("SelectChoose", [this] { PushButtonChoose->click(); });
     bindMenuItem("SelectRemove", [this, &m] {
+        if (!windowsMayClose()) return;
         m.CommandMode = "Remove";
         CloseSecondaryWindows();
         chooseDialogDefaults(false);
@@ -398,10 +414,12 @@ void Window1::AddMenuHandlers() {
     bindMenuItem("DrawGraph", [this] { PushButtonGraph->click(); });
     bindMenuItem("FileAbout", [this] { app_.ShowAboutText(); });
     bindMenuItem("CalculateDihedral", [this, &windows] {
+        if (!windowsMayClose()) return;
         CloseSecondaryWindows();
         windows.show(ToolWindow::Dihedral);
     });
     bindMenuItem("CalculatePlane", [this, &windows, &m] {
+        if (!windowsMayClose()) return;
         m.CommandMode = "Plane";
         CloseSecondaryWindows();
         windows.show(ToolWindow::ORG);
@@ -410,8 +428,13 @@ void Window1::AddMenuHandlers() {
     bindMenuItem("DrawExport", [&windows] { windows.pressButton(ToolWindow::Graph, QStringLiteral("PushButton3")); });
     bindMenuItem("DrawPrint", [&windows] { windows.pressButton(ToolWindow::Graph, QStringLiteral("PushButton4")); });
     bindMenuItem("ParametersImportCIF", [this, &windows, &m] {
-        m.ParamFillMode = 1;
-        CloseSecondaryWindows();
+        // An open Parameters window stays for the import, so that a
+        // cancelled or refused file leaves its text as typed; the others are
+        // asked, since the file is chosen only after they have closed.
+        if (!windowsMayClose(ToolWindow::Param)) return;
+        if (!m.WindowParamOpen) m.ParamFillMode = 1;  // the open window keeps its direction
+        windows.CloseSecondaryWindows(ToolWindow::Param);
+        windows.show(ToolWindow::Param);
         windows.pressButton(ToolWindow::Param, QStringLiteral("PushButton4"));
     });
     bindMenuItem("DrawKey", [&windows] { windows.pressButton(ToolWindow::Key, QStringLiteral("PushButton1")); });

@@ -9,8 +9,10 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 #include "app/QtSeams.h"
+#include "core/Model.h"
 
 class QLabel;
 class QListView;
@@ -97,6 +99,10 @@ private:
     QPushButton* makeButton(const char* name, const char* caption, int left, int top, bool visible,
                             void (Window1::*handler)());
     void bindMenuItem(const char* name, std::function<void()> handler);
+    // The first step of a command that closes the tool windows on its way:
+    // false when a window keeps typed text it cannot apply (it has said why),
+    // and the command does nothing.
+    bool windowsMayClose(std::optional<ToolWindow> keep = std::nullopt);
     void chooseDialogDefaults(bool chooseIsDefault);
 
     App& app_;

@@ -37,12 +37,19 @@ ToolWindowBase* WindowRegistry::reach(ToolWindow id) {
     return window;
 }
 
+namespace {
+// An open window asked for again comes back as it stands, also from the
+// dock where the user minimized it.
+void bringToFront(ToolWindowBase* window) {
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+}  // namespace
+
 ToolWindowBase* WindowRegistry::show(ToolWindow id) {
     ToolWindowBase* window = reach(id);
-    if (window) {
-        window->raise();
-        window->activateWindow();
-    }
+    if (window) bringToFront(window);
     return window;
 }
 
@@ -55,16 +62,27 @@ bool WindowRegistry::pressButton(ToolWindow id, const QString& buttonName) {
     return window && window->pressButton(buttonName);
 }
 
-void WindowRegistry::CloseSecondaryWindows() {
+void WindowRegistry::CloseSecondaryWindows(std::optional<ToolWindow> keep) {
     Model& m = model();
     for (int turn = 0; turn < ToolWindowCount; ++turn) {
         const auto id = static_cast<ToolWindow>(turn);
-        if (!m.windowOpen(id)) continue;
+        if (id == keep || !m.windowOpen(id)) continue;
         if (windows_[index(id)])
             close(id);
         else
             m.windowOpen(id) = false;  // a flag without a window: nothing to close
     }
+}
+
+bool WindowRegistry::MayCloseForCommand(std::optional<ToolWindow> keep) {
+    for (int turn = 0; turn < ToolWindowCount; ++turn) {
+        const auto id = static_cast<ToolWindow>(turn);
+        ToolWindowBase* window = windows_[index(id)];
+        if (id == keep || !window || window->Event_MayClose()) continue;
+        bringToFront(window);
+        return false;
+    }
+    return true;
 }
 
 void WindowRegistry::forget(ToolWindowBase* window) {

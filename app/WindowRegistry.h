@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "core/Model.h"
 
@@ -51,7 +52,8 @@ public:
         return dynamic_cast<W*>(reach(id));
     }
 
-    // reach(), then brings the window to the front.
+    // reach(), then brings the window to the front (restored when it was
+    // minimized).
     ToolWindowBase* show(ToolWindow id);
 
     // Closes the window when an instance is open: its closing handler runs
@@ -65,9 +67,16 @@ public:
 
     // Closes the open tool windows in the fixed order of the enum (Choose,
     // Kind, Bond, BondEdit, ORG, ORGTAR, Cell, Orient, Graph, Adjust, Key,
-    // Dihedral, HelpADC, Vector, Thermal, Param). Each flag is read only when
-    // its turn comes, since closing one window may close later ones.
-    void CloseSecondaryWindows();
+    // Dihedral, HelpADC, Vector, Thermal, Param), all but `keep` when given.
+    // Each flag is read only when its turn comes, since closing one window
+    // may close later ones.
+    void CloseSecondaryWindows(std::optional<ToolWindow> keep = std::nullopt);
+
+    // Asked by a command before it closes the tool windows on its way: each
+    // open window but `keep`, in the same order, is asked as for the user's
+    // close (Event_MayClose). The first that keeps its typed text has said
+    // why; it comes to the front, nothing is closed and the answer is false.
+    bool MayCloseForCommand(std::optional<ToolWindow> keep = std::nullopt);
 
     // Called by a window that is being closed or destroyed.
     void forget(ToolWindowBase* window);

@@ -25,9 +25,12 @@ std::string between(std::string_view line, std::int64_t start, std::int64_t end)
 
 // A line of fewer than three commas ("C1 0.1 0.2 0.3", "C1,0.1 0.2 0.3")
 // means x, y and z as its values after the name, separated by any runs of
-// commas, tabs and blanks. No comment is read from it; what follows the
-// third value is kept in `rest`.
+// commas, tabs and blanks. What follows the third value is kept as its
+// fifth field, but no comment is read from it here: a paper's table row
+// "O1 0.3468 0.3468 -0.0614 1.0" holds the isotropic value there, which the
+// Parameters window reads.
 void readSeparatedValues(std::string_view line, std::int64_t t, AtomLineFields& f) {
+    f.separatedValues = true;
     f.name = Mid(line, 0, t);
     std::string* values[3] = {&f.x, &f.y, &f.z};
     std::size_t k = 0;
@@ -41,7 +44,8 @@ void readSeparatedValues(std::string_view line, std::int64_t t, AtomLineFields& 
         at = end;
     }
     const std::size_t restStart = at < line.size() ? line.find_first_not_of(Separators, at) : std::string_view::npos;
-    if (restStart != std::string_view::npos) f.rest = std::string(line.substr(restStart));
+    if (restStart == std::string_view::npos) return;
+    f.fifth = std::string(line.substr(restStart));
 }
 
 void readCommaStyle(std::string_view line, std::int64_t t, std::int64_t u, AtomLineFields& f) {

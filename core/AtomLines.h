@@ -27,9 +27,9 @@ struct AtomLineFields {
     std::string comment;         // as stored
     std::string fifth;           // comma style: the field after z, if any
     bool commaAfterFifth = false;  // comma style: a comma ends `fifth`, and `comment` follows it
+    bool separatedValues = false;  // comma style without three commas: values at any separators, `fifth` all after z
     std::string isotropicField;  // CIF style: the isotropic value's own field
     std::string isotropic;       // CIF style: that field to the end of the row, as read
-    std::string rest;            // comma style without three commas: what follows z
 };
 
 // The fields of `line`; nothing for a line without separator.
@@ -42,7 +42,8 @@ std::optional<AtomLineFields> SplitAtomLine(std::string_view line);
 // line arriving when MaxAtoms atoms are held, changes nothing and returns
 // stored == false. A comma-style line with fewer than three commas takes
 // x, y and z from its blank-, tab- or comma-separated values ("C1 0.1 0.2
-// 0.3"). Missing fields read as empty: 0, no comment.
+// 0.3"), no comment, and keeps what follows them as `fifth`. Missing fields
+// read as empty: 0, no comment.
 AtomLineResult ParseAtomLine(Model& m, std::string_view line);
 
 // ParseAtomLine for a line already split: the atom from `fields`.

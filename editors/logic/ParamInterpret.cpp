@@ -113,8 +113,8 @@ bool decimalCommaEndsName(std::string_view line) {
 }
 
 // An atom line (collapsed) as ParseAtomLine reads it: a name and three
-// coordinates, nothing after them on a line without its commas, and in a CIF
-// atom row a displacement value that is a number or CIF's "?" or ".".
+// coordinates, and in a CIF atom row a displacement value that is a number
+// or CIF's "?" or ".".
 bool atomLineUsable(std::string_view line) {
     const std::optional<AtomLineFields> f = SplitAtomLine(line);
     if (!f) return false;
@@ -127,7 +127,7 @@ bool atomLineUsable(std::string_view line) {
         return false;
     if (!f->cifStyle && decimalCommaAmongSeparators(line)) return false;
     if (!f->cifStyle && decimalCommaEndsName(line)) return false;
-    if (!f->cifStyle) return f->rest.empty();
+    if (!f->cifStyle) return true;
     const std::string& u = f->isotropicField;
     if (u.empty() || u == "?" || u == ".") return true;
     const std::optional<double> v = ReadTypedNumber(u);
@@ -145,30 +145,38 @@ struct IsotropicField {
 // as the form writes it for isotropic atoms, and the words after the number
 // are the comment ("0.05 ring carbon"); a CIF row reads its own. A fifth
 // field that begins with a word ("aniso", "H", "ring carbon") is passed over
-// or taken for a comment as the line's reading says. The number must be one
+// or taken for a comment as the line's reading says (for a line set off
+// with blanks, here). The number must be one
 // the thermal coefficients take, the only one before the words (in
 // "0.05 0.06" the line does not say which is meant), and not cut short at a
 // decimal comma: in "C1, 0.1, 0.2, 0.3, 0,25" it would end at "0" and "25"
-// become the comment.
+// become the comment. A line whose values are set off with blanks ends the
+// number at any separator ("O1 0.1 0.2 0.3 0.05, ring carbon").
 IsotropicField readIsotropicField(const AtomLineFields& f) {
     if (f.cifStyle) return {};
     const std::string_view field(f.fifth);
-    const std::size_t start = field.find_first_not_of(Blanks);
+    const std::size_t start = field.find_first_not_of(Separators);
     if (start == std::string_view::npos) return {};
-    const std::size_t end = std::min(field.find_first_of(Blanks, start), field.size());
+    const std::size_t end = std::min(field.find_first_of(Separators, start), field.size());
     const std::string_view number = field.substr(start, end - start);
-    if (!BeginsAsNumber(number)) return {};
+    if (!BeginsAsNumber(number)) {
+        // Words after the values of a line set off with blanks are its
+        // comment as a comma line's lone fifth field is: with an "a" or "c".
+        if (f.separatedValues && FindCharFromSet(field, "ac", 0) >= 0)
+            return {std::nullopt, std::string(field.substr(start)), true};
+        return {};
+    }
     const IsotropicField refused{std::nullopt, std::nullopt, false};
     const std::optional<double> value = ReadTypedNumber(number);
     if (!value || !ThermalCoefficientInRange(*value)) return refused;
-    const std::size_t wordsStart = field.find_first_not_of(Blanks, end);
+    const std::size_t wordsStart = field.find_first_not_of(Separators, end);
     if (wordsStart == std::string_view::npos) {
         const bool cutAtComma = wholeNumberText(number) && end == field.size() && f.commaAfterFifth &&
                                 !f.comment.empty() && IsAsciiDigit(f.comment.front());
         return cutAtComma ? refused : IsotropicField{value, std::nullopt, true};
     }
     const std::string_view words = field.substr(wordsStart);
-    if (BeginsAsNumber(words.substr(0, words.find_first_of(Blanks)))) return refused;
+    if (BeginsAsNumber(words.substr(0, words.find_first_of(Separators)))) return refused;
     std::string comment(words);
     if (f.commaAfterFifth) comment += "," + f.comment;
     return {value, std::move(comment), true};
@@ -282,6 +290,23 @@ void keepCommentAsTyped(Model& m, std::int64_t n, std::string_view collapsed, st
         }
 }
 
+// A line that sets its values off with blanks ends in its comment; the
+// comment is taken again from the line as typed (trimmed), runs of blanks
+// and all, as a comma line's is.
+void keepSeparatedCommentAsTyped(Model& m, std::int64_t n, std::string_view collapsed, std::string_view typed) {
+    const std::string& comment = m.AtomComment(n);
+    if (comment.empty() || collapsed.size() < comment.size()) return;
+    const std::size_t start = collapsed.size() - comment.size();
+    if (collapsed.substr(start) != comment) return;
+    // CollapseSpaces keeps the first blank of each run of the trimmed text.
+    const std::string line = Trim(typed);
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < start && i < line.size(); ++i)
+        if (line[i] != ' ' || i == 0 || line[i - 1] != ' ') ++j;
+    while (i < line.size() && line[i] == ' ' && i > 0 && line[i - 1] == ' ') ++i;
+    m.AtomComment(n) = line.substr(i);
+}
+
 std::string atomEchoRow(const Model& m, std::int64_t n) {
     std::string row = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);
     for (std::int64_t j = 1; j <= 3; ++j) row += " " + FormatPattern(m.AtomXYZ(j, n), CoordinatePattern);
@@ -310,6 +335,7 @@ std::vector<std::string> readAtoms(Model& m, ParamForm& form) {
         }
         const IsotropicField isotropic = readIsotropicField(*fields);
         if (isotropic.comment) fields->comment = *isotropic.comment;
+        const bool separatedValues = fields->separatedValues;
         if (!StoreAtomLine(m, std::move(*fields)).stored) continue;
         const std::int64_t n = m.AtomCount;
         if (isotropic.value) {
@@ -317,7 +343,10 @@ std::vector<std::string> readAtoms(Model& m, ParamForm& form) {
             // A sphere stays a sphere: the field shows its radius.
             if (!isIsotropicType(m.AtomThermal(7, n))) m.AtomThermal(7, n) = 6.0f;
         }
-        keepCommentAsTyped(m, n, text, line, isotropic.comment.has_value());
+        if (separatedValues)
+            keepSeparatedCommentAsTyped(m, n, text, line);
+        else
+            keepCommentAsTyped(m, n, text, line, isotropic.comment.has_value());
         // The echo shows what was stored: the value, and the comment as typed.
         form.ListBox2.push_back(atomEchoRow(m, n));
     }

@@ -3,7 +3,7 @@
 // the close box, the Parameters window's Thermal button) says why and keeps
 // the window with the text as typed; once the text is mended it closes.
 // A close from code still closes, leaving the structure as it was, without
-// a word.
+// a word (a command's close asks first: tests/program/TypedTextKeptTest).
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -112,8 +112,8 @@ TEST(ClosingWithUnreadableText, TheThermalWindowStaysWithWhatWasTyped) {
     }
 }
 
-// Load, a menu command or quitting: the text that cannot be read is not
-// interpreted, and nothing is said about it.
+// Load, New or quitting: the text that cannot be read is not interpreted,
+// and nothing is said about it.
 TEST(ClosingWithUnreadableText, ACloseFromCodeStillClosesSaysNothingAndChangesNothing) {
     for (bool thermal : {false, true}) {
         SCOPED_TRACE(thermal ? "Thermal Parameters" : "Parameters");

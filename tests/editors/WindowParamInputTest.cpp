@@ -320,6 +320,45 @@ TEST(WindowParamInput, ATypedValueTakesTheWordsAfterItAsTheComment) {
     EXPECT_EQ(t.messages.shown.size(), 1u);
 }
 
+// A row of a paper's table, typed with blanks, gives its atom the isotropic
+// value after the coordinates, as the same row with commas does; opened
+// again, the window shows the atom in its own form, which reads back.
+TEST(WindowParamInput, ATableRowTypedWithBlanksTakesItsIsotropicValue) {
+    EditorApp t;
+    Model& m = t.m();
+    WindowParam* w = t.openParam();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    auto* atoms = w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"));
+    ASSERT_NE(atoms, nullptr);
+    TypeInto(atoms, {QStringLiteral("O1 0.346810 0.346810 -0.061360 1.0"),
+                     QStringLiteral("C2 0.1 0.2 0.3 0.05 ring  carbon")});
+    PressInterpret(w);
+    ASSERT_TRUE(t.messages.shown.empty()) << t.messages.shown[0].message;
+    ASSERT_EQ(m.AtomCount, 2);
+    EXPECT_EQ(m.AtomXYZ(3, 1), -0.06136f);
+    EXPECT_EQ(m.AtomThermal(1, 1), 1.0f);
+    EXPECT_EQ(m.AtomThermal(7, 1), 6.0f);
+    EXPECT_EQ(m.AtomThermal(1, 2), 0.05f);
+    EXPECT_EQ(m.AtomComment(2), "ring  carbon");
+    EXPECT_EQ(Rows(w->ListBox2), (std::vector<std::string>{"  1)     O1  0.34681  0.34681 -0.06136  1.0000 ",
+                                                           "  2)     C2  0.10000  0.20000  0.30000  0.0500 ring  carbon"}));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    ASSERT_FALSE(m.WindowParamOpen);
+    const Model closed = m;
+
+    w = t.openParam();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    EXPECT_EQ(Text(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"))),
+              "O1,  0.34681,  0.34681, -0.06136,  1.0000\nC2,  0.10000,  0.20000,  0.30000,  0.0500,ring  carbon\n");
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    ASSERT_FALSE(m.WindowParamOpen);
+    for (std::int64_t k = 1; k <= 7; ++k) EXPECT_EQ(m.AtomThermal(k, 1), closed.AtomThermal(k, 1)) << k;
+    EXPECT_EQ(m.AtomComment(2), "ring  carbon");
+    EXPECT_TRUE(t.messages.shown.empty());
+}
+
 // Qt lays out an unbroken run of digits wrapped at word boundaries in time
 // that grows with the square of its length (a megabyte took half a minute);
 // the import must show such a row as fast as a row of words of the same

@@ -122,8 +122,8 @@ TEST(WindowParam, InterpretParsesTheTypedFormAndEchoesIt) {
 }
 
 TEST(WindowParam, EveryRoadOfClosingCommitsListsAndShowsTheMainWindow) {
-    enum class Road { CloseButton, CloseBox, SecondaryWindows, ParametersAgain };
-    for (Road road : {Road::CloseButton, Road::CloseBox, Road::SecondaryWindows, Road::ParametersAgain}) {
+    enum class Road { CloseButton, CloseBox, SecondaryWindows, Distances };
+    for (Road road : {Road::CloseButton, Road::CloseBox, Road::SecondaryWindows, Road::Distances}) {
         SCOPED_TRACE(static_cast<int>(road));
         EditorApp t;
         WindowParam* w = t.openParam();
@@ -133,7 +133,7 @@ TEST(WindowParam, EveryRoadOfClosingCommitsListsAndShowsTheMainWindow) {
             case Road::CloseButton: w->PushButton2->click(); break;
             case Road::CloseBox: w->close(); break;
             case Road::SecondaryWindows: t.app->CloseSecondaryWindows(); break;
-            case Road::ParametersAgain: t.main().PushButtonParameters->click(); break;
+            case Road::Distances: t.main().PushButtonDistances->click(); break;
         }
         Model& m = t.m();
         EXPECT_EQ(m.AtomCount, 3);
@@ -144,17 +144,9 @@ TEST(WindowParam, EveryRoadOfClosingCommitsListsAndShowsTheMainWindow) {
         EXPECT_TRUE(t.main().Label1->isHidden());
         EXPECT_GT(t.main().report().rowCount(), 8u);  // the inventory replaced the introduction
         EXPECT_TRUE(t.main().isVisible());
-        if (road == Road::ParametersAgain) {
-            // A new window, filled from the model just committed.
-            ASSERT_NE(t.param(), nullptr);
-            EXPECT_NE(t.param(), w);
-            EXPECT_TRUE(m.WindowParamOpen);
-            EXPECT_EQ(Text(t.param()->TextField1), "Typed");
-            EXPECT_EQ(t.param()->ListBox2->count(), 3);
-        } else {
-            EXPECT_FALSE(m.WindowParamOpen);
-            EXPECT_EQ(t.param(), nullptr);
-        }
+        EXPECT_FALSE(m.WindowParamOpen);
+        EXPECT_EQ(t.param(), nullptr);
+        t.app->CloseSecondaryWindows();
     }
 }
 
@@ -621,9 +613,9 @@ TEST(WindowParam, MainWindowAndMenuOpenTheWindow) {
     EXPECT_EQ(t.m().AtomCount, 0);
     EXPECT_EQ(t.m().StructureTitle, "Typed");
     EXPECT_EQ(Text(t.param()->TextField9), "");
-    // Parameters > Modify: a new window again.
+    // Parameters > Modify: the open window, as it stands.
     WindowParam* before = t.param();
     t.app->MenuInstance().item("ParametersModify")->trigger();
     EXPECT_TRUE(t.m().WindowParamOpen);
-    EXPECT_NE(t.param(), before);
+    EXPECT_EQ(t.param(), before);
 }

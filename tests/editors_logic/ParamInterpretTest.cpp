@@ -405,6 +405,75 @@ TEST(ParamInterpret, AFifthFieldThatIsANumberIsTheIsotropicValue) {
     for (int k = 1; k <= 3; ++k) EXPECT_NEAR(mp->AtomAxisLength(k, 1), rms, 1e-6f) << k;
 }
 
+// A line whose values are set off with blanks, as a paper's table prints
+// them, takes a fifth number and words after it as the same line with
+// commas does; the form shows the atom so that it reads back unchanged. A
+// CIF atom row (a type symbol after the label) reads as before.
+TEST(ParamInterpret, ALineSetOffWithBlanksReadsItsFifthFieldAsACommaLineDoes) {
+    struct Case {
+        std::string line;
+        std::string withCommas;  // the same atom written with commas; empty: a CIF row
+        float slotType;          // the thermal type the slot held (its value 0.7)
+        float value;             // AtomThermal(1) stored
+        float type;              // AtomThermal(7) stored
+        std::string comment;
+    };
+    const std::vector<Case> cases = {
+        {"O1 0.346810 0.346810 -0.061360 1.0", "O1, 0.346810, 0.346810, -0.061360, 1.0", 0.0f, 1.0f, 6.0f, ""},
+        {"O1\t0.346810\t0.346810\t-0.061360\t1.0", "O1, 0.346810, 0.346810, -0.061360, 1.0", 9.0f, 1.0f, 6.0f, ""},
+        {"  C1   0.1 0.2 0.3   -0.01", "C1, 0.1, 0.2, 0.3, -0.01", 9.0f, -0.01f, 6.0f, ""},
+        {"C1 0.1 0.2 0.3 0.05 ring carbon", "C1, 0.1, 0.2, 0.3, 0.05 ring carbon", 9.0f, 0.05f, 6.0f, "ring carbon"},
+        {"C1 0.1 0.2 0.3 0.15 site  2  bridging", "C1, 0.1, 0.2, 0.3, 0.15 site  2  bridging", 7.0f, 0.15f, 7.0f,
+         "site  2  bridging"},
+        {"C1,0.1 0.2 0.3 0.05, bridging", "C1, 0.1, 0.2, 0.3, 0.05,bridging", 9.0f, 0.05f, 6.0f, "bridging"},
+        {"C1 0.1 0.2 0.3 0.02(1) Uiso", "C1, 0.1, 0.2, 0.3, 0.02(1) Uiso", 0.0f, 0.02f, 6.0f, "Uiso"},
+        // A CIF atom row without its type symbol.
+        {"O1 0.34681(5) 0.34681(5) -0.06136(5) 0.0123(2) Uani 1 1 d . . .",
+         "O1, 0.34681(5), 0.34681(5), -0.06136(5), 0.0123(2) Uani 1 1 d . . .", 9.0f, 0.0123f, 6.0f,
+         "Uani 1 1 d . . ."},
+        // Words alone: a comment with an "a" or "c", passed over without.
+        {"C1 0.1 0.2 0.3 ring carbon", "C1, 0.1, 0.2, 0.3,ring carbon", 6.0f, 0.7f, 6.0f, "ring carbon"},
+        {"C1 0.1 0.2 0.3 H", "C1, 0.1, 0.2, 0.3, H", 0.0f, 0.7f, 0.0f, ""},
+        {"C1 0.1 0.2 0.3", "C1, 0.1, 0.2, 0.3", 9.0f, 0.7f, 9.0f, ""},
+        // CIF atom rows, as before.
+        {"O1 O 0.1 0.2 0.3 0.02(1) Uiso 0.5 1 d . . .", "", 9.0f, 0.02f, 6.0f, "0.5 atom "},
+        {"H1 H 0.1 0.2 0.3 ? Uiso 1 1 calc R", "", 9.0f, 0.0f, 6.0f, "calc"},
+    };
+    auto interpret = [](const std::string& line, float slotType) {
+        auto m = freshModel();
+        m->AtomThermal(1, 1) = 0.7f;
+        m->AtomThermal(7, 1) = slotType;
+        test::RecordingMessages messages;
+        m->Messages = &messages;
+        ParamForm f;
+        f.TextField10 = line + "\r\n";
+        EXPECT_TRUE(InterpretParamForm(*m, f));
+        EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].message;
+        m->Messages = nullptr;
+        return std::make_pair(std::move(m), f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto [m, f] = interpret(c.line, c.slotType);
+        ASSERT_EQ(m->AtomCount, 1);
+        EXPECT_EQ(m->AtomThermal(1, 1), c.value);
+        EXPECT_EQ(m->AtomThermal(7, 1), c.type);
+        EXPECT_EQ(m->AtomComment(1), c.comment);
+        EXPECT_EQ(m->AtomXYZ(2, 1) > 0.1f, true);
+        if (!c.withCommas.empty()) {
+            auto [commas, commaForm] = interpret(c.withCommas, c.slotType);
+            EXPECT_EQ(test::StoredValueChanges(*commas, *m), std::vector<std::string>{});
+            EXPECT_EQ(f.ListBox2, commaForm.ListBox2);
+        }
+        // What the window then shows reads back as the same atom.
+        const auto before = std::make_unique<Model>(*m);
+        m->ParamFillMode = 1;
+        ASSERT_TRUE(InterpretParamForm(*m, f));
+        ASSERT_TRUE(InterpretParamForm(*m, f));
+        EXPECT_EQ(test::StoredValueChanges(*before, *m), std::vector<std::string>{}) << f.TextField10;
+    }
+}
+
 // What the form shows reads back as the same value and type: opening and
 // closing the window changes nothing, for every kind of atom; editing a
 // shown value changes that atom's ellipsoid and nothing else.
@@ -771,7 +840,11 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField10, "X2, 0.1, 0.2, 1e30", atom("X2, 0.1, 0.2, 1e30"), false},
         {&F::TextField10, "C1", atom("C1"), false},
         {&F::TextField10, "C1, 0.1, 0.2,, x", atom("C1, 0.1, 0.2,, x"), false},
-        {&F::TextField10, "C1 0.1 0.2 0.3 0.05", atom("C1 0.1 0.2 0.3 0.05"), false},
+        // A line set off with blanks reads its fifth field as a comma line does.
+        {&F::TextField10, "C1 0.1 0.2 0.3 0.05 0.06", isotropic("C1 0.1 0.2 0.3 0.05 0.06"), false},
+        {&F::TextField10, "C1 0.1 0.2 0.3 inf", isotropic("C1 0.1 0.2 0.3 inf"), false},
+        {&F::TextField10, "C1	0.1	0.2	0.3	2e4 ring", isotropic("C1	0.1	0.2	0.3	2e4 ring"), false},
+        {&F::TextField10, "C1 0.1 0.2 0.3 0,05", atom("C1 0.1 0.2 0.3 0,05"), true},
         {&F::TextField10, "C1 C 0.1 0.2 0.3 abc Uiso 1", atom("C1 C 0.1 0.2 0.3 abc Uiso 1"), false},
         {&F::TextField10, "C1 C 0.1 0.2 ?", atom("C1 C 0.1 0.2 ?"), false},
         {&F::TextField10, "C1, 0.1, 0.2, 0.3, 10000.5", isotropic("C1, 0.1, 0.2, 0.3, 10000.5"), false},
