@@ -101,11 +101,11 @@ void App::start(const QStringList& files) {
 
 void App::Event_DocumentOpened(const QString& file) { LoadStructureFile(file); }
 
-void App::LoadStructureFile(const QString& file) {
+bool App::LoadStructureFile(const QString& file) {
     MainWindowHost host(*window1_);
     std::optional<std::filesystem::path> path;
     if (!file.isEmpty()) path = ToPath(file);
-    ::ovalyx::LoadStructureFile(*model_, path, &host);
+    return ::ovalyx::LoadStructureFile(*model_, path, &host);
 }
 
 void App::SaveStructureFile() {

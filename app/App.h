@@ -62,7 +62,7 @@ public:
 
     // Reads a structure file into the model and brings the main window up to
     // date; an empty name does nothing.
-    void LoadStructureFile(const QString& file);
+    bool LoadStructureFile(const QString& file);  // false: nothing changed
     // The Save command: proposes a name, asks for the file, writes it.
     void SaveStructureFile();
 

@@ -227,11 +227,15 @@ void Window1::PushButtonParameters_Pressed() {
 
 void Window1::PushButtonLoad_Pressed() {
     const QString file = app_.chooseOpenFile ? app_.chooseOpenFile() : QString();
-    // A file replaces the structure and with it any typed text; a cancelled
-    // dialog replaces nothing, so the windows close as for any command.
-    if (file.isEmpty() && !windowsMayClose()) return;
-    CloseSecondaryWindows();  // also when the dialog was cancelled
-    app_.LoadStructureFile(file);
+    // A cancelled dialog replaces nothing, so the windows close as for any
+    // command.
+    if (file.isEmpty()) {
+        if (windowsMayClose()) CloseSecondaryWindows();
+        return;
+    }
+    // A file that loads replaces the structure and with it any typed text;
+    // a refused one leaves the windows, and what was typed, as they were.
+    if (app_.LoadStructureFile(file)) CloseSecondaryWindows();
 }
 
 void Window1::PushButtonInventory_Pressed() { ListInventory(app_.model(), report_); }

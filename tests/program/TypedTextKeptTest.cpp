@@ -5,11 +5,13 @@
 // typed as Close does, or, while the text cannot be read, keeps the window
 // with the text, says why and does nothing else.
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -282,4 +284,52 @@ TEST(TypedTextKept, ACommandThatClosesTheWindowAppliesWhatWasTyped) {
             t.app->CloseSecondaryWindows();
         }
     }
+}
+
+// Load replaces the structure and the typed text with it; a file it refuses
+// replaces nothing, so the windows and what was typed stay as they were.
+TEST(TypedTextKept, LoadOfARefusedFileKeepsTheTypedText) {
+    QTemporaryDir dir;
+    auto write = [&dir](const char* name, const std::string& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return file.fileName();
+    };
+    const QString empty = write("empty.zel", "");
+    const QString binary = write("binary.zel", std::string("\x01\x02\0\x03", 4));
+    for (const QString& file : {empty, binary}) {
+        SCOPED_TRACE(file.toStdString());
+        test::TestApp t;
+        Start(t);
+        ImportAndChoose(t);
+        Click(&t.main(), "PushButtonParameters");
+        QPointer<QWidget> w = Tool(t, ToolWindow::Param);
+        ASSERT_NE(w, nullptr);
+        Retype(w, "TextField3", {QStringLiteral("5,5")});
+        const std::string title = t.m().StructureTitle;
+
+        t.openAnswers = {file};
+        Click(&t.main(), "PushButtonLoad");
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(Tool(t, ToolWindow::Param), w.data());
+        EXPECT_EQ(Shown(w, "TextField3"), "5,5");
+        EXPECT_EQ(t.m().StructureTitle, title);
+        ASSERT_EQ(t.messages.shown.size(), 1u);  // the file's refusal alone
+    }
+    // A file that loads replaces both.
+    test::TestApp t;
+    Start(t);
+    ImportAndChoose(t);
+    const QString saved = dir.filePath(QStringLiteral("caffeine.zel"));
+    t.saveAnswers = {saved};
+    Click(&t.main(), "PushButtonSave");
+    Click(&t.main(), "PushButtonParameters");
+    Retype(Tool(t, ToolWindow::Param), "TextField3", {QStringLiteral("5,5")});
+    t.messages.shown.clear();
+    t.openAnswers = {saved};
+    Click(&t.main(), "PushButtonLoad");
+    EXPECT_EQ(Tool(t, ToolWindow::Param), nullptr);
+    EXPECT_TRUE(t.messages.shown.empty());
+    EXPECT_NE(t.m().CellParams(1), 5.5f);
 }
