@@ -4,6 +4,7 @@
 
 #include "core/NumberText.h"
 #include "core/Text.h"
+#include "files/FileEncoding.h"
 #include "files/FileReplace.h"
 #include "files/StructureFileLayout.h"
 
@@ -202,8 +203,43 @@ std::string ComposeStructureFile(const Model& m) {
     return out.take();
 }
 
+namespace {
+
+// The first line longer than Load takes (a title or a name pasted at a
+// megabyte), as its number and length in characters; 0 when there is none.
+std::pair<std::int64_t, std::int64_t> FirstLineTooLong(std::string_view text) {
+    std::int64_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > MaxFileLineLength) {
+            const std::int64_t length = CharLength(line);
+            if (length > static_cast<std::int64_t>(MaxFileLineLength)) return {number, length};
+        }
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return {0, 0};
+}
+
+}  // namespace
+
 bool SaveStructureFile(Model& m, const std::filesystem::path& target) {
-    const std::string failure = ReplaceFileWhole(target, ComposeStructureFile(m));
+    const std::string text = ComposeStructureFile(m);
+    // A file that Load would refuse is not written: the structure stays in
+    // the program, where the line can be shortened.
+    if (const auto [line, length] = FirstLineTooLong(text); line > 0) {
+        m.messages().showMessage(
+            "The structure was not saved.",
+            "Its line " + PlainIntegerText(line) + " would be " + PlainIntegerText(length) +
+                " characters long, more than the " + PlainIntegerText(static_cast<std::int64_t>(MaxFileLineLength)) +
+                " a structure file line holds, and the file could not be loaded again. Shorten the title, the "
+                "space group or the atom name or comment in the Parameters window.");
+        return false;
+    }
+    const std::string failure = ReplaceFileWhole(target, text);
     if (!failure.empty()) {
         m.messages().showMessage("The structure was not saved.",
                                  NotSavedExplanation(failure, target, StructureFileLineEnd));

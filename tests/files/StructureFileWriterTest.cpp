@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "StructureFileTestSupport.h"
 #include "core/Text.h"
+#include "files/FileEncoding.h"
+#include "files/StructureFileReader.h"
 #include "files/StructureFileWriter.h"
 #include "support/Recorders.h"
 
@@ -209,6 +212,58 @@ TEST(StructureFileWriter, FailedSaveKeepsOldFileAndNameAndSaysSo) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(occupied / "inside"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// Load refuses a line longer than MaxFileLineLength characters, so Save
+// writes no such file: the old one stays, and the structure with it. A line
+// of that many characters, some of two bytes, is written and loads back.
+TEST(StructureFileWriter, SaveRefusesALineThatLoadWouldRefuse) {
+    TempDir dir;
+    const auto target = dir.path() / "long.zel";
+    {
+        std::ofstream old(target, std::ios::binary);
+        old << "old";
+    }
+    const std::int64_t limit = static_cast<std::int64_t>(MaxFileLineLength);
+    struct Case {
+        const char* what;
+        std::function<void(Model&)> set;
+        std::int64_t line;  // 0: saved
+    };
+    std::string letters;
+    for (std::int64_t i = 0; i < limit / 2; ++i) letters += "\xC3\x85";
+    const Case cases[] = {
+        {"title", [](Model& m) { m.StructureTitle = std::string(MaxFileLineLength + 1, 'T'); }, 1},
+        {"atom name", [](Model& m) { m.AtomName(2) = std::string(MaxFileLineLength, 'N'); }, 8},
+        {"comment", [](Model& m) { m.AtomComment(1) = std::string(MaxFileLineLength, 'c'); }, 7},
+        {"title of two-byte letters at the limit", [&](Model& m) { m.StructureTitle = letters + letters; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto m = ExampleModel();
+        RecordingMessages messages;
+        m->Messages = &messages;
+        m->CurrentFileName = "before.zel";
+        c.set(*m);
+        if (c.line > 0) {
+            EXPECT_FALSE(SaveStructureFile(*m, target));
+            EXPECT_EQ(ReadAll(target), "old");
+            EXPECT_EQ(m->CurrentFileName, "before.zel");
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].message, "The structure was not saved.");
+            EXPECT_EQ(messages.shown[0].explanation.rfind("Its line " + std::to_string(c.line) + " would be ", 0), 0u)
+                << messages.shown[0].explanation.substr(0, 80);
+        } else {
+            ASSERT_TRUE(SaveStructureFile(*m, target))
+                << (messages.shown.empty() ? "" : messages.shown[0].explanation.substr(0, 200));
+            EXPECT_TRUE(messages.shown.empty());
+            auto back = FreshModel();
+            back->Messages = &messages;
+            EXPECT_TRUE(LoadStructureText(*back, ReadAll(target), "long.zel"));
+            EXPECT_EQ(back->StructureTitle, m->StructureTitle);
+            EXPECT_TRUE(messages.shown.empty());
+        }
+    }
 }
 
 TEST(StructureFileWriter, SaveLeavesFilesOfSimilarNamesAloneAndKeepsPermissions) {
