@@ -835,7 +835,9 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
     two.messages.answers = {1};
     rows = CellAndIdentity;
     rows.insert(rows.end(), header.begin(), header.end());
-    for (const char* row : {"C1 C 0.1 0.1 0.1 0.01", "", "#===END", "data_second", "_cell_length_a 20"})
+    for (const char* row : {"C1 C 0.1 0.1 0.1 0.01", "", "#===END", "data_second", "_cell_length_a 20", "loop_",
+                            "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+                            "N1 0.5 0.5 0.5"})
         rows.push_back(row);
     two.import(lines(rows));
     ASSERT_EQ(two.messages.shown.size(), 1u);
@@ -1171,7 +1173,9 @@ TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
 
     // Only the rows that end in the form count: a later structure of the
     // same file with few operations takes the place of the long list.
-    rows.insert(rows.end(), {"#===END", "loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z"});
+    rows.insert(rows.end(), {"#===END", "loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z", "loop_",
+                             "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+                             "C1 0.1 0.2 0.3"});
     Fixture g;
     g.messages.answers = {3};
     g.import(lines(rows));
@@ -1365,16 +1369,22 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
             Fixture f;
             f.messages.answers = {3, 3, 3, 1};
             // A copy that lost every tag of a structure is refused, and so
-            // is one cut inside a text field or a quoted loop value.
+            // is one cut inside a text field or a quoted loop value, and one
+            // that repeats a value or loop the import reads (a copied run of
+            // lines) with other values.
             if (!f.tryImport(text, row[0])) {
                 ASSERT_FALSE(f.messages.shown.empty());
                 const std::string& message = f.messages.shown.back().message;
                 if (message != "The file " + row[0] + " holds no structure.") {
-                    const std::string unread = "The file " + row[0] + " could not be read: the ";
-                    EXPECT_TRUE((message.starts_with(unread + "text field that opens on line ") ||
-                                 message.starts_with(unread + "quote that opens on line ")) &&
-                                message.ends_with(" is never closed."))
-                        << message;
+                    const std::string unread = "The file " + row[0] + " could not be read: ";
+                    const bool unclosed = (message.starts_with(unread + "the text field that opens on line ") ||
+                                           message.starts_with(unread + "the quote that opens on line ")) &&
+                                          message.ends_with(" is never closed.");
+                    const bool repeated = message.starts_with(unread + "line ") &&
+                                          (message.ends_with(" again.") ||
+                                           message.ends_with(" lists other symmetry operations.") ||
+                                           message.ends_with(" begins a second loop of anisotropic values."));
+                    EXPECT_TRUE(unclosed || repeated) << message;
                 }
                 EXPECT_EQ(f.m.AtomCount, 0);
             }
@@ -1643,6 +1653,9 @@ TEST(CifImport, ATextFieldNeverClosedRefusesTheFileNamingItsLine) {
                    atoms[8], atoms[9]}),
          17},
         {"after the atoms", file(atoms, {"", "_publ_section_comment", ";", "_cell_length_a 9"}), 23},
+        // What follows a trailer no structure follows is passed over, and
+        // met all the same.
+        {"after the trailer", file(atoms, {"#===END", "_publ_section_comment", ";", "_cell_length_a 9"}), 23},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1654,8 +1667,10 @@ TEST(CifImport, ATextFieldNeverClosedRefusesTheFileNamingItsLine) {
     // In a later structure, after the question has shown the first one's
     // values: the window shows again what it showed before.
     SCOPED_TRACE("in the second structure");
-    ExpectRefused(file(atoms, {"#===END", "_publ_section_abstract", ";", "The second one"}),
-                  "The file damaged.cif could not be read: the text field that opens on line 23 is never closed.",
+    ExpectRefused(file(atoms, {"#===END", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                               "_atom_site_fract_z", "O1 0.1 0.2 0.3", "_publ_section_abstract", ";",
+                               "The second one"}),
+                  "The file damaged.cif could not be read: the text field that opens on line 29 is never closed.",
                   explanation, {3}, 1);
 }
 
