@@ -1876,6 +1876,154 @@ TEST(CifImport, BlocksWithoutAtomSitesArePassedOver) {
     }
 }
 
+// A block holds a structure when its syntax says so: an atom-site loop with
+// a value after its tags, whatever the values are. So a structure block
+// whose atom rows cannot be read is met and refused, naming the line,
+// wherever it stands and whichever row holds the fault; standing after a
+// structure, it is met once the question about it is answered "Yes".
+TEST(CifImport, AStructureBlockWithADamagedAtomRowIsMetWhereverItStands) {
+    const std::string quoteExplanation =
+        "A value that begins with a quote ends at the same quote followed by a blank or the end of the line; this "
+        "one is never closed, so the values after it would fill the wrong columns. Nothing was imported.";
+    const std::string longExplanation = "The import takes lines of at most " +
+                                        PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength)) +
+                                        " characters; a CIF line holds at most 2048. Nothing was imported.";
+    const std::string good = "N1 N 0.5 0.5 0.5 0.02";
+    const std::string overlong = good + " " + std::string(MaxCifLineLength, '1');
+    const struct {
+        const char* fault;
+        std::vector<std::string> rows;  // the atom rows of the damaged block
+        std::size_t at;                 // the damaged one, from 0
+        std::string message, explanation;
+    } faults[] = {
+        {"a quote never closed in the first row", {"'N1 N 0.5 0.5 0.5 0.02", good}, 0,
+         "the quote that opens on line @ is never closed", quoteExplanation},
+        {"a quote never closed in the second row", {good, "N2 N 0.6 0.6 0.6 '0.02"}, 1,
+         "the quote that opens on line @ is never closed", quoteExplanation},
+        {"the only row longer than the line limit", {overlong}, 0,
+         "line @ is " + PlainIntegerText(CharLength(overlong)) + " characters long", longExplanation},
+    };
+    for (const auto& fault : faults) {
+        std::vector<std::string> damaged = SecondStructure;
+        damaged.pop_back();  // its atom row
+        const std::size_t firstRow = damaged.size();
+        damaged.insert(damaged.end(), fault.rows.begin(), fault.rows.end());
+        const struct {
+            const char* layout;
+            std::vector<const std::vector<std::string>*> blocks;
+            std::size_t questions;  // answered "Yes"
+        } layouts[] = {
+            {"alone", {&damaged}, 0},
+            {"first, a structure after it", {&damaged, &SmallCif}, 0},
+            {"after a structure", {&SmallCif, &damaged}, 1},
+            {"between publication blocks", {&JournalBlock, &damaged, &JournalBlock}, 0},
+            {"after a structure and a publication block", {&SmallCif, &JournalBlock, &damaged, &CellBlock}, 1},
+        };
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(std::string(fault.fault) + ", " + layout.layout);
+            std::vector<std::string> rows;
+            std::size_t line = 0;
+            for (const std::vector<std::string>* block : layout.blocks) {
+                if (block == &damaged) line = rows.size() + firstRow + fault.at + 1;
+                rows.insert(rows.end(), block->begin(), block->end());
+            }
+            std::string message = fault.message;
+            message.replace(message.find('@'), 1, PlainIntegerText(static_cast<std::int64_t>(line)));
+            ExpectRefused(lines(rows), "The file damaged.cif could not be read: " + message + ".", fault.explanation,
+                          std::deque<int>(layout.questions, 3), layout.questions);
+        }
+    }
+}
+
+// An atom-site loop of tags alone (a template, a cut file), or a block of
+// anisotropic rows alone, holds no structure: it is passed over as any
+// block without atom sites. A file none of whose blocks holds atom sites,
+// the template's included, reads block by block as before.
+TEST(CifImport, AnAtomSiteLoopWithoutValuesHoldsNoStructure) {
+    const std::vector<std::string> templateBlock = {
+        "data_template", "_cell_length_a 12", "loop_", "_atom_site_label", "_atom_site_type_symbol",
+        "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "", "# nothing yet",
+        "_cell_length_b 13", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+        "_atom_site_fract_z"};
+    const std::vector<std::string> anisoBlock = {
+        "data_aniso", "_cell_length_a 14", "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+        "_atom_site_aniso_U_22", "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+        "_atom_site_aniso_U_23", "C1 0.01 0.02 0.03 0 0 0"};
+    const std::string question = "There may be another structure in this file. / Import structure 2 instead?";
+    const struct {
+        const char* layout;
+        std::string text;
+        std::deque<int> answers;
+        std::string alone;
+        std::vector<std::string> questions;
+    } cases[] = {
+        {"structure, template", blocks({&SmallCif, &templateBlock}), {3}, lines(SmallCif), {}},
+        {"template, structure", blocks({&templateBlock, &SmallCif}), {3}, lines(SmallCif), {}},
+        {"structure, anisotropic rows alone", blocks({&SmallCif, &anisoBlock}), {3}, lines(SmallCif), {}},
+        {"anisotropic rows alone, structure", blocks({&anisoBlock, &SmallCif}), {3}, lines(SmallCif), {}},
+        {"template, cell block: No", blocks({&templateBlock, &CellBlock}), {1}, lines(templateBlock), {question}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const ImportOutcome alone = importOutcome(c.alone);
+        const ImportOutcome got = importOutcome(c.text, c.answers);
+        EXPECT_EQ(got.questions, c.questions);
+        EXPECT_EQ(got.messages, alone.messages);
+        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
+        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+    }
+}
+
+// "#===END" asks about a further structure only where one follows it: an
+// atom-site loop with values, or in a file none of whose blocks holds atom
+// sites, an item the import reads. A journal's structure ending in the
+// trailer imports as without it, with no question; what follows a trailer
+// no structure follows is passed over.
+TEST(CifImport, TheEndMarkAsksOnlyWhereAStructureFollows) {
+    std::vector<std::string> withTrailer = SmallCif;
+    withTrailer.insert(withTrailer.end(), {"", "#===END"});
+    std::vector<std::string> trailerThenItems = withTrailer;
+    trailerThenItems.insert(trailerThenItems.end(), {"_cell_length_a 99", "_chemical_formula_sum 'After'"});
+    std::vector<std::string> trailerThenTemplate = withTrailer;
+    trailerThenTemplate.insert(trailerThenTemplate.end(), {"loop_", "_atom_site_label", "_atom_site_fract_x"});
+    std::vector<std::string> markThenAtoms = SmallCif;
+    markThenAtoms.insert(markThenAtoms.end(), {"#===END", "loop_", "_atom_site_label", "_atom_site_fract_x",
+                                               "_atom_site_fract_y", "_atom_site_fract_z", "N1 0.5 0.5 0.5"});
+    const std::vector<std::string> cellOnly = {"data_cell", "_cell_length_a 99", "_cell_length_b 98",
+                                               "_cell_length_c 97", "#===END"};
+    std::vector<std::string> cellThenTitle = cellOnly;
+    cellThenTitle.push_back("_chemical_formula_sum 'Other'");
+    const std::string question = "There may be another structure in this file. / Import structure 2 instead?";
+    const struct {
+        const char* layout;
+        std::string text;
+        std::deque<int> answers;
+        std::string alone;
+        std::vector<std::string> questions;
+    } cases[] = {
+        {"structure, trailer", lines(withTrailer), {3}, lines(SmallCif), {}},
+        {"structure, trailer, publication block", blocks({&withTrailer, &JournalBlock}), {3}, lines(SmallCif), {}},
+        {"publication block, structure, trailer", blocks({&JournalBlock, &withTrailer}), {3}, lines(SmallCif), {}},
+        {"structure, trailer, items", lines(trailerThenItems), {3}, lines(SmallCif), {}},
+        {"structure, trailer, a loop of tags alone", lines(trailerThenTemplate), {3}, lines(SmallCif), {}},
+        {"structure, mark, structure: No", blocks({&withTrailer, &SecondStructure}), {1}, lines(SmallCif),
+         {question}},
+        {"structure, mark, atoms: No", lines(markThenAtoms), {1}, lines(SmallCif), {question}},
+        // No block holds atom sites: an item the import reads counts.
+        {"cell, trailer", lines(cellOnly), {3}, lines(cellOnly), {}},
+        {"cell, mark, title: No", lines(cellThenTitle), {1}, lines(cellOnly), {question}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const ImportOutcome alone = importOutcome(c.alone);
+        const ImportOutcome got = importOutcome(c.text, c.answers);
+        EXPECT_EQ(got.questions, c.questions);
+        EXPECT_EQ(got.messages, alone.messages);
+        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
+        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+    }
+}
+
 // A save frame is passed over as a text field is, wherever it stands: its
 // items and loops give nothing, and it ends a loop before it.
 TEST(CifImport, SaveFramesArePassedOver) {
