@@ -2070,6 +2070,35 @@ TEST(CifImport, SaveFramesArePassedOver) {
                   "The file damaged.cif could not be read: the save frame that opens on line 4 is never closed.",
                   "A save frame runs from a line \"save_\" with a name to the next line \"save_\" alone; this one "
                   "runs to the end of the file. Nothing was imported.");
+
+    // Frames do not nest: a frame opened inside a frame refuses the file,
+    // naming its line, in a structure block or in a block passed over, so
+    // that nothing after the inner frame's end ("_cell_length_c 66") reaches
+    // the structure. In a text field of a frame the line is text.
+    const std::vector<std::string> nested = {"save_outer", "_cell_length_a 88", "save_inner", "_cell_length_b 77",
+                                             "save_", "_cell_length_c 66", "save_"};
+    const std::string nestedExplanation =
+        "Save frames do not nest: a frame runs from a line \"save_\" with a name to the next line \"save_\" "
+        "alone. Nothing was imported.";
+    std::vector<std::string> inStructure = SmallCif;
+    inStructure.insert(inStructure.begin() + 3, nested.begin(), nested.end());
+    ExpectRefused(lines(inStructure),
+                  "The file damaged.cif could not be read: line 6 opens a save frame inside the one that opens on "
+                  "line 4.",
+                  nestedExplanation);
+    std::vector<std::string> passedOver = {"data_global", "_journal_year 2001"};
+    passedOver.insert(passedOver.end(), nested.begin(), nested.end());
+    passedOver.insert(passedOver.end(), SmallCif.begin(), SmallCif.end());
+    ExpectRefused(lines(passedOver),
+                  "The file damaged.cif could not be read: line 5 opens a save frame inside the one that opens on "
+                  "line 3.",
+                  nestedExplanation);
+    std::vector<std::string> inText = SmallCif;
+    inText.insert(inText.begin() + 3, {"save_outer", "_publ_section_comment", ";", "save_inner", ";", "save_"});
+    const ImportOutcome text = importOutcome(lines(inText));
+    const ImportOutcome alone = importOutcome(lines(SmallCif));
+    EXPECT_EQ(text.messages, alone.messages);
+    EXPECT_EQ(test::ModelDifferences(alone.f->m, text.f->m), std::vector<std::string>{});
 }
 
 // An opening quote that a loop row never closes would shift every value
@@ -2155,6 +2184,184 @@ TEST(CifImport, OverlongLinesAndFilesThatAreNotTextAreRefused) {
         EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown[0].message;
         EXPECT_EQ(f.m.AtomCount, &text == &fits[0] ? 3 : 2);
     }
+}
+
+// ---- Loops and items given twice in one structure ---------------------------
+
+// Atom-site and anisotropic rows split into two loops of one block, each in
+// its own column order: both loops' rows are read, as the same rows in one
+// loop would be.
+std::vector<std::string> AtomLoop(int from, int to, bool otherOrder) {
+    std::vector<std::string> rows = {"loop_", "_atom_site_label"};
+    if (!otherOrder) rows.push_back("_atom_site_type_symbol");
+    rows.insert(rows.end(), {"_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+                             "_atom_site_U_iso_or_equiv"});
+    if (otherOrder) rows.push_back("_atom_site_type_symbol");
+    for (int n = from; n <= to; ++n) {
+        const std::string name = "C" + std::to_string(n), at = "0." + std::to_string(10 + n);
+        rows.push_back(otherOrder ? name + " " + at + " 0.2 0.3 0.02 C" : name + " C " + at + " 0.2 0.3 0.02");
+    }
+    return rows;
+}
+
+// The file's order 11 22 33 23 13 12, or the usual 11 22 33 12 13 23.
+std::vector<std::string> AnisoLoop(int from, int to, bool usualOrder) {
+    std::vector<std::string> rows = {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+                                     "_atom_site_aniso_U_22", "_atom_site_aniso_U_33"};
+    for (const char* k : usualOrder ? std::array{"12", "13", "23"} : std::array{"23", "13", "12"})
+        rows.push_back(std::string("_atom_site_aniso_U_") + k);
+    for (int n = from; n <= to; ++n) {
+        const std::string u12 = "0.00" + std::to_string(n % 10), u13 = "-0.001", u23 = "0.0005";
+        rows.push_back("C" + std::to_string(n) + " 0.0" + std::to_string(10 + n) + " 0.03 0.04 " +
+                       (usualOrder ? u12 + " " + u13 + " " + u23 : u23 + " " + u13 + " " + u12));
+    }
+    return rows;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> rows = CellAndIdentity;
+    for (const std::vector<std::string>& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
+TEST(CifImport, AtomAndAnisotropicLoopsSplitInTwoAreBothRead) {
+    // The rows' values as the Thermal Parameters window applies them.
+    const ImportOutcome whole = importOutcome(lines(Joined({AtomLoop(1, 11, false), AnisoLoop(1, 11, false)})));
+    ASSERT_EQ(whole.f->m.AtomCount, 11);
+    ThermalForm wholeThermal;
+    FillThermalFormForOpening(whole.f->m, wholeThermal);
+    ASSERT_TRUE(InterpretThermalForm(whole.f->m, wholeThermal));
+    ASSERT_NE(whole.f->m.AtomAxisLength(1, 6), whole.f->m.AtomAxisLength(3, 6));  // no sphere
+    const struct {
+        const char* split;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"anisotropic rows, five then six in another order",
+         Joined({AtomLoop(1, 11, false), AnisoLoop(1, 5, false), AnisoLoop(6, 11, true)})},
+        {"anisotropic rows, the usual order first",
+         Joined({AtomLoop(1, 11, false), AnisoLoop(1, 5, true), AnisoLoop(6, 11, false)})},
+        {"atom rows, five then six in another order",
+         Joined({AtomLoop(1, 5, false), AtomLoop(6, 11, true), AnisoLoop(1, 11, false)})},
+        {"both, with items between",
+         Joined({AtomLoop(1, 4, true), AnisoLoop(1, 7, true), {"_cell_measurement_temperature 100"},
+                 AtomLoop(5, 11, false), AnisoLoop(8, 11, false)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.split);
+        const ImportOutcome got = importOutcome(lines(c.rows));
+        EXPECT_EQ(got.messages, whole.messages);
+        ASSERT_EQ(got.f->m.AtomCount, 11);
+        ThermalForm thermal;
+        FillThermalFormForOpening(got.f->m, thermal);
+        ASSERT_TRUE(InterpretThermalForm(got.f->m, thermal));
+        for (std::int64_t n = 1; n <= 11; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(got.f->m.AtomName(n), whole.f->m.AtomName(n));
+            for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(got.f->m.AtomXYZ(j, n), whole.f->m.AtomXYZ(j, n));
+            // The ellipsoid, whichever order the coefficients are held in.
+            EXPECT_EQ(got.f->m.AtomThermal(7, n), whole.f->m.AtomThermal(7, n));
+            for (std::int64_t k = 1; k <= 3; ++k)
+                EXPECT_FLOAT_EQ(got.f->m.AtomAxisLength(k, n), whole.f->m.AtomAxisLength(k, n));
+        }
+    }
+}
+
+// A value the import reads given twice in one structure: the same value
+// (the same number written otherwise, the same operations in another order
+// or under the other tag) is taken once; another value refuses the file,
+// naming the line of the repeat, since which one is meant is not known.
+// Two names of one item ("_space_group_name_H-M_alt" and the older
+// "_symmetry_space_group_name_H-M") are two tags: the later is shown, as
+// before. After "#===END" a structure gives its values anew.
+TEST(CifImport, AValueOrLoopGivenTwiceIsTakenOnceOrRefused) {
+    const std::vector<std::string> atoms = AtomLoop(1, 2, false);
+    const std::vector<std::string> twoOperations = {"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,1/2+y,1/2-z"};
+    const std::vector<std::string> base = {"_chemical_formula_sum 'C2'", "_cell_length_a 10", "_cell_length_b 10",
+                                           "_cell_length_c 10", "_cell_angle_alpha 90", "_cell_angle_beta 90",
+                                           "_cell_angle_gamma 90"};
+    auto file = [&](std::vector<std::string> extra) {
+        std::vector<std::string> rows = base;
+        rows.insert(rows.end(), twoOperations.begin(), twoOperations.end());  // lines 8 to 11
+        rows.insert(rows.end(), atoms.begin(), atoms.end());                  // lines 12 to 20
+        rows.insert(rows.end(), extra.begin(), extra.end());                  // from line 21
+        return lines(rows);
+    };
+    const ImportOutcome plain = importOutcome(file({}));
+    const struct {
+        const char* what;
+        std::vector<std::string> extra;
+    } same[] = {
+        {"a cell value written otherwise", {"_cell_length_a 10.00(2)"}},
+        {"the title", {"_chemical_formula_sum C2"}},
+        {"the operations under the other tag, in another order",
+         {"loop_", "_space_group_symop_id", "_space_group_symop_operation_xyz", "1 '-x, y+1/2, -z+1/2'",
+          "2 'x, y, z'"}},
+    };
+    for (const auto& c : same) {
+        SCOPED_TRACE(c.what);
+        const ImportOutcome got = importOutcome(file(c.extra));
+        EXPECT_EQ(got.messages, plain.messages);
+        EXPECT_EQ(test::ModelDifferences(plain.f->m, got.f->m), std::vector<std::string>{});
+        EXPECT_EQ(FormTexts(got.f->form), FormTexts(plain.f->form));
+    }
+
+    const std::string tagExplanation = "; a tag stands once in a data block, so which value is meant is not known. "
+                                       "Nothing was imported.";
+    const std::string anisoExplanation =
+        " begins one already, and the two cannot be read in one order: each must give a label and the six U, B or "
+        "beta values, or both the same columns. Nothing was imported.";
+    const struct {
+        const char* what;
+        std::vector<std::string> extra;
+        std::string message, explanation;
+    } refused[] = {
+        {"a cell value", {"_cell_length_a 10.5"}, "line 21 gives _cell_length_a again",
+         "Line 2 gives it as \"10\", line 21 as \"10.5\"" + tagExplanation},
+        {"a cell value, unknown the second time", {"_CELL_LENGTH_C ?"}, "line 21 gives _CELL_LENGTH_C again",
+         "Line 4 gives it as \"10\", line 21 as \"?\"" + tagExplanation},
+        {"the title, in a text field", {"_chemical_formula_sum", ";", "C3", ";"},
+         "line 21 gives _chemical_formula_sum again", "Line 1 gives it as \"C2\", line 21 as \"C3\"" + tagExplanation},
+        {"other operations", {"loop_", "_space_group_symop_operation_xyz", "x,y,z", "-x,-y,-z"},
+         "line 22 lists other symmetry operations",
+         "Line 9 lists them already; a data block lists its operations once, so which ones are meant is not "
+         "known. Nothing was imported."},
+        {"one operation as an item", {"_symmetry_equiv_pos_as_xyz 'x, y, z'"}, "line 21 lists other symmetry operations",
+         "Line 9 lists them already; a data block lists its operations once, so which ones are meant is not "
+         "known. Nothing was imported."},
+        {"anisotropic loops, the second without U23",
+         [] {
+             std::vector<std::string> rows = AnisoLoop(1, 1, false);
+             rows.insert(rows.end(), {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+                                      "_atom_site_aniso_U_22", "_atom_site_aniso_U_33", "_atom_site_aniso_U_12",
+                                      "_atom_site_aniso_U_13", "C2 0.01 0.02 0.03 0 0"});
+             return rows;
+         }(),
+         "line 31 begins a second loop of anisotropic values", "Line 22" + anisoExplanation},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ExpectRefused(file(c.extra), "The file damaged.cif could not be read: " + c.message + ".", c.explanation);
+    }
+
+    // Two tags of one item, as published files give them.
+    const ImportOutcome names = importOutcome(
+        file({"_space_group_name_H-M_alt 'F d -3 m'", "_symmetry_space_group_name_H-M 'F d -3 m :1'"}));
+    EXPECT_EQ(names.messages, plain.messages);
+    EXPECT_EQ(names.f->m.SpaceGroupName, "F d -3 m :1");
+
+    // After the mark, the next structure's values replace the first's.
+    Fixture next;
+    next.messages.answers = {3};
+    std::vector<std::string> second = {"#===END", "_chemical_formula_sum C3", "_cell_length_a 11", "loop_",
+                                       "_symmetry_equiv_pos_as_xyz", "x,y,z"};
+    const std::vector<std::string> moreAtoms = AtomLoop(3, 5, true);
+    second.insert(second.end(), moreAtoms.begin(), moreAtoms.end());
+    next.import(file(second));
+    EXPECT_EQ(next.m.StructureTitle, "C3");
+    EXPECT_EQ(next.m.CellParams(1), 11.0f);
+    EXPECT_EQ(next.m.SymCount, 1);
+    ASSERT_EQ(next.m.AtomCount, 3);
+    EXPECT_EQ(next.m.AtomName(1), "C3");
 }
 
 // A stream of NUL bytes is refused from its first bytes, not read up to the
