@@ -44,13 +44,25 @@ std::string withoutQuotes(std::string_view text) {
     return out;
 }
 
+// Where a data block, a text field and a save frame begin and end, for the
+// survey and the reader alike (lines trimmed): a block at "data_name", a
+// text field from a line that begins with ";" to the next such line, a save
+// frame from "save_name" to "save_" alone. Frames do not nest.
+bool opensBlock(std::string_view line) { return beginsNoCase(line, "data_"); }
+bool opensTextField(std::string_view line) { return line.starts_with(';'); }
+bool closesTextField(std::string_view line) { return line.starts_with(';'); }
+bool opensSaveFrame(std::string_view line) {
+    return beginsNoCase(line, "save_") && line.size() > 5 && !isBlank(line[5]) && line[5] != '#';
+}
+bool closesSaveFrame(std::string_view line) { return beginsNoCase(line, "save_") && !opensSaveFrame(line); }
+
 // A line that ends the data rows of a loop: a blank line, a comment, the
 // next tag, loop, block or text field.
 bool endsLoop(std::string_view line) {
     if (line.empty()) return true;
     char c = line.front();
-    if (c == '#' || c == '_' || c == ';') return true;
-    for (std::string_view word : {"loop_", "data_", "save_", "global_", "stop_"})
+    if (c == '#' || c == '_' || opensTextField(line) || opensBlock(line)) return true;
+    for (std::string_view word : {"loop_", "save_", "global_", "stop_"})
         if (beginsNoCase(line, word)) return true;
     return false;
 }
@@ -134,18 +146,6 @@ struct Step {
     bool stop = false;                   // "No" to the several-structures question
     std::optional<std::string> pending;  // the line that ended a loop, to be read again
 };
-
-// Where a data block, a text field and a save frame begin and end, for the
-// survey and the reader alike (lines trimmed): a block at "data_name", a
-// text field from a line that begins with ";" to the next such line, a save
-// frame from "save_name" to "save_" alone. Frames do not nest.
-bool opensBlock(std::string_view line) { return beginsNoCase(line, "data_"); }
-bool opensTextField(std::string_view line) { return line.starts_with(';'); }
-bool closesTextField(std::string_view line) { return line.starts_with(';'); }
-bool opensSaveFrame(std::string_view line) {
-    return beginsNoCase(line, "save_") && line.size() > 5 && !isBlank(line[5]) && line[5] != '#';
-}
-bool closesSaveFrame(std::string_view line) { return beginsNoCase(line, "save_") && !opensSaveFrame(line); }
 
 // The file's lines as the survey and the reader walk them, passing over
 // text fields and save frames. A text field or frame that would swallow the
@@ -611,7 +611,7 @@ private:
         std::string value = rest;
         if (value.empty() && !atEnd()) {
             std::string next = peekLine();
-            if (next.starts_with(';')) {
+            if (opensTextField(next)) {
                 readLine();
                 const std::size_t opens = lineNumber();
                 value = Trim(std::string_view(next).substr(1));
@@ -619,7 +619,7 @@ private:
                 // no trimming; appending keeps a long text field linear.
                 while (!atEnd()) {
                     std::string l = readTextFieldLine();
-                    if (l.starts_with(';')) return value;
+                    if (closesTextField(l)) return value;
                     if (l.empty()) continue;
                     if (!value.empty()) value += ' ';
                     value += l;
@@ -669,7 +669,7 @@ private:
                 pending = l;
                 break;
             }
-            if (l.starts_with(';')) {
+            if (opensTextField(l)) {
                 // A text field is one value, whatever its lines hold.
                 skipTextField();
                 l = "?";
