@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "core/Cell.h"
@@ -393,14 +394,17 @@ private:
         struct Symmetry {
             std::size_t line = 0;
             std::vector<std::string> operations;
+            std::optional<std::vector<std::string>> keys;  // operationKeys, once a repeat asks
         };
         std::optional<Symmetry> symmetry;
-        bool atomSites = false;
-        struct Aniso {
+        // A loop of atom sites or of anisotropic rows: where it begins, and
+        // whether its rows can stand with another's (atom sites: a label and
+        // x, y, z; anisotropic rows: a label and the six values of one kind).
+        struct Loop {
             std::size_t line = 0;
-            bool placeable = false;  // a label and the six values of one kind
+            bool placeable = false;
         };
-        std::optional<Aniso> aniso;
+        std::optional<Loop> atomSites, aniso;
     };
 
 private:
@@ -554,7 +558,7 @@ private:
             return {};
         }
         case TagRole::AtomSites:
-            return atomLoop();
+            return atomLoop(tagLine);
         case TagRole::Aniso:
             return anisoLoop(tagLine);
         case TagRole::None:
@@ -734,14 +738,15 @@ private:
     // operations stand once; other ones refuse the file.
     void takeOperations(const std::vector<std::string>& operations, std::size_t line) {
         if (given_.symmetry) {
-            if (operationKeys(operations) != operationKeys(given_.symmetry->operations))
+            if (!given_.symmetry->keys) given_.symmetry->keys = operationKeys(given_.symmetry->operations);
+            if (operationKeys(operations) != *given_.symmetry->keys)
                 repeated_ = Repeat{line, "lists other symmetry operations",
                                    "Line " + PlainIntegerText(static_cast<std::int64_t>(given_.symmetry->line)) +
                                        " lists them already; a data block lists its operations once, so which "
                                        "ones are meant is not known."};
             return;
         }
-        given_.symmetry = Given::Symmetry{line, operations};
+        given_.symmetry = Given::Symmetry{line, operations, std::nullopt};
         block_.symmetryRead = true;
         form_.TextField9.clear();
         block_.symOverflowRows = 0;  // only the rows that end in the form count
@@ -758,13 +763,13 @@ private:
 
     // The operations as a set, each as its rounded key: "x,y,z" and
     // "x, y, z", "-x+1/2" and "1/2-x" are the same operation.
-    static std::vector<std::string> operationKeys(const std::vector<std::string>& operations) {
-        auto scratch = std::make_unique<Model>();
+    std::vector<std::string> operationKeys(const std::vector<std::string>& operations) {
+        if (!scratch_) scratch_ = std::make_unique<Model>();
         std::vector<std::string> keys;
         for (const std::string& text : operations) {
-            scratch->SymCount = 0;
-            ParseEquivalentPosition(*scratch, CollapseSpaces(text));
-            keys.push_back(EquivalentPositionKey(*scratch, 1));
+            scratch_->SymCount = 0;
+            ParseEquivalentPosition(*scratch_, CollapseSpaces(text));
+            keys.push_back(EquivalentPositionKey(*scratch_, 1));
         }
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -809,7 +814,7 @@ private:
         return Trim(withoutQuotes(text));
     }
 
-    Step atomLoop() {
+    Step atomLoop(std::size_t tagLine) {
         Step step;
         std::vector<std::string> rows = readLoopRows(step.pending);
         const auto& h = header_;
@@ -828,14 +833,20 @@ private:
             if (cols[k] != static_cast<std::int64_t>(k)) usualOrder = false;
 
         // A further atom-site loop in one structure (the atoms split in two)
-        // adds its rows, each loop read in its own column order.
-        if (!given_.atomSites) {
+        // adds its rows, each loop read in its own column order; one that
+        // gives no places (labels and flags alone) refuses the file.
+        const std::optional<Given::Loop> earlier = given_.atomSites;
+        given_.atomSites = Given::Loop{tagLine, cols[0] >= 0 && cols[2] >= 0 && cols[3] >= 0 && cols[4] >= 0};
+        if (earlier && !(earlier->placeable && given_.atomSites->placeable)) {
+            refuseSecondLoop("atom sites", "labels and x, y and z", *earlier, *given_.atomSites);
+            return step;
+        }
+        if (!earlier) {
             form_.TextField10.clear();
             block_.atomRows = 0;
             block_.isotropicOtherKind = {};
             block_.isotropicTooLarge = {};
         }
-        given_.atomSites = true;
         block_.atomRows += static_cast<std::int64_t>(rows.size());
         block_.isotropicColumnIsB =
             cols[5] >= 0 && EqualsNoCase(h[static_cast<std::size_t>(cols[5])], "_atom_site_B_iso_or_equiv");
@@ -948,8 +959,8 @@ private:
         // split in two) adds its rows in the order of the first, each loop's
         // columns read by their tags; loops whose columns cannot be put in
         // one order refuse the file.
-        const std::optional<Given::Aniso> earlier = given_.aniso;
-        given_.aniso = Given::Aniso{tagLine, allSix};
+        const std::optional<Given::Loop> earlier = given_.aniso;
+        given_.aniso = Given::Loop{tagLine, allSix};
         if (!earlier) {
             block_.anisoText.clear();
             block_.anisoOrder.clear();
@@ -959,12 +970,18 @@ private:
             // columns by their tags' tails.
             std::string order;
             for (std::size_t k = 1; k < h.size(); ++k) order += Mid(h[k], 19) + " ";
-            if (earlier && (earlier->placeable || order != block_.anisoOrder)) return refuseAnisoLoop(step, *earlier);
+            if (earlier && (earlier->placeable || order != block_.anisoOrder)) {
+                refuseSecondLoop("anisotropic values", AnisoLoopsNeed, *earlier, *given_.aniso);
+                return step;
+            }
             block_.anisoOrder = order;
             for (const std::string& row : rows) block_.anisoText += row + m_.LineTerminator;
             return step;
         }
-        if (earlier && !earlier->placeable) return refuseAnisoLoop(step, *earlier);
+        if (earlier && !earlier->placeable) {
+            refuseSecondLoop("anisotropic values", AnisoLoopsNeed, *earlier, *given_.aniso);
+            return step;
+        }
 
         // The six columns in the file's order.
         std::array<std::size_t, 6> byColumn = {0, 1, 2, 3, 4, 5};
@@ -997,12 +1014,17 @@ private:
         return step;
     }
 
-    Step refuseAnisoLoop(Step step, const Given::Aniso& earlier) {
-        repeated_ = Repeat{given_.aniso->line, "begins a second loop of anisotropic values",
+    static constexpr const char* AnisoLoopsNeed =
+        "a label and the six U, B or beta values, or both the same columns";
+
+    // A second loop of `what` whose rows cannot stand with the first's:
+    // each must give `needs`.
+    void refuseSecondLoop(const std::string& what, const std::string& needs, const Given::Loop& earlier,
+                          const Given::Loop& second) {
+        repeated_ = Repeat{second.line, "begins a second loop of " + what,
                            "Line " + PlainIntegerText(static_cast<std::int64_t>(earlier.line)) +
-                               " begins one already, and the two cannot be read in one order: each must give a "
-                               "label and the six U, B or beta values, or both the same columns."};
-        return step;
+                               " begins one already, and the two cannot be read as one: each must give " + needs +
+                               "."};
     }
 
     // The several-structures question; true when the reading is to end.
@@ -1030,6 +1052,7 @@ private:
     std::optional<std::size_t> unclosedQuote_;
     std::optional<Repeat> repeated_;
     Given given_;
+    std::unique_ptr<Model> scratch_;  // where repeated operations are read to be compared
     // Everything that one structure gives besides the form's fields. A data
     // block that starts a structure of its own starts it afresh.
     struct BlockState {

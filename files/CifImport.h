@@ -63,7 +63,8 @@
 // are taken once where they give the same value (the same number, the same
 // operations in any order); another value refuses the file, naming the
 // line of the repeat, and so do two anisotropic loops whose columns cannot
-// be put in one order. Two tags of one item ("_space_group_name_H-M_alt",
+// be put in one order, or two atom-site loops one of which lacks labels or
+// x, y, z (flags alone). Two tags of one item ("_space_group_name_H-M_alt",
 // "_symmetry_space_group_name_H-M") are two tags: the later is shown.
 //
 // A data block holds a structure when its syntax says so: it holds an

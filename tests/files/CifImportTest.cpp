@@ -1383,7 +1383,8 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
                     const bool repeated = message.starts_with(unread + "line ") &&
                                           (message.ends_with(" again.") ||
                                            message.ends_with(" lists other symmetry operations.") ||
-                                           message.ends_with(" begins a second loop of anisotropic values."));
+                                           message.ends_with(" begins a second loop of anisotropic values.") ||
+                                           message.ends_with(" begins a second loop of atom sites."));
                     EXPECT_TRUE(unclosed || repeated) << message;
                 }
                 EXPECT_EQ(f.m.AtomCount, 0);
@@ -2308,8 +2309,8 @@ TEST(CifImport, AValueOrLoopGivenTwiceIsTakenOnceOrRefused) {
     const std::string tagExplanation = "; a tag stands once in a data block, so which value is meant is not known. "
                                        "Nothing was imported.";
     const std::string anisoExplanation =
-        " begins one already, and the two cannot be read in one order: each must give a label and the six U, B or "
-        "beta values, or both the same columns. Nothing was imported.";
+        " begins one already, and the two cannot be read as one: each must give a label and the six U, B or beta "
+        "values, or both the same columns. Nothing was imported.";
     const struct {
         const char* what;
         std::vector<std::string> extra;
@@ -2337,6 +2338,21 @@ TEST(CifImport, AValueOrLoopGivenTwiceIsTakenOnceOrRefused) {
              return rows;
          }(),
          "line 31 begins a second loop of anisotropic values", "Line 22" + anisoExplanation},
+        {"anisotropic loops, the first without U23",
+         [] {
+             std::vector<std::string> rows = {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+                                              "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
+                                              "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "C2 0.01 0.02 0.03 0 0"};
+             const std::vector<std::string> full = AnisoLoop(1, 1, false);
+             rows.insert(rows.end(), full.begin(), full.end());
+             return rows;
+         }(),
+         "line 30 begins a second loop of anisotropic values", "Line 22" + anisoExplanation},
+        {"atom sites, the second of labels and flags alone",
+         {"loop_", "_atom_site_label", "_atom_site_refinement_flags_posn", "C1 .", "C2 ."},
+         "line 22 begins a second loop of atom sites",
+         "Line 13 begins one already, and the two cannot be read as one: each must give labels and x, y and z. "
+         "Nothing was imported."},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
