@@ -231,7 +231,7 @@ TagUse useOfTag(std::string_view tag) {
     return {};
 }
 
-// The tag that begins a line, and what follows it.
+// The tag that begins a line: up to its first blank or tab.
 std::string_view tagOf(std::string_view line) { return line.substr(0, std::min(line.find_first_of(" \t"), line.size())); }
 
 // What the file's syntax alone tells of its structures, before anything is
