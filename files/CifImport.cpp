@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "core/Cell.h"
@@ -44,13 +45,25 @@ std::string withoutQuotes(std::string_view text) {
     return out;
 }
 
+// Where a data block, a text field and a save frame begin and end, for the
+// survey and the reader alike (lines trimmed): a block at "data_name", a
+// text field from a line that begins with ";" to the next such line, a save
+// frame from "save_name" to "save_" alone. Frames do not nest.
+bool opensBlock(std::string_view line) { return beginsNoCase(line, "data_"); }
+bool opensTextField(std::string_view line) { return line.starts_with(';'); }
+bool closesTextField(std::string_view line) { return line.starts_with(';'); }
+bool opensSaveFrame(std::string_view line) {
+    return beginsNoCase(line, "save_") && line.size() > 5 && !isBlank(line[5]) && line[5] != '#';
+}
+bool closesSaveFrame(std::string_view line) { return beginsNoCase(line, "save_") && !opensSaveFrame(line); }
+
 // A line that ends the data rows of a loop: a blank line, a comment, the
 // next tag, loop, block or text field.
 bool endsLoop(std::string_view line) {
     if (line.empty()) return true;
     char c = line.front();
-    if (c == '#' || c == '_' || c == ';') return true;
-    for (std::string_view word : {"loop_", "data_", "save_", "global_", "stop_"})
+    if (c == '#' || c == '_' || opensTextField(line) || opensBlock(line)) return true;
+    for (std::string_view word : {"loop_", "save_", "global_", "stop_"})
         if (beginsNoCase(line, word)) return true;
     return false;
 }
@@ -135,29 +148,173 @@ struct Step {
     std::optional<std::string> pending;  // the line that ended a loop, to be read again
 };
 
-// Whether a line opens a save frame ("save_name") or closes one ("save_").
-bool opensSaveFrame(std::string_view line) {
-    return beginsNoCase(line, "save_") && line.size() > 5 && !isBlank(line[5]) && line[5] != '#';
-}
-bool closesSaveFrame(std::string_view line) { return beginsNoCase(line, "save_") && !opensSaveFrame(line); }
-
-class CifReader {
+// The file's lines as the survey and the reader walk them, passing over
+// text fields and save frames. A text field or frame that would swallow the
+// rest of the file, or a frame opened inside a frame, is kept to refuse the
+// file with.
+class CifLines {
 public:
-    // A survey reads the whole file only to learn which data blocks hold
-    // atom-site rows: it asks nothing and stops at nothing. An import reads
-    // the blocks `structureBlocks` marks (entry 0 for the lines before the
-    // first data_ line) and passes over the others; an empty list reads
-    // every block.
-    enum class Pass { Survey, Import };
-    CifReader(Model& m, ParamForm& form, std::vector<std::string_view> lines, const std::string& fileName,
-              const FormRepaint& repaint, Pass pass = Pass::Import, std::vector<bool> structureBlocks = {})
-        : m_(m), form_(form), lines_(std::move(lines)), fileName_(fileName), repaint_(repaint),
-          survey_(pass == Pass::Survey), structureBlocks_(std::move(structureBlocks)) {}
+    explicit CifLines(const std::vector<std::string_view>& lines) : lines_(lines) {}
+
+    // The line on which a text field opens that the file never closes: it
+    // would swallow the rest of the file, so nothing is imported.
+    std::optional<std::size_t> unclosedTextField() const { return unclosedTextField_; }
+    // The line on which a save frame opens that the file never closes.
+    std::optional<std::size_t> unclosedSaveFrame() const { return unclosedSaveFrame_; }
+    // A "save_name" line inside a frame, and the line that opens that frame.
+    struct NestedSaveFrame {
+        std::size_t line = 0, outer = 0;
+    };
+    std::optional<NestedSaveFrame> nestedSaveFrame() const { return nestedSaveFrame_; }
+    bool frameOrFieldBroken() const { return unclosedTextField_ || unclosedSaveFrame_ || nestedSaveFrame_; }
+
+    bool linesLeft() const { return next_ < lines_.size(); }
+    // The number, from 1, of the line read last.
+    std::size_t lineNumber() const { return next_; }
+    // A line of a text field or of what is passed over, which may be as long
+    // as it likes.
+    std::string readTextFieldLine() { return Trim(lines_[next_++]); }
+
+    // Passes over a text field whose opening line has just been read.
+    void skipTextField() {
+        const std::size_t opens = lineNumber();
+        while (linesLeft())
+            if (closesTextField(readTextFieldLine())) return;
+        unclosedTextField_ = opens;
+    }
+
+    // Passes over a save frame whose opening line has just been read, as a
+    // text field is: nothing in it is read, text fields in it included.
+    void skipSaveFrame() {
+        const std::size_t opens = lineNumber();
+        while (linesLeft()) {
+            const std::string l = readTextFieldLine();
+            if (opensTextField(l)) {
+                skipTextField();
+                if (unclosedTextField_) return;
+            } else if (opensSaveFrame(l)) {
+                nestedSaveFrame_ = NestedSaveFrame{lineNumber(), opens};
+                return;
+            } else if (closesSaveFrame(l)) {
+                return;
+            }
+        }
+        unclosedSaveFrame_ = opens;
+    }
+
+protected:
+    const std::vector<std::string_view>& lines_;  // views into the file's text
+    std::size_t next_ = 0;
+    std::optional<std::size_t> unclosedTextField_;
+    std::optional<std::size_t> unclosedSaveFrame_;
+    std::optional<NestedSaveFrame> nestedSaveFrame_;
+};
+
+// What the import reads from a tag; cell is the cell value's index. Every
+// such tag is a structure item.
+enum class TagRole { None, Title, SpaceGroup, Symmetry, Cell, AtomSites, Aniso };
+struct TagUse {
+    TagRole role = TagRole::None;
+    std::size_t cell = 0;
+};
+TagUse useOfTag(std::string_view tag) {
+    static constexpr std::array<std::string_view, 6> cellTags = {
+        "_cell_length_a", "_cell_length_b", "_cell_length_c",
+        "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
+    if (containsNoCase(tag, "_chemical_formula_sum")) return {TagRole::Title};
+    if (containsNoCase(tag, "_space_group_name_H-M")) return {TagRole::SpaceGroup};
+    if (containsNoCase(tag, "_xyz")) return {TagRole::Symmetry};
+    for (std::size_t k = 0; k < cellTags.size(); ++k)
+        if (containsNoCase(tag, cellTags[k])) return {TagRole::Cell, k};
+    if (beginsNoCase(tag, "_atom_site_label")) return {TagRole::AtomSites};
+    if (containsNoCase(tag, "_atom_site_aniso")) return {TagRole::Aniso};
+    return {};
+}
+
+// The tag that begins a line: up to its first blank or tab.
+std::string_view tagOf(std::string_view line) { return line.substr(0, std::min(line.find_first_of(" \t"), line.size())); }
+
+// What the file's syntax alone tells of its structures, before anything is
+// read or asked, whatever its rows hold: which data blocks hold atom sites,
+// and where the last structure begins.
+struct CifSurvey {
+    // For each data block (entry 0 for the lines before the first data_
+    // line), whether it holds an atom-site loop (_atom_site_ tags but the
+    // anisotropic ones) with a value after its tags. A loop of tags alone (a
+    // template, a cut file) is no structure.
+    std::vector<bool> blocksWithAtomSites = {false};
+    std::size_t lastAtomSites = 0;     // the line of the last such loop's first value; 0 for none
+    std::size_t lastStructureTag = 0;  // the line of the last tag the import reads; 0 for none
+
+    bool anyAtomSites() const { return lastAtomSites > 0; }
+    // Whether a structure begins after the line: an atom-site loop, or in a
+    // file without any, a tag the import reads.
+    bool structureFollows(std::size_t line) const {
+        return (anyAtomSites() ? lastAtomSites : lastStructureTag) > line;
+    }
+};
+
+// Walks the file's syntax: blocks, text fields and save frames, loop tags
+// and values. A loop's values run on past blank and comment lines up to the
+// next tag, loop, block or frame; a tag with its value on its line is an
+// item of its own, as the reader takes it. At a text field or frame that
+// breaks the file the walk ends: the reader refuses the file there.
+CifSurvey SurveyCif(const std::vector<std::string_view>& lines) {
+    CifSurvey survey;
+    CifLines text(lines);
+    enum class Loop { None, Tags, Values } loop = Loop::None;
+    bool atomSites = false;  // the current loop has an atom-site tag
+    auto value = [&] {
+        if (loop == Loop::Tags && atomSites) {
+            survey.blocksWithAtomSites.back() = true;
+            survey.lastAtomSites = text.lineNumber();
+        }
+        if (loop != Loop::None) loop = Loop::Values;
+    };
+    while (text.linesLeft()) {
+        const std::string l = text.readTextFieldLine();
+        if (l.empty() || l.starts_with('#')) continue;
+        if (opensTextField(l)) {
+            value();
+            text.skipTextField();
+        } else if (opensSaveFrame(l)) {
+            loop = Loop::None;
+            text.skipSaveFrame();
+        } else if (opensBlock(l)) {
+            loop = Loop::None;
+            survey.blocksWithAtomSites.push_back(false);
+        } else if (beginsNoCase(l, "loop_")) {
+            loop = Loop::Tags;
+            atomSites = false;
+        } else if (l.starts_with('_')) {
+            const std::string_view tag = tagOf(l);
+            if (useOfTag(tag).role != TagRole::None) survey.lastStructureTag = text.lineNumber();
+            if (loop == Loop::Tags && tag.size() == l.size())
+                atomSites = atomSites || (beginsNoCase(tag, "_atom_site_") && !beginsNoCase(tag, "_atom_site_aniso_"));
+            else
+                loop = Loop::None;
+        } else if (beginsNoCase(l, "global_") || beginsNoCase(l, "stop_") || closesSaveFrame(l)) {
+            loop = Loop::None;
+        } else {
+            value();
+        }
+        if (text.frameOrFieldBroken()) break;
+    }
+    return survey;
+}
+
+class CifReader : public CifLines {
+public:
+    // Reads the blocks the survey found atom sites in and passes over the
+    // others; in a file without any, every block.
+    CifReader(Model& m, ParamForm& form, const std::vector<std::string_view>& lines, const std::string& fileName,
+              const FormRepaint& repaint, const CifSurvey& survey)
+        : CifLines(lines), m_(m), form_(form), fileName_(fileName), repaint_(repaint), survey_(survey) {}
 
     void run() {
         std::optional<std::string> current;
         if (!readsBlock(0)) current = passOverBlock();
-        while (current || !atEnd()) {
+        while (!failed() && (current || !atEnd())) {
             if (!current) current = readLine();
             Step step = process(*current);
             if (step.stop || failed()) return;
@@ -165,13 +322,6 @@ public:
         }
     }
 
-    // After a survey: for each data block, entry 0 for the lines before the
-    // first data_ line, whether it holds atom-site rows.
-    const std::vector<bool>& blocksWithAtomSites() const { return blocksWithAtomSites_; }
-
-    // The line on which a text field opens that the file never closes: it
-    // would swallow the rest of the file, so nothing is imported.
-    std::optional<std::size_t> unclosedTextField() const { return unclosedTextField_; }
     // A line outside text fields longer than MaxCifLineLength: its number
     // and length in characters. Nothing is imported.
     struct OverlongLine {
@@ -182,18 +332,15 @@ public:
     // The line of a loop row whose opening quote the row never closes: the
     // values after it would fill the wrong columns, so nothing is imported.
     std::optional<std::size_t> unclosedQuote() const { return unclosedQuote_; }
-    // The line on which a save frame opens that the file never closes.
-    std::optional<std::size_t> unclosedSaveFrame() const { return unclosedSaveFrame_; }
 
     std::int64_t symmetryRowsDropped() const { return block_.symOverflowRows; }
     const std::vector<std::string>& symmetryRowsNotOperations() const { return block_.notOperations; }
     std::int64_t atomRows() const { return block_.atomRows; }
     // The atoms whose isotropic value the form holds as the value of the
-    // other kind (B for a U, U for a B), those left as they stand because
-    // their B would be too large, and whether the file's column is B.
-    const std::vector<std::string>& isotropicOtherKind() const { return block_.isotropicOtherKind; }
-    const std::vector<std::string>& isotropicTooLarge() const { return block_.isotropicTooLarge; }
-    bool isotropicColumnIsB() const { return block_.isotropicColumnIsB; }
+    // other kind (B for a U, U for a B), and those left as they stand
+    // because their B would be too large, of a U column or a B column.
+    const std::vector<std::string>& isotropicOtherKind(bool ofB) const { return block_.isotropicOtherKind[ofB]; }
+    const std::vector<std::string>& isotropicTooLarge(bool ofB) const { return block_.isotropicTooLarge[ofB]; }
     bool symmetryRead() const { return block_.symmetryRead; }
     // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks
     // or gives as unknown ("?").
@@ -224,6 +371,41 @@ public:
     const std::string& anisoOrder() const { return block_.anisoOrder; }
     // Whether any tag of a structure was found; without one nothing changed.
     bool begun() const { return begun_; }
+
+    // A tag or loop given again in one structure whose values cannot stand
+    // together: the line of the repeat, what it does ("gives _cell_length_a
+    // again") and why the file is refused. Nothing is imported.
+    struct Repeat {
+        std::size_t line = 0;
+        std::string what, why;
+    };
+    std::optional<Repeat> repeated() const { return repeated_; }
+
+private:
+    // What one structure (a data block, or the part of one after "#===END")
+    // has given so far of the items and loops read, to tell a repeat.
+    struct Given {
+        struct Item {
+            std::string tag;
+            std::size_t line = 0;
+            std::string value, stored;
+        };
+        std::vector<Item> items;
+        struct Symmetry {
+            std::size_t line = 0;
+            std::vector<std::string> operations;
+            std::optional<std::vector<std::string>> keys;  // operationKeys, once a repeat asks
+        };
+        std::optional<Symmetry> symmetry;
+        // A loop of atom sites or of anisotropic rows: where it begins, and
+        // whether its rows can stand with another's (atom sites: a label and
+        // x, y, z; anisotropic rows: a label and the six values of one kind).
+        struct Loop {
+            std::size_t line = 0;
+            bool placeable = false;
+        };
+        std::optional<Loop> atomSites, aniso;
+    };
 
 private:
     // At the first tag of a structure the import takes over the form. The
@@ -257,11 +439,9 @@ private:
                 &form_.TextField6, &form_.TextField7, &form_.TextField8};
     }
 
-    // What refuses the file ends the reading; a survey reads on.
-    bool failed() const {
-        return !survey_ && (unclosedTextField_ || overlongLine_ || unclosedQuote_ || unclosedSaveFrame_);
-    }
-    bool atEnd() const { return next_ >= lines_.size() || (overlongLine_ && !survey_); }
+    // What refuses the file ends the reading.
+    bool failed() const { return frameOrFieldBroken() || overlongLine_ || unclosedQuote_ || repeated_; }
+    bool atEnd() const { return !linesLeft() || overlongLine_; }
     std::string readLine() {
         const std::string_view line = lines_[next_++];
         if (line.size() > MaxCifLineLength && CharLength(line) > static_cast<std::int64_t>(MaxCifLineLength)) {
@@ -271,51 +451,23 @@ private:
         return Trim(line);
     }
     std::string peekLine() const { return atEnd() ? std::string() : Trim(lines_[next_]); }
-    // A line of a text field, which may be as long as it likes.
-    std::string readTextFieldLine() { return Trim(lines_[next_++]); }
-
-    // The number, from 1, of the line read last.
-    std::size_t lineNumber() const { return next_; }
-
-    // Passes over a text field whose opening ";" line has just been read.
-    void skipTextField() {
-        const std::size_t opens = lineNumber();
-        while (!atEnd())
-            if (readTextFieldLine().starts_with(';')) return;
-        unclosedTextField_ = opens;
-    }
-
-    // Passes over a save frame whose opening line has just been read, as a
-    // text field is: nothing in it is read, text fields in it included.
-    void skipSaveFrame() {
-        const std::size_t opens = lineNumber();
-        while (!atEnd()) {
-            const std::string l = readTextFieldLine();
-            if (l.starts_with(';')) {
-                skipTextField();
-                if (unclosedTextField_) return;
-            } else if (closesSaveFrame(l)) {
-                return;
-            }
-        }
-        unclosedSaveFrame_ = opens;
-    }
 
     bool readsBlock(std::size_t block) const {
-        return survey_ || structureBlocks_.empty() || (block < structureBlocks_.size() && structureBlocks_[block]);
+        return !survey_.anyAtomSites() ||
+               (block < survey_.blocksWithAtomSites.size() && survey_.blocksWithAtomSites[block]);
     }
 
     // Passes over a data block that holds no structure: nothing of it is
     // read, asked or counted. Hands back the next data_ line, if any. Its
     // lines are never shown, so any length will do.
     std::optional<std::string> passOverBlock() {
-        while (!atEnd()) {
+        while (!atEnd() && !frameOrFieldBroken()) {
             const std::string l = readTextFieldLine();
-            if (l.starts_with(';'))
+            if (opensTextField(l))
                 skipTextField();
             else if (opensSaveFrame(l))
                 skipSaveFrame();
-            else if (beginsNoCase(l, "data_"))
+            else if (opensBlock(l))
                 return l;
         }
         return std::nullopt;
@@ -328,10 +480,7 @@ private:
     Step dataBlock() {
         inHeader_ = false;
         ++blockNumber_;
-        if (survey_) {
-            blocksWithAtomSites_.resize(blockNumber_ + 1, false);
-            return {};
-        }
+        given_ = Given{};
         if (!readsBlock(blockNumber_)) return {false, passOverBlock()};
         if (!structureSinceMark_) return {};
         if (askForAnotherStructure()) return {true, {}};
@@ -346,10 +495,14 @@ private:
         // without a structure is refused at once.
         if (begun_ && containsNoCase(line, "#===END")) {
             structureSinceMark_ = false;
+            // A trailer that no structure follows ends the structure: what
+            // comes after it is passed over as a block without one is.
+            if (!survey_.structureFollows(lineNumber())) return {false, passOverBlock()};
             if (askForAnotherStructure()) return {true, {}};
+            given_ = Given{};
         }
-        if (beginsNoCase(line, "data_")) return dataBlock();
-        if (line.starts_with(';')) {
+        if (opensBlock(line)) return dataBlock();
+        if (opensTextField(line)) {
             skipTextField();
             inHeader_ = false;
             return {};
@@ -371,42 +524,65 @@ private:
 
         // A tag, alone in a loop header or followed by its value. The value
         // starts after the whole tag, so a longer tag never leaks into it.
-        std::size_t tagEnd = std::min(line.find_first_of(" \t"), line.size());
-        std::string tag = line.substr(0, tagEnd);
-        std::string rest = Trim(std::string_view(line).substr(tagEnd));
+        const std::string tag(tagOf(line));
+        std::string rest = Trim(std::string_view(line).substr(tag.size()));
         const bool inLoop = inHeader_;
         if (!inHeader_) header_.clear();
         header_.push_back(tag);
 
-        if (containsNoCase(tag, "_chemical_formula_sum")) {
-            begin();
-            form_.TextField1 = itemValue(rest);
+        const std::size_t tagLine = lineNumber();
+        const TagUse use = useOfTag(tag);
+        if (use.role != TagRole::None) begin();
+        switch (use.role) {
+        case TagRole::Title: {
+            const std::string value = itemValue(rest);
+            form_.TextField1 = value;
+            noteItem(tag, tagLine, value, value);
+            return {};
         }
-        if (containsNoCase(tag, "_space_group_name_H-M")) {
-            begin();
-            form_.TextField2 = itemValue(rest);
+        case TagRole::SpaceGroup: {
+            const std::string value = itemValue(rest);
+            form_.TextField2 = value;
+            noteItem(tag, tagLine, value, value);
+            return {};
         }
-        if (containsNoCase(tag, "_xyz")) {
-            begin();
-            return inLoop ? symmetryLoop() : symmetryItem(rest);
+        case TagRole::Symmetry:
+            return inLoop ? symmetryLoop(tagLine) : symmetryItem(rest, tagLine);
+        case TagRole::Cell: {
+            const std::string value = itemValue(rest);
+            readCellValue(use.cell, value);
+            // Values that read alike are the same value ("5.40" and "5.4").
+            noteItem(tag, tagLine, value,
+                     *cellFields()[use.cell] + '\n' + (block_.cellRead[use.cell] ? "read" : "unknown") + '\n' +
+                         block_.unusableCell[use.cell].value_or(""));
+            return {};
         }
-        static constexpr std::array<std::string_view, 6> cellTags = {
-            "_cell_length_a", "_cell_length_b", "_cell_length_c",
-            "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
-        for (std::size_t k = 0; k < cellTags.size(); ++k) {
-            if (!containsNoCase(tag, cellTags[k])) continue;
-            begin();
-            readCellValue(k, itemValue(rest));
-        }
-        if (beginsNoCase(tag, "_atom_site_label")) {
-            begin();
-            return atomLoop();
-        }
-        if (containsNoCase(tag, "_atom_site_aniso")) {
-            begin();
-            return anisoLoop();
+        case TagRole::AtomSites:
+            return atomLoop(tagLine);
+        case TagRole::Aniso:
+            return anisoLoop(tagLine);
+        case TagRole::None:
+            break;
         }
         return {};
+    }
+
+    // A tag the import reads given again in one structure: the same value
+    // stands once; another refuses the file, since which one is meant is not
+    // known. `stored` is what the import makes of the value.
+    void noteItem(const std::string& tag, std::size_t line, const std::string& value, const std::string& stored) {
+        for (const Given::Item& item : given_.items) {
+            if (!EqualsNoCase(item.tag, tag)) continue;
+            if (item.stored != stored)
+                repeated_ = Repeat{line, "gives " + ControlCharactersShown(tag) + " again",
+                                   "Line " + PlainIntegerText(static_cast<std::int64_t>(item.line)) +
+                                       " gives it as " + QuotedForMessage(item.value) + ", line " +
+                                       PlainIntegerText(static_cast<std::int64_t>(line)) + " as " +
+                                       QuotedForMessage(value) +
+                                       "; a tag stands once in a data block, so which value is meant is not known."};
+            return;
+        }
+        given_.items.push_back({tag, line, value, stored});
     }
 
     // A cell value as the cell set-up takes it. Unknown ("?", ".") is named
@@ -439,7 +615,7 @@ private:
         std::string value = rest;
         if (value.empty() && !atEnd()) {
             std::string next = peekLine();
-            if (next.starts_with(';')) {
+            if (opensTextField(next)) {
                 readLine();
                 const std::size_t opens = lineNumber();
                 value = Trim(std::string_view(next).substr(1));
@@ -447,7 +623,7 @@ private:
                 // no trimming; appending keeps a long text field linear.
                 while (!atEnd()) {
                     std::string l = readTextFieldLine();
-                    if (l.starts_with(';')) return value;
+                    if (closesTextField(l)) return value;
                     if (l.empty()) continue;
                     if (!value.empty()) value += ' ';
                     value += l;
@@ -497,7 +673,7 @@ private:
                 pending = l;
                 break;
             }
-            if (l.starts_with(';')) {
+            if (opensTextField(l)) {
                 // A text field is one value, whatever its lines hold.
                 skipTextField();
                 l = "?";
@@ -546,20 +722,61 @@ private:
 
     // An operation given as a plain item on the tag's own line (a structure
     // in P 1); without a value there the rows below are read as a loop's.
-    Step symmetryItem(const std::string& rest) {
-        if (rest.empty()) return symmetryLoop();
+    Step symmetryItem(const std::string& rest, std::size_t tagLine) {
+        if (rest.empty()) return symmetryLoop(tagLine);
         const std::string text = symmetryText(rest, 0, 1);
         if (!IsOperationText(text)) {
             block_.notOperations.push_back(text);
             return {};
         }
-        form_.TextField9 = text + m_.LineTerminator;
-        block_.symOverflowRows = 0;
-        block_.symmetryRead = true;
+        takeOperations({text}, tagLine);
         return {};
     }
 
-    Step symmetryLoop() {
+    // The operations of a symmetry item or loop. Given again in one
+    // structure (a loop of each tag, as some programs write), the same
+    // operations stand once; other ones refuse the file.
+    void takeOperations(const std::vector<std::string>& operations, std::size_t line) {
+        if (given_.symmetry) {
+            if (!given_.symmetry->keys) given_.symmetry->keys = operationKeys(given_.symmetry->operations);
+            if (operationKeys(operations) != *given_.symmetry->keys)
+                repeated_ = Repeat{line, "lists other symmetry operations",
+                                   "Line " + PlainIntegerText(static_cast<std::int64_t>(given_.symmetry->line)) +
+                                       " lists them already; a data block lists its operations once, so which "
+                                       "ones are meant is not known."};
+            return;
+        }
+        given_.symmetry = Given::Symmetry{line, operations, std::nullopt};
+        block_.symmetryRead = true;
+        form_.TextField9.clear();
+        block_.symOverflowRows = 0;  // only the rows that end in the form count
+        std::int64_t taken = 0;
+        for (const std::string& text : operations) {
+            if (taken == MaxSymOps) {
+                block_.symOverflowRows = static_cast<std::int64_t>(operations.size());
+                break;
+            }
+            form_.TextField9 += text + m_.LineTerminator;
+            ++taken;
+        }
+    }
+
+    // The operations as a set, each as its rounded key: "x,y,z" and
+    // "x, y, z", "-x+1/2" and "1/2-x" are the same operation.
+    std::vector<std::string> operationKeys(const std::vector<std::string>& operations) {
+        if (!scratch_) scratch_ = std::make_unique<Model>();
+        std::vector<std::string> keys;
+        for (const std::string& text : operations) {
+            scratch_->SymCount = 0;
+            ParseEquivalentPosition(*scratch_, CollapseSpaces(text));
+            keys.push_back(EquivalentPositionKey(*scratch_, 1));
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return keys;
+    }
+
+    Step symmetryLoop(std::size_t tagLine) {
         Step step;
         std::size_t column = header_.size() - 1;  // the _xyz tag just read
         std::vector<std::string> rows = readLoopRows(step.pending, false);
@@ -576,19 +793,7 @@ private:
             else
                 block_.notOperations.push_back(std::move(text));
         }
-        if (operations.empty()) return step;
-        block_.symmetryRead = true;
-        form_.TextField9.clear();
-        block_.symOverflowRows = 0;  // only the rows that end in the form count
-        std::int64_t taken = 0;
-        for (const std::string& text : operations) {
-            if (taken == MaxSymOps) {
-                block_.symOverflowRows = static_cast<std::int64_t>(operations.size());
-                break;
-            }
-            form_.TextField9 += text + m_.LineTerminator;
-            ++taken;
-        }
+        if (!operations.empty()) takeOperations(operations, tagLine);
         return step;
     }
 
@@ -609,7 +814,7 @@ private:
         return Trim(withoutQuotes(text));
     }
 
-    Step atomLoop() {
+    Step atomLoop(std::size_t tagLine) {
         Step step;
         std::vector<std::string> rows = readLoopRows(step.pending);
         const auto& h = header_;
@@ -627,11 +832,22 @@ private:
         for (std::size_t k = 0; k < cols.size(); ++k)
             if (cols[k] != static_cast<std::int64_t>(k)) usualOrder = false;
 
-        form_.TextField10.clear();
-        block_.atomRows = static_cast<std::int64_t>(rows.size());
-        if (survey_ && !rows.empty()) blocksWithAtomSites_[blockNumber_] = true;
-        block_.isotropicOtherKind.clear();
-        block_.isotropicTooLarge.clear();
+        // A further atom-site loop in one structure (the atoms split in two)
+        // adds its rows, each loop read in its own column order; one that
+        // gives no places (labels and flags alone) refuses the file.
+        const std::optional<Given::Loop> earlier = given_.atomSites;
+        given_.atomSites = Given::Loop{tagLine, cols[0] >= 0 && cols[2] >= 0 && cols[3] >= 0 && cols[4] >= 0};
+        if (earlier && !(earlier->placeable && given_.atomSites->placeable)) {
+            refuseSecondLoop("atom sites", "labels and x, y and z", *earlier, *given_.atomSites);
+            return step;
+        }
+        if (!earlier) {
+            form_.TextField10.clear();
+            block_.atomRows = 0;
+            block_.isotropicOtherKind = {};
+            block_.isotropicTooLarge = {};
+        }
+        block_.atomRows += static_cast<std::int64_t>(rows.size());
         block_.isotropicColumnIsB =
             cols[5] >= 0 && EqualsNoCase(h[static_cast<std::size_t>(cols[5])], "_atom_site_B_iso_or_equiv");
         for (const std::string& row : rows) {
@@ -671,12 +887,12 @@ private:
         };
         const std::string label = text(cols[0]) ? *text(cols[0]) : std::string("?");
         if (!(static_cast<double>(stored) <= LargestAtomRowDisplacement)) {
-            block_.isotropicTooLarge.push_back(label);
+            block_.isotropicTooLarge[isB].push_back(label);
             return false;
         }
         value.text = ExactNumberText(stored);
         if (std::string* adp = text(cols[6])) *adp = adpTypeOfOtherKind(*adp, !isB);
-        block_.isotropicOtherKind.push_back(label);
+        block_.isotropicOtherKind[isB].push_back(label);
         return true;
     }
 
@@ -706,7 +922,7 @@ private:
         return out;
     }
 
-    Step anisoLoop() {
+    Step anisoLoop(std::size_t tagLine) {
         Step step;
         std::vector<std::string> rows = readLoopRows(step.pending);
         const auto& h = header_;
@@ -739,13 +955,31 @@ private:
             if (allSix) break;
         }
 
-        block_.anisoText.clear();
-        block_.anisoOrder.clear();
+        // A further loop of anisotropic rows in one structure (the atoms
+        // split in two) adds its rows in the order of the first, each loop's
+        // columns read by their tags; loops whose columns cannot be put in
+        // one order refuse the file.
+        const std::optional<Given::Loop> earlier = given_.aniso;
+        given_.aniso = Given::Loop{tagLine, allSix};
+        if (!earlier) {
+            block_.anisoText.clear();
+            block_.anisoOrder.clear();
+        }
         if (!allSix) {
             // Columns the program cannot place: keep the rows and name the
             // columns by their tags' tails.
-            for (std::size_t k = 1; k < h.size(); ++k) block_.anisoOrder += Mid(h[k], 19) + " ";
+            std::string order;
+            for (std::size_t k = 1; k < h.size(); ++k) order += Mid(h[k], 19) + " ";
+            if (earlier && (earlier->placeable || order != block_.anisoOrder)) {
+                refuseSecondLoop("anisotropic values", AnisoLoopsNeed, *earlier, *given_.aniso);
+                return step;
+            }
+            block_.anisoOrder = order;
             for (const std::string& row : rows) block_.anisoText += row + m_.LineTerminator;
+            return step;
+        }
+        if (earlier && !earlier->placeable) {
+            refuseSecondLoop("anisotropic values", AnisoLoopsNeed, *earlier, *given_.aniso);
             return step;
         }
 
@@ -756,7 +990,14 @@ private:
         for (std::size_t k : byColumn) fileOrder += std::string(usual[k]) + " ";
         bool known = h.size() == 7 && label == 0 && type.empty() &&
                      (fileOrder == "11 22 33 12 13 23 " || fileOrder == "11 22 33 23 13 12 ");
-        block_.anisoOrder = known ? fileOrder : "11 22 33 12 13 23 ";
+        if (!earlier) block_.anisoOrder = known ? fileOrder : "11 22 33 12 13 23 ";
+        // The coefficient each place of the order holds.
+        std::array<std::size_t, 6> into{};
+        for (std::size_t k = 0; k < 6; ++k)
+            into[k] = static_cast<std::size_t>(
+                std::find(usual.begin(), usual.end(), std::string_view(block_.anisoOrder).substr(3 * k, 2)) -
+                usual.begin());
+        known = known && fileOrder == block_.anisoOrder;
 
         for (const std::string& row : rows) {
             std::vector<CifToken> tokens = SplitCifRow(row);
@@ -766,19 +1007,28 @@ private:
                 continue;
             }
             std::string out = tokens[static_cast<std::size_t>(label)].text;
-            for (std::size_t k = 0; k < 6; ++k) {
-                std::size_t which = known ? byColumn[k] : k;
-                out += " " + tokens[static_cast<std::size_t>(u[which])].text;
-            }
+            for (std::size_t k = 0; k < 6; ++k) out += " " + tokens[static_cast<std::size_t>(u[into[k]])].text;
             if (!type.empty()) out += " " + std::string(type);
             block_.anisoText += out + m_.LineTerminator;
         }
         return step;
     }
 
+    static constexpr const char* AnisoLoopsNeed =
+        "a label and the six U, B or beta values, or both the same columns";
+
+    // A second loop of `what` whose rows cannot stand with the first's:
+    // each must give `needs`.
+    void refuseSecondLoop(const std::string& what, const std::string& needs, const Given::Loop& earlier,
+                          const Given::Loop& second) {
+        repeated_ = Repeat{second.line, "begins a second loop of " + what,
+                           "Line " + PlainIntegerText(static_cast<std::int64_t>(earlier.line)) +
+                               " begins one already, and the two cannot be read as one: each must give " + needs +
+                               "."};
+    }
+
     // The several-structures question; true when the reading is to end.
     bool askForAnotherStructure() {
-        if (survey_) return false;
         if (repaint_) repaint_();
         ++structure_;
         int answer = m_.messages().askThreeButtons("There may be another structure in this file.",
@@ -789,32 +1039,29 @@ private:
 
     Model& m_;
     ParamForm& form_;
-    std::vector<std::string_view> lines_;  // views into the file's text
     const std::string& fileName_;
     const FormRepaint& repaint_;
-    const bool survey_;
-    const std::vector<bool> structureBlocks_;
-    std::vector<bool> blocksWithAtomSites_ = {false};
+    const CifSurvey& survey_;
     std::size_t blockNumber_ = 0;  // data_ lines met so far
-    std::size_t next_ = 0;
     std::vector<std::string> header_;  // tags of the current loop header (or the single item)
     bool inHeader_ = false;
     std::int64_t structure_ = 1;
     bool begun_ = false;
     bool structureSinceMark_ = false;  // a tag of a structure since the last "#===END" or block
-    std::optional<std::size_t> unclosedTextField_;
     std::optional<OverlongLine> overlongLine_;
     std::optional<std::size_t> unclosedQuote_;
-    std::optional<std::size_t> unclosedSaveFrame_;
+    std::optional<Repeat> repeated_;
+    Given given_;
+    std::unique_ptr<Model> scratch_;  // where repeated operations are read to be compared
     // Everything that one structure gives besides the form's fields. A data
     // block that starts a structure of its own starts it afresh.
     struct BlockState {
         std::int64_t symOverflowRows = 0;
         std::vector<std::string> notOperations;  // symmetry rows left out
         std::int64_t atomRows = 0;               // rows of the atom loop that ends in the form
-        std::vector<std::string> isotropicOtherKind;
-        std::vector<std::string> isotropicTooLarge;
-        bool isotropicColumnIsB = false;
+        std::array<std::vector<std::string>, 2> isotropicOtherKind;  // of a U column, of a B column
+        std::array<std::vector<std::string>, 2> isotropicTooLarge;
+        bool isotropicColumnIsB = false;  // of the atom loop read last
         bool symmetryRead = false;
         std::array<bool, 6> cellRead{};
         std::array<std::optional<std::string>, 6> unusableCell{};  // the file's text of a value that gives no cell
@@ -847,9 +1094,9 @@ void reportRepeatedLabels(Model& m, const std::string& fileName) {
 }
 
 // Names the atoms whose isotropic value the form holds as the value of the
-// other kind, and those whose U was too large to be held as B.
-void reportIsotropicValues(Model& m, const CifReader& reader, const std::string& fileName) {
-    const bool isB = reader.isotropicColumnIsB();
+// other kind, and those whose U was too large to be held as B, of a U
+// column or of a B column.
+void reportIsotropicValuesOfKind(Model& m, const CifReader& reader, const std::string& fileName, bool isB) {
     const std::string kind = isB ? "B" : "U";
     const std::string other = isB ? "U" : "B";
     const std::string squareAngstroms = " \xC3\x85\xC2\xB2";
@@ -866,7 +1113,7 @@ void reportIsotropicValues(Model& m, const CifReader& reader, const std::string&
         for (const std::string& atom : atoms) shown.push_back(ControlCharactersShown(atom));
         return ": " + JoinAsList(shown) + ".";
     };
-    if (const std::vector<std::string>& atoms = reader.isotropicOtherKind(); !atoms.empty()) {
+    if (const std::vector<std::string>& atoms = reader.isotropicOtherKind(isB); !atoms.empty()) {
         const bool one = atoms.size() == 1;
         m.messages().showMessage(
             subject(atoms) + (isB ? " at most 0.2" : " above 0.2") + squareAngstroms +
@@ -876,7 +1123,7 @@ void reportIsotropicValues(Model& m, const CifReader& reader, const std::string&
                 "), so that " + (one ? "it is" : "they are") + " drawn, saved and shown as the file gives " +
                 (one ? "it" : "them") + named(atoms));
     }
-    if (const std::vector<std::string>& atoms = reader.isotropicTooLarge(); !atoms.empty()) {
+    if (const std::vector<std::string>& atoms = reader.isotropicTooLarge(isB); !atoms.empty()) {
         const bool one = atoms.size() == 1;
         const float largestU = static_cast<float>(LargestAtomRowDisplacement * IsotropicBToU);
         m.messages().showMessage(
@@ -887,6 +1134,10 @@ void reportIsotropicValues(Model& m, const CifReader& reader, const std::string&
             std::string(one ? "It is" : "They are") + " kept as the file gives " + (one ? "it" : "them") +
                 ", and the thermal type 6 reads " + (one ? "it" : "them") + " as B" + named(atoms));
     }
+}
+
+void reportIsotropicValues(Model& m, const CifReader& reader, const std::string& fileName) {
+    for (const bool isB : {false, true}) reportIsotropicValuesOfKind(m, reader, fileName, isB);
 }
 
 constexpr const char* TooLargeForImport = "It is far larger than any structure the program can hold.";
@@ -911,25 +1162,15 @@ std::size_t lineOfByte(std::string_view text, std::size_t at) {
 // False, with a message and nothing changed, for a file that cannot be read
 // as a CIF (a text field never closed, a line far too long) or holds no tag
 // of a structure (an empty file, a text that is not a CIF).
-bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines, const std::string& fileName,
+bool importLines(Model& m, ParamForm& form, const std::vector<std::string_view>& lines, const std::string& fileName,
                  const FormRepaint& repaintForm) {
     // What the window showed, to be shown again when the file is refused
     // after a question has shown what was read so far.
     const ParamForm before = form;
-    // Which blocks hold a structure, decided from their content before
-    // anything is asked. A file none of whose blocks has atom sites is
-    // read block by block as it stands.
-    std::vector<bool> structureBlocks;
-    {
-        ParamForm scratch;
-        CifReader survey(m, scratch, lines, fileName, {}, CifReader::Pass::Survey);
-        survey.run();
-        structureBlocks = survey.blocksWithAtomSites();
-        if (std::find(structureBlocks.begin(), structureBlocks.end(), true) == structureBlocks.end())
-            structureBlocks.clear();
-    }
-    CifReader reader(m, form, std::move(lines), fileName, repaintForm, CifReader::Pass::Import,
-                     std::move(structureBlocks));
+    // Which blocks hold a structure, decided from the file's syntax before
+    // anything is read or asked.
+    const CifSurvey survey = SurveyCif(lines);
+    CifReader reader(m, form, lines, fileName, repaintForm, survey);
     reader.run();
     if (const std::optional<std::size_t> opens = reader.unclosedTextField()) {
         form = before;
@@ -947,6 +1188,22 @@ bool importLines(Model& m, ParamForm& form, std::vector<std::string_view> lines,
                          "this one runs to the end of the file.",
                          "the save frame that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*opens)) +
                              " is never closed");
+        return false;
+    }
+    if (const std::optional<CifLines::NestedSaveFrame> nested = reader.nestedSaveFrame()) {
+        form = before;
+        reportUnreadable(m, fileName,
+                         "Save frames do not nest: a frame runs from a line \"save_\" with a name to the next line "
+                         "\"save_\" alone.",
+                         "line " + PlainIntegerText(static_cast<std::int64_t>(nested->line)) +
+                             " opens a save frame inside the one that opens on line " +
+                             PlainIntegerText(static_cast<std::int64_t>(nested->outer)));
+        return false;
+    }
+    if (const std::optional<CifReader::Repeat> repeat = reader.repeated()) {
+        form = before;
+        reportUnreadable(m, fileName, repeat->why,
+                         "line " + PlainIntegerText(static_cast<std::int64_t>(repeat->line)) + " " + repeat->what);
         return false;
     }
     if (const std::optional<std::size_t> line = reader.unclosedQuote()) {

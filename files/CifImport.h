@@ -51,15 +51,34 @@
 // comments, multi-line text fields or save frames (save_name to save_). A
 // line that ends a loop is read again like any other line, so a tag or a
 // "#===END" right after a loop is not lost. Each "#===END" after the first
-// tag of a structure asks, through the three-button seam, whether to read
-// the next structure; "No" ends the reading. A later structure keeps from
-// an earlier one of the same file whatever it lacks.
+// tag of a structure that a further structure follows (an atom-site loop
+// with values; in a file without any, a tag the import reads) asks, through
+// the three-button seam, whether to read the next structure; "No" ends the
+// reading. One that no structure follows (a journal's trailer) ends the
+// structure without a question, and what comes after it is passed over as a
+// block without a structure is. A later structure keeps from an earlier
+// one of the same file whatever it lacks.
 //
-// A data block holds a structure when it holds atom-site rows; the whole
-// file is looked through for them before anything is read or asked. When
-// any block holds a structure, every block that holds none (a journal's
-// data_global, a reflection list, a lone cell) is passed over: nothing of
-// it is read, asked or counted. A structure block after one that gave a
+// Within one structure (a data block, or its part after "#===END") a
+// second atom-site or anisotropic loop adds its rows, each loop read in its
+// own column order. A tag the import reads given again (title, space group,
+// a cell value) and the symmetry operations listed again (under either tag)
+// are taken once where they give the same value (the same number, the same
+// operations in any order); another value refuses the file, naming the
+// line of the repeat, and so do two anisotropic loops whose columns cannot
+// be put in one order, or two atom-site loops one of which lacks labels or
+// x, y, z (flags alone). Two tags of one item ("_space_group_name_H-M_alt",
+// "_symmetry_space_group_name_H-M") are two tags: the later is shown.
+//
+// A data block holds a structure when its syntax says so: it holds an
+// atom-site loop (_atom_site_ tags, not _atom_site_aniso_) with a value
+// after its tags, whatever the values are. A walk of the file's syntax alone
+// (blocks, text fields, save frames, loop tags and values) decides this
+// before anything is read or asked, so a structure block whose rows cannot
+// be read is met and refused wherever it stands; a loop of tags alone is no
+// structure. When any block holds a structure, every block that holds none
+// (a journal's data_global, a reflection list, a lone cell) is passed over:
+// nothing of it is read, asked or counted. A structure block after one that gave a
 // structure asks the same question, but the next block starts from nothing
 // of the one before, as a file of its own would; one right after "#===END"
 // asks nothing more. A file none of whose blocks holds atom sites is read
@@ -67,9 +86,10 @@
 //
 // A file that cannot be read as a CIF is refused with a message naming the
 // line to mend, and nothing changes, the form included: a text field or save
-// frame never closed (it would swallow the rest of the file), a loop row
-// whose opening quote is never closed (the values after it would fill the
-// wrong columns), a line outside text fields longer than MaxCifLineLength,
+// frame never closed (it would swallow the rest of the file), a save frame
+// opened inside a frame (frames do not nest), a loop row whose opening
+// quote is never closed (the values after it would fill the wrong columns),
+// a repeat (above), a line outside text fields longer than MaxCifLineLength,
 // and a NUL byte, which no text holds (a binary file is refused from its
 // first block). Lines of a block passed over may be of any length.
 //

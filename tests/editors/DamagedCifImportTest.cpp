@@ -143,7 +143,9 @@ TEST(DamagedCifImport, ARefusalAfterTheQuestionShowsTheFormAsBefore) {
     QTemporaryDir dir;
     std::string text = DamagedCif;
     text.replace(text.find("O1 O 0.4 ? 0.6"), 14, "O1 O 0.4 0.5 0.6");
-    text += "#===END\n_publ_section_abstract\n;\nThe second structure\n";
+    text +=
+        "#===END\nloop_\n_atom_site_label\n_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+        "N1 0.5 0.5 0.5\n_publ_section_abstract\n;\nThe second structure\n";
     const QString cif = test::WriteTestFile(dir, "two.cif", text);
     EditorApp t;
     Model& m = t.m();
@@ -174,7 +176,7 @@ TEST(DamagedCifImport, ARefusalAfterTheQuestionShowsTheFormAsBefore) {
     ASSERT_EQ(t.messages.shown.size(), 2u);
     EXPECT_TRUE(t.messages.shown[0].threeButtons);
     EXPECT_EQ(t.messages.shown[1].message,
-              "The file two.cif could not be read: the text field that opens on line 27 is never closed.");
+              "The file two.cif could not be read: the text field that opens on line 33 is never closed.");
     EXPECT_EQ(shown(), formBefore);
     EXPECT_EQ(test::ModelDifferences(before, m), std::vector<std::string>{});
 

@@ -835,7 +835,9 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
     two.messages.answers = {1};
     rows = CellAndIdentity;
     rows.insert(rows.end(), header.begin(), header.end());
-    for (const char* row : {"C1 C 0.1 0.1 0.1 0.01", "", "#===END", "data_second", "_cell_length_a 20"})
+    for (const char* row : {"C1 C 0.1 0.1 0.1 0.01", "", "#===END", "data_second", "_cell_length_a 20", "loop_",
+                            "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+                            "N1 0.5 0.5 0.5"})
         rows.push_back(row);
     two.import(lines(rows));
     ASSERT_EQ(two.messages.shown.size(), 1u);
@@ -1171,7 +1173,9 @@ TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
 
     // Only the rows that end in the form count: a later structure of the
     // same file with few operations takes the place of the long list.
-    rows.insert(rows.end(), {"#===END", "loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z"});
+    rows.insert(rows.end(), {"#===END", "loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z", "loop_",
+                             "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+                             "C1 0.1 0.2 0.3"});
     Fixture g;
     g.messages.answers = {3};
     g.import(lines(rows));
@@ -1471,16 +1475,23 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
             Fixture f;
             f.messages.answers = {3, 3, 3, 1};
             // A copy that lost every tag of a structure is refused, and so
-            // is one cut inside a text field or a quoted loop value.
+            // is one cut inside a text field or a quoted loop value, and one
+            // that repeats a value or loop the import reads (a copied run of
+            // lines) with other values.
             if (!f.tryImport(text, row[0])) {
                 ASSERT_FALSE(f.messages.shown.empty());
                 const std::string& message = f.messages.shown.back().message;
                 if (message != "The file " + row[0] + " holds no structure.") {
-                    const std::string unread = "The file " + row[0] + " could not be read: the ";
-                    EXPECT_TRUE((message.starts_with(unread + "text field that opens on line ") ||
-                                 message.starts_with(unread + "quote that opens on line ")) &&
-                                message.ends_with(" is never closed."))
-                        << message;
+                    const std::string unread = "The file " + row[0] + " could not be read: ";
+                    const bool unclosed = (message.starts_with(unread + "the text field that opens on line ") ||
+                                           message.starts_with(unread + "the quote that opens on line ")) &&
+                                          message.ends_with(" is never closed.");
+                    const bool repeated = message.starts_with(unread + "line ") &&
+                                          (message.ends_with(" again.") ||
+                                           message.ends_with(" lists other symmetry operations.") ||
+                                           message.ends_with(" begins a second loop of anisotropic values.") ||
+                                           message.ends_with(" begins a second loop of atom sites."));
+                    EXPECT_TRUE(unclosed || repeated) << message;
                 }
                 EXPECT_EQ(f.m.AtomCount, 0);
             }
@@ -1749,6 +1760,9 @@ TEST(CifImport, ATextFieldNeverClosedRefusesTheFileNamingItsLine) {
                    atoms[8], atoms[9]}),
          17},
         {"after the atoms", file(atoms, {"", "_publ_section_comment", ";", "_cell_length_a 9"}), 23},
+        // What follows a trailer no structure follows is passed over, and
+        // met all the same.
+        {"after the trailer", file(atoms, {"#===END", "_publ_section_comment", ";", "_cell_length_a 9"}), 23},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1760,8 +1774,10 @@ TEST(CifImport, ATextFieldNeverClosedRefusesTheFileNamingItsLine) {
     // In a later structure, after the question has shown the first one's
     // values: the window shows again what it showed before.
     SCOPED_TRACE("in the second structure");
-    ExpectRefused(file(atoms, {"#===END", "_publ_section_abstract", ";", "The second one"}),
-                  "The file damaged.cif could not be read: the text field that opens on line 23 is never closed.",
+    ExpectRefused(file(atoms, {"#===END", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                               "_atom_site_fract_z", "O1 0.1 0.2 0.3", "_publ_section_abstract", ";",
+                               "The second one"}),
+                  "The file damaged.cif could not be read: the text field that opens on line 29 is never closed.",
                   explanation, {3}, 1);
 }
 
@@ -1967,6 +1983,154 @@ TEST(CifImport, BlocksWithoutAtomSitesArePassedOver) {
     }
 }
 
+// A block holds a structure when its syntax says so: an atom-site loop with
+// a value after its tags, whatever the values are. So a structure block
+// whose atom rows cannot be read is met and refused, naming the line,
+// wherever it stands and whichever row holds the fault; standing after a
+// structure, it is met once the question about it is answered "Yes".
+TEST(CifImport, AStructureBlockWithADamagedAtomRowIsMetWhereverItStands) {
+    const std::string quoteExplanation =
+        "A value that begins with a quote ends at the same quote followed by a blank or the end of the line; this "
+        "one is never closed, so the values after it would fill the wrong columns. Nothing was imported.";
+    const std::string longExplanation = "The import takes lines of at most " +
+                                        PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength)) +
+                                        " characters; a CIF line holds at most 2048. Nothing was imported.";
+    const std::string good = "N1 N 0.5 0.5 0.5 0.02";
+    const std::string overlong = good + " " + std::string(MaxCifLineLength, '1');
+    const struct {
+        const char* fault;
+        std::vector<std::string> rows;  // the atom rows of the damaged block
+        std::size_t at;                 // the damaged one, from 0
+        std::string message, explanation;
+    } faults[] = {
+        {"a quote never closed in the first row", {"'N1 N 0.5 0.5 0.5 0.02", good}, 0,
+         "the quote that opens on line @ is never closed", quoteExplanation},
+        {"a quote never closed in the second row", {good, "N2 N 0.6 0.6 0.6 '0.02"}, 1,
+         "the quote that opens on line @ is never closed", quoteExplanation},
+        {"the only row longer than the line limit", {overlong}, 0,
+         "line @ is " + PlainIntegerText(CharLength(overlong)) + " characters long", longExplanation},
+    };
+    for (const auto& fault : faults) {
+        std::vector<std::string> damaged = SecondStructure;
+        damaged.pop_back();  // its atom row
+        const std::size_t firstRow = damaged.size();
+        damaged.insert(damaged.end(), fault.rows.begin(), fault.rows.end());
+        const struct {
+            const char* layout;
+            std::vector<const std::vector<std::string>*> blocks;
+            std::size_t questions;  // answered "Yes"
+        } layouts[] = {
+            {"alone", {&damaged}, 0},
+            {"first, a structure after it", {&damaged, &SmallCif}, 0},
+            {"after a structure", {&SmallCif, &damaged}, 1},
+            {"between publication blocks", {&JournalBlock, &damaged, &JournalBlock}, 0},
+            {"after a structure and a publication block", {&SmallCif, &JournalBlock, &damaged, &CellBlock}, 1},
+        };
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(std::string(fault.fault) + ", " + layout.layout);
+            std::vector<std::string> rows;
+            std::size_t line = 0;
+            for (const std::vector<std::string>* block : layout.blocks) {
+                if (block == &damaged) line = rows.size() + firstRow + fault.at + 1;
+                rows.insert(rows.end(), block->begin(), block->end());
+            }
+            std::string message = fault.message;
+            message.replace(message.find('@'), 1, PlainIntegerText(static_cast<std::int64_t>(line)));
+            ExpectRefused(lines(rows), "The file damaged.cif could not be read: " + message + ".", fault.explanation,
+                          std::deque<int>(layout.questions, 3), layout.questions);
+        }
+    }
+}
+
+// An atom-site loop of tags alone (a template, a cut file), or a block of
+// anisotropic rows alone, holds no structure: it is passed over as any
+// block without atom sites. A file none of whose blocks holds atom sites,
+// the template's included, reads block by block as before.
+TEST(CifImport, AnAtomSiteLoopWithoutValuesHoldsNoStructure) {
+    const std::vector<std::string> templateBlock = {
+        "data_template", "_cell_length_a 12", "loop_", "_atom_site_label", "_atom_site_type_symbol",
+        "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "", "# nothing yet",
+        "_cell_length_b 13", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+        "_atom_site_fract_z"};
+    const std::vector<std::string> anisoBlock = {
+        "data_aniso", "_cell_length_a 14", "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+        "_atom_site_aniso_U_22", "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+        "_atom_site_aniso_U_23", "C1 0.01 0.02 0.03 0 0 0"};
+    const std::string question = "There may be another structure in this file. / Import structure 2 instead?";
+    const struct {
+        const char* layout;
+        std::string text;
+        std::deque<int> answers;
+        std::string alone;
+        std::vector<std::string> questions;
+    } cases[] = {
+        {"structure, template", blocks({&SmallCif, &templateBlock}), {3}, lines(SmallCif), {}},
+        {"template, structure", blocks({&templateBlock, &SmallCif}), {3}, lines(SmallCif), {}},
+        {"structure, anisotropic rows alone", blocks({&SmallCif, &anisoBlock}), {3}, lines(SmallCif), {}},
+        {"anisotropic rows alone, structure", blocks({&anisoBlock, &SmallCif}), {3}, lines(SmallCif), {}},
+        {"template, cell block: No", blocks({&templateBlock, &CellBlock}), {1}, lines(templateBlock), {question}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const ImportOutcome alone = importOutcome(c.alone);
+        const ImportOutcome got = importOutcome(c.text, c.answers);
+        EXPECT_EQ(got.questions, c.questions);
+        EXPECT_EQ(got.messages, alone.messages);
+        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
+        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+    }
+}
+
+// "#===END" asks about a further structure only where one follows it: an
+// atom-site loop with values, or in a file none of whose blocks holds atom
+// sites, an item the import reads. A journal's structure ending in the
+// trailer imports as without it, with no question; what follows a trailer
+// no structure follows is passed over.
+TEST(CifImport, TheEndMarkAsksOnlyWhereAStructureFollows) {
+    std::vector<std::string> withTrailer = SmallCif;
+    withTrailer.insert(withTrailer.end(), {"", "#===END"});
+    std::vector<std::string> trailerThenItems = withTrailer;
+    trailerThenItems.insert(trailerThenItems.end(), {"_cell_length_a 99", "_chemical_formula_sum 'After'"});
+    std::vector<std::string> trailerThenTemplate = withTrailer;
+    trailerThenTemplate.insert(trailerThenTemplate.end(), {"loop_", "_atom_site_label", "_atom_site_fract_x"});
+    std::vector<std::string> markThenAtoms = SmallCif;
+    markThenAtoms.insert(markThenAtoms.end(), {"#===END", "loop_", "_atom_site_label", "_atom_site_fract_x",
+                                               "_atom_site_fract_y", "_atom_site_fract_z", "N1 0.5 0.5 0.5"});
+    const std::vector<std::string> cellOnly = {"data_cell", "_cell_length_a 99", "_cell_length_b 98",
+                                               "_cell_length_c 97", "#===END"};
+    std::vector<std::string> cellThenTitle = cellOnly;
+    cellThenTitle.push_back("_chemical_formula_sum 'Other'");
+    const std::string question = "There may be another structure in this file. / Import structure 2 instead?";
+    const struct {
+        const char* layout;
+        std::string text;
+        std::deque<int> answers;
+        std::string alone;
+        std::vector<std::string> questions;
+    } cases[] = {
+        {"structure, trailer", lines(withTrailer), {3}, lines(SmallCif), {}},
+        {"structure, trailer, publication block", blocks({&withTrailer, &JournalBlock}), {3}, lines(SmallCif), {}},
+        {"publication block, structure, trailer", blocks({&JournalBlock, &withTrailer}), {3}, lines(SmallCif), {}},
+        {"structure, trailer, items", lines(trailerThenItems), {3}, lines(SmallCif), {}},
+        {"structure, trailer, a loop of tags alone", lines(trailerThenTemplate), {3}, lines(SmallCif), {}},
+        {"structure, mark, structure: No", blocks({&withTrailer, &SecondStructure}), {1}, lines(SmallCif),
+         {question}},
+        {"structure, mark, atoms: No", lines(markThenAtoms), {1}, lines(SmallCif), {question}},
+        // No block holds atom sites: an item the import reads counts.
+        {"cell, trailer", lines(cellOnly), {3}, lines(cellOnly), {}},
+        {"cell, mark, title: No", lines(cellThenTitle), {1}, lines(cellOnly), {question}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const ImportOutcome alone = importOutcome(c.alone);
+        const ImportOutcome got = importOutcome(c.text, c.answers);
+        EXPECT_EQ(got.questions, c.questions);
+        EXPECT_EQ(got.messages, alone.messages);
+        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
+        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+    }
+}
+
 // A save frame is passed over as a text field is, wherever it stands: its
 // items and loops give nothing, and it ends a loop before it.
 TEST(CifImport, SaveFramesArePassedOver) {
@@ -2013,6 +2177,35 @@ TEST(CifImport, SaveFramesArePassedOver) {
                   "The file damaged.cif could not be read: the save frame that opens on line 4 is never closed.",
                   "A save frame runs from a line \"save_\" with a name to the next line \"save_\" alone; this one "
                   "runs to the end of the file. Nothing was imported.");
+
+    // Frames do not nest: a frame opened inside a frame refuses the file,
+    // naming its line, in a structure block or in a block passed over, so
+    // that nothing after the inner frame's end ("_cell_length_c 66") reaches
+    // the structure. In a text field of a frame the line is text.
+    const std::vector<std::string> nested = {"save_outer", "_cell_length_a 88", "save_inner", "_cell_length_b 77",
+                                             "save_", "_cell_length_c 66", "save_"};
+    const std::string nestedExplanation =
+        "Save frames do not nest: a frame runs from a line \"save_\" with a name to the next line \"save_\" "
+        "alone. Nothing was imported.";
+    std::vector<std::string> inStructure = SmallCif;
+    inStructure.insert(inStructure.begin() + 3, nested.begin(), nested.end());
+    ExpectRefused(lines(inStructure),
+                  "The file damaged.cif could not be read: line 6 opens a save frame inside the one that opens on "
+                  "line 4.",
+                  nestedExplanation);
+    std::vector<std::string> passedOver = {"data_global", "_journal_year 2001"};
+    passedOver.insert(passedOver.end(), nested.begin(), nested.end());
+    passedOver.insert(passedOver.end(), SmallCif.begin(), SmallCif.end());
+    ExpectRefused(lines(passedOver),
+                  "The file damaged.cif could not be read: line 5 opens a save frame inside the one that opens on "
+                  "line 3.",
+                  nestedExplanation);
+    std::vector<std::string> inText = SmallCif;
+    inText.insert(inText.begin() + 3, {"save_outer", "_publ_section_comment", ";", "save_inner", ";", "save_"});
+    const ImportOutcome text = importOutcome(lines(inText));
+    const ImportOutcome alone = importOutcome(lines(SmallCif));
+    EXPECT_EQ(text.messages, alone.messages);
+    EXPECT_EQ(test::ModelDifferences(alone.f->m, text.f->m), std::vector<std::string>{});
 }
 
 // An opening quote that a loop row never closes would shift every value
@@ -2098,6 +2291,199 @@ TEST(CifImport, OverlongLinesAndFilesThatAreNotTextAreRefused) {
         EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown[0].message;
         EXPECT_EQ(f.m.AtomCount, &text == &fits[0] ? 3 : 2);
     }
+}
+
+// ---- Loops and items given twice in one structure ---------------------------
+
+// Atom-site and anisotropic rows split into two loops of one block, each in
+// its own column order: both loops' rows are read, as the same rows in one
+// loop would be.
+std::vector<std::string> AtomLoop(int from, int to, bool otherOrder) {
+    std::vector<std::string> rows = {"loop_", "_atom_site_label"};
+    if (!otherOrder) rows.push_back("_atom_site_type_symbol");
+    rows.insert(rows.end(), {"_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+                             "_atom_site_U_iso_or_equiv"});
+    if (otherOrder) rows.push_back("_atom_site_type_symbol");
+    for (int n = from; n <= to; ++n) {
+        const std::string name = "C" + std::to_string(n), at = "0." + std::to_string(10 + n);
+        rows.push_back(otherOrder ? name + " " + at + " 0.2 0.3 0.02 C" : name + " C " + at + " 0.2 0.3 0.02");
+    }
+    return rows;
+}
+
+// The file's order 11 22 33 23 13 12, or the usual 11 22 33 12 13 23.
+std::vector<std::string> AnisoLoop(int from, int to, bool usualOrder) {
+    std::vector<std::string> rows = {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+                                     "_atom_site_aniso_U_22", "_atom_site_aniso_U_33"};
+    for (const char* k : usualOrder ? std::array{"12", "13", "23"} : std::array{"23", "13", "12"})
+        rows.push_back(std::string("_atom_site_aniso_U_") + k);
+    for (int n = from; n <= to; ++n) {
+        const std::string u12 = "0.00" + std::to_string(n % 10), u13 = "-0.001", u23 = "0.0005";
+        rows.push_back("C" + std::to_string(n) + " 0.0" + std::to_string(10 + n) + " 0.03 0.04 " +
+                       (usualOrder ? u12 + " " + u13 + " " + u23 : u23 + " " + u13 + " " + u12));
+    }
+    return rows;
+}
+
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> rows = CellAndIdentity;
+    for (const std::vector<std::string>& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
+TEST(CifImport, AtomAndAnisotropicLoopsSplitInTwoAreBothRead) {
+    // The rows' values as the Thermal Parameters window applies them.
+    const ImportOutcome whole = importOutcome(lines(Joined({AtomLoop(1, 11, false), AnisoLoop(1, 11, false)})));
+    ASSERT_EQ(whole.f->m.AtomCount, 11);
+    ThermalForm wholeThermal;
+    FillThermalFormForOpening(whole.f->m, wholeThermal);
+    ASSERT_TRUE(InterpretThermalForm(whole.f->m, wholeThermal));
+    ASSERT_NE(whole.f->m.AtomAxisLength(1, 6), whole.f->m.AtomAxisLength(3, 6));  // no sphere
+    const struct {
+        const char* split;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"anisotropic rows, five then six in another order",
+         Joined({AtomLoop(1, 11, false), AnisoLoop(1, 5, false), AnisoLoop(6, 11, true)})},
+        {"anisotropic rows, the usual order first",
+         Joined({AtomLoop(1, 11, false), AnisoLoop(1, 5, true), AnisoLoop(6, 11, false)})},
+        {"atom rows, five then six in another order",
+         Joined({AtomLoop(1, 5, false), AtomLoop(6, 11, true), AnisoLoop(1, 11, false)})},
+        {"both, with items between",
+         Joined({AtomLoop(1, 4, true), AnisoLoop(1, 7, true), {"_cell_measurement_temperature 100"},
+                 AtomLoop(5, 11, false), AnisoLoop(8, 11, false)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.split);
+        const ImportOutcome got = importOutcome(lines(c.rows));
+        EXPECT_EQ(got.messages, whole.messages);
+        ASSERT_EQ(got.f->m.AtomCount, 11);
+        ThermalForm thermal;
+        FillThermalFormForOpening(got.f->m, thermal);
+        ASSERT_TRUE(InterpretThermalForm(got.f->m, thermal));
+        for (std::int64_t n = 1; n <= 11; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(got.f->m.AtomName(n), whole.f->m.AtomName(n));
+            for (std::int64_t j = 1; j <= 3; ++j) EXPECT_EQ(got.f->m.AtomXYZ(j, n), whole.f->m.AtomXYZ(j, n));
+            // The ellipsoid, whichever order the coefficients are held in.
+            EXPECT_EQ(got.f->m.AtomThermal(7, n), whole.f->m.AtomThermal(7, n));
+            for (std::int64_t k = 1; k <= 3; ++k)
+                EXPECT_FLOAT_EQ(got.f->m.AtomAxisLength(k, n), whole.f->m.AtomAxisLength(k, n));
+        }
+    }
+}
+
+// A value the import reads given twice in one structure: the same value
+// (the same number written otherwise, the same operations in another order
+// or under the other tag) is taken once; another value refuses the file,
+// naming the line of the repeat, since which one is meant is not known.
+// Two names of one item ("_space_group_name_H-M_alt" and the older
+// "_symmetry_space_group_name_H-M") are two tags: the later is shown, as
+// before. After "#===END" a structure gives its values anew.
+TEST(CifImport, AValueOrLoopGivenTwiceIsTakenOnceOrRefused) {
+    const std::vector<std::string> atoms = AtomLoop(1, 2, false);
+    const std::vector<std::string> twoOperations = {"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,1/2+y,1/2-z"};
+    const std::vector<std::string> base = {"_chemical_formula_sum 'C2'", "_cell_length_a 10", "_cell_length_b 10",
+                                           "_cell_length_c 10", "_cell_angle_alpha 90", "_cell_angle_beta 90",
+                                           "_cell_angle_gamma 90"};
+    auto file = [&](std::vector<std::string> extra) {
+        std::vector<std::string> rows = base;
+        rows.insert(rows.end(), twoOperations.begin(), twoOperations.end());  // lines 8 to 11
+        rows.insert(rows.end(), atoms.begin(), atoms.end());                  // lines 12 to 20
+        rows.insert(rows.end(), extra.begin(), extra.end());                  // from line 21
+        return lines(rows);
+    };
+    const ImportOutcome plain = importOutcome(file({}));
+    const struct {
+        const char* what;
+        std::vector<std::string> extra;
+    } same[] = {
+        {"a cell value written otherwise", {"_cell_length_a 10.00(2)"}},
+        {"the title", {"_chemical_formula_sum C2"}},
+        {"the operations under the other tag, in another order",
+         {"loop_", "_space_group_symop_id", "_space_group_symop_operation_xyz", "1 '-x, y+1/2, -z+1/2'",
+          "2 'x, y, z'"}},
+    };
+    for (const auto& c : same) {
+        SCOPED_TRACE(c.what);
+        const ImportOutcome got = importOutcome(file(c.extra));
+        EXPECT_EQ(got.messages, plain.messages);
+        EXPECT_EQ(test::ModelDifferences(plain.f->m, got.f->m), std::vector<std::string>{});
+        EXPECT_EQ(FormTexts(got.f->form), FormTexts(plain.f->form));
+    }
+
+    const std::string tagExplanation = "; a tag stands once in a data block, so which value is meant is not known. "
+                                       "Nothing was imported.";
+    const std::string anisoExplanation =
+        " begins one already, and the two cannot be read as one: each must give a label and the six U, B or beta "
+        "values, or both the same columns. Nothing was imported.";
+    const struct {
+        const char* what;
+        std::vector<std::string> extra;
+        std::string message, explanation;
+    } refused[] = {
+        {"a cell value", {"_cell_length_a 10.5"}, "line 21 gives _cell_length_a again",
+         "Line 2 gives it as \"10\", line 21 as \"10.5\"" + tagExplanation},
+        {"a cell value, unknown the second time", {"_CELL_LENGTH_C ?"}, "line 21 gives _CELL_LENGTH_C again",
+         "Line 4 gives it as \"10\", line 21 as \"?\"" + tagExplanation},
+        {"the title, in a text field", {"_chemical_formula_sum", ";", "C3", ";"},
+         "line 21 gives _chemical_formula_sum again", "Line 1 gives it as \"C2\", line 21 as \"C3\"" + tagExplanation},
+        {"other operations", {"loop_", "_space_group_symop_operation_xyz", "x,y,z", "-x,-y,-z"},
+         "line 22 lists other symmetry operations",
+         "Line 9 lists them already; a data block lists its operations once, so which ones are meant is not "
+         "known. Nothing was imported."},
+        {"one operation as an item", {"_symmetry_equiv_pos_as_xyz 'x, y, z'"}, "line 21 lists other symmetry operations",
+         "Line 9 lists them already; a data block lists its operations once, so which ones are meant is not "
+         "known. Nothing was imported."},
+        {"anisotropic loops, the second without U23",
+         [] {
+             std::vector<std::string> rows = AnisoLoop(1, 1, false);
+             rows.insert(rows.end(), {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+                                      "_atom_site_aniso_U_22", "_atom_site_aniso_U_33", "_atom_site_aniso_U_12",
+                                      "_atom_site_aniso_U_13", "C2 0.01 0.02 0.03 0 0"});
+             return rows;
+         }(),
+         "line 31 begins a second loop of anisotropic values", "Line 22" + anisoExplanation},
+        {"anisotropic loops, the first without U23",
+         [] {
+             std::vector<std::string> rows = {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+                                              "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
+                                              "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "C2 0.01 0.02 0.03 0 0"};
+             const std::vector<std::string> full = AnisoLoop(1, 1, false);
+             rows.insert(rows.end(), full.begin(), full.end());
+             return rows;
+         }(),
+         "line 30 begins a second loop of anisotropic values", "Line 22" + anisoExplanation},
+        {"atom sites, the second of labels and flags alone",
+         {"loop_", "_atom_site_label", "_atom_site_refinement_flags_posn", "C1 .", "C2 ."},
+         "line 22 begins a second loop of atom sites",
+         "Line 13 begins one already, and the two cannot be read as one: each must give labels and x, y and z. "
+         "Nothing was imported."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ExpectRefused(file(c.extra), "The file damaged.cif could not be read: " + c.message + ".", c.explanation);
+    }
+
+    // Two tags of one item, as published files give them.
+    const ImportOutcome names = importOutcome(
+        file({"_space_group_name_H-M_alt 'F d -3 m'", "_symmetry_space_group_name_H-M 'F d -3 m :1'"}));
+    EXPECT_EQ(names.messages, plain.messages);
+    EXPECT_EQ(names.f->m.SpaceGroupName, "F d -3 m :1");
+
+    // After the mark, the next structure's values replace the first's.
+    Fixture next;
+    next.messages.answers = {3};
+    std::vector<std::string> second = {"#===END", "_chemical_formula_sum C3", "_cell_length_a 11", "loop_",
+                                       "_symmetry_equiv_pos_as_xyz", "x,y,z"};
+    const std::vector<std::string> moreAtoms = AtomLoop(3, 5, true);
+    second.insert(second.end(), moreAtoms.begin(), moreAtoms.end());
+    next.import(file(second));
+    EXPECT_EQ(next.m.StructureTitle, "C3");
+    EXPECT_EQ(next.m.CellParams(1), 11.0f);
+    EXPECT_EQ(next.m.SymCount, 1);
+    ASSERT_EQ(next.m.AtomCount, 3);
+    EXPECT_EQ(next.m.AtomName(1), "C3");
 }
 
 // A stream of NUL bytes is refused from its first bytes, not read up to the
