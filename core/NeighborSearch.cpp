@@ -62,7 +62,7 @@ std::string CoordinateText(float value) { return FormatPattern(value, "\\ 0.0000
 std::string CodeText(std::int64_t code) { return RightJustify(FormatPattern(static_cast<double>(code), "########"), 8); }
 std::string NameText(const Model& m, std::int64_t code) {
     const std::int64_t n = ADCAtomNumber(code);
-    return RightJustify(n >= 0 && n <= MaxAtoms ? m.AtomName(n) : std::string(), 6);
+    return NameColumns(n >= 0 && n <= MaxAtoms ? m.AtomName(n) : std::string(), 6);
 }
 std::string PositionText(const Vec3& p) {
     return CoordinateText(p[1]) + ", " + CoordinateText(p[2]) + ", " + CoordinateText(p[3]);

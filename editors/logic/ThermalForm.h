@@ -51,8 +51,8 @@ bool ThermalFormUsable(Model& m, const ThermalForm& form);
 // The same without a word: whether Interpret would read every value.
 bool ThermalFormReadable(const Model& m, const ThermalForm& form);
 
-// The ListBox2 row of atom n: name right-justified to six columns and the
-// three principal rms lengths with five decimals.
+// The ListBox2 row of atom n: name right-justified to six columns (a longer
+// name whole) and the three principal rms lengths with five decimals.
 std::string AxisLengthRow(const Model& m, std::int64_t n);
 
 }  // namespace ovalyx
