@@ -94,6 +94,7 @@ bool FarImages::Within(const Model& m, const Vec3& origin, std::int64_t op, std:
     // One line of translations along c, from its nearest point outward;
     // true once found or out of tries.
     const auto line = [&](std::int64_t t1, std::int64_t t2, double v1) {
+        if (++tries_ >= MaxTries) return true;
         const bool beyond = t1 < -4 || t1 > 4 || t2 < -4 || t2 > 4;
         const double v2 = static_cast<double>(t2) - u[2];
         const double nearest = u[3] - (g[1][3] * v1 + g[2][3] * v2) / g[3][3];
@@ -118,6 +119,7 @@ bool FarImages::Within(const Model& m, const Vec3& origin, std::int64_t op, std:
         return Exhausted();
     };
     CenterOut(lo[1], hi[1], std::llround(u[1]), [&](std::int64_t t1) {
+        if (++tries_ >= MaxTries) return true;
         // The cross-section of the sphere at this t1: its centre and its
         // reach along b.
         const double v1 = static_cast<double>(t1) - u[1];

@@ -16,8 +16,8 @@
 // least and rises again, so each line is tried from its nearest point
 // outward and left at the first image out of reach.
 //
-// Bound: at most MaxTries images per command are tried; after that Within
-// answers false and Exhausted is true. A sphere that reaches far past four
+// Bound: at most MaxTries images, lines and cross-sections per command are
+// tried; after that Within answers false and Exhausted is true. A sphere that reaches far past four
 // cells gives an image within reach at the first try or nearly so; only a
 // reach that is long and thin across cells in which few translations land
 // costs tries.
