@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -575,7 +575,9 @@ void NearestAround(const Model& m, NeighborSearchCommand& command, const Vec3& o
     command.lookFar(m, origin, ranges, accept, [&](const Vec3& p) {
         if (SamePlace(p, origin)) return false;
         bool seen = false;
-        places.ForEachNear(p, [&](std::int32_t id) { seen = seen || SamePlace(found[static_cast<std::size_t>(id)].position, p); });
+        places.ForEachNear(p, [&](std::int32_t id) {
+            seen = seen || SamePlace(found[static_cast<std::size_t>(id)].position, p);
+        });
         return !seen;
     });
 }

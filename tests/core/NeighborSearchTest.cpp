@@ -685,7 +685,8 @@ TEST_F(NeighborSearchTest, GrowSaysWhenTheChainGoesOnBeyondFourCells) {
         for (int a = -shell; a <= shell; ++a)
             for (int b = -shell; b <= shell; ++b)
                 for (int c = -shell; c <= shell; ++c)
-                    if (std::max({std::abs(a), std::abs(b), std::abs(c)}) == shell) List(MakeADC(1, 5 + a, 5 + b, 5 + c, 1));
+                    if (std::max({std::abs(a), std::abs(b), std::abs(c)}) == shell)
+                        List(MakeADC(1, 5 + a, 5 + b, 5 + c, 1));
     ASSERT_EQ(m.ListCount, 729);
     const std::vector<std::int64_t> before = test::ListedCodes(m);
     Search("Grow", 1, 1, 1, 1, 2.1f);

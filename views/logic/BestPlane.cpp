@@ -109,7 +109,8 @@ bool StructureGivesAPlane(const Model& m) {
 
 const char* TooFewForPlaneMessage(const Model& m) {
     if (m.AtomCount >= 3) return BestPlaneTooFewAtomsMessage;
-    if (m.AtomCount >= 1) return StructureGivesAPlane(m) ? BestPlaneTooFewAtomsMessage : StructureTooSmallForPlaneMessage;
+    if (m.AtomCount >= 1)
+        return StructureGivesAPlane(m) ? BestPlaneTooFewAtomsMessage : StructureTooSmallForPlaneMessage;
     return StructureHasNoAtomsMessage;
 }
 
