@@ -362,8 +362,9 @@ void Window1::PushButtonQuick_Pressed() {
         windows.pressButton(ToolWindow::Orient, QStringLiteral("PushButton3"));  // Best Plane
         windows.close(ToolWindow::Orient);
     } else if (n >= 1) {
-        // Best Plane would advise choosing first, which Quick Start has just done.
-        m.messages().showMessage(StructureTooSmallForPlaneMessage);
+        // What Best Plane would say: Quick Start has chosen the atoms, and
+        // only their images can give a plane now, if any can.
+        m.messages().showMessage(TooFewForPlaneMessage(m));
     }  // no atom at all: the run has said so
 
     m.BondInstrCount = 1;

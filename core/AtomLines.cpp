@@ -156,7 +156,7 @@ AtomLineResult StoreAtomLine(Model& m, AtomLineFields fields) {
     m.AtomXYZ(3, n) = ReadFloat(fields.z);
     if (m.AtomKind(n) == 0.0f) m.AtomKind(n) = 12.0f;
 
-    std::string echo = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);
+    std::string echo = RightJustify(PlainIntegerText(n), 3) + ") " + NameColumns(m.AtomName(n), 6);
     for (int j = 1; j <= 3; ++j) echo += " " + ReplaceAll(FormatPattern(m.AtomXYZ(j, n), CoordinatePattern), ",", ".");
     const float type = m.AtomThermal(7, n);
     if (type == 6.0f || type == 7.0f)

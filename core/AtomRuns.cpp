@@ -142,7 +142,7 @@ void ApplyAtomRun(Model& m, std::string_view command) {
         if (plane) {
             float d = 0.0f;
             for (int k = 1; k <= 3; ++k) d = d + (m.ViewOrigin(k) - p[k]) * view(k, 3);
-            m.report().addRow(RightJustify(m.AtomName(n), 6) + " (" + RightJustify(FormatPattern(code, "########"), 8) +
+            m.report().addRow(NameColumns(m.AtomName(n), 6) + " (" + RightJustify(FormatPattern(code, "########"), 8) +
                               ") " + fourDecimals(p[1]) + ", " + fourDecimals(p[2]) + ", " + fourDecimals(p[3]) +
                               " is " + fourDecimals(d + 0.0f) + " " + m.LengthUnitLabel + " from drawing plane");
         } else if (remove) {

@@ -29,7 +29,9 @@ namespace {
 // u + (low - o - r) <= 0 down to -v for the highest v <= 4 with
 // v + (o - high - r) <= 0, both tested in float. Empty (first < last) when
 // the image box cannot reach the origin's reach box; never past four cells.
-void TranslationRange(float low, float high, float o, float r, std::int64_t& highest, std::int64_t& lowest) {
+// Returns whether u = 5 or v = 5 would pass as well: the box reaches past
+// four cells.
+bool TranslationRange(float low, float high, float o, float r, std::int64_t& highest, std::int64_t& lowest) {
     highest = -5;
     const float aboveLow = low - o - r;
     for (std::int64_t u = 4; u >= -4; --u)
@@ -44,6 +46,7 @@ void TranslationRange(float low, float high, float o, float r, std::int64_t& hig
             lowest = -v;
             break;
         }
+    return 5.0f + aboveLow <= 0.0f || 5.0f + belowHigh <= 0.0f;
 }
 
 }  // namespace
@@ -94,10 +97,16 @@ bool OperationRanges(const Model& m, const Vec3& origin, const TargetBox& box, c
             }
         }
         OperationRange& range = ranges[static_cast<std::size_t>(s)];
+        bool past = false, reached = true;
         for (int k = 1; k <= 3; ++k) {
-            TranslationRange(low[k], high[k], o[k], reach[k], range.top[k], range.bottom[k]);
+            const bool pastK = TranslationRange(low[k], high[k], o[k], reach[k], range.top[k], range.bottom[k]);
+            past = past || pastK;
+            // An axis along which no translation at all reaches leaves the
+            // operation no image, however far the others go.
+            reached = reached && (pastK || range.top[k] >= range.bottom[k]);
             whole = whole && range.top[k] == 4 && range.bottom[k] == -4;
         }
+        range.beyond = past && reached;
     }
     return whole;
 }

@@ -34,9 +34,12 @@ struct TargetBox {
 TargetBox ComputeTargetBox(const Model& m, std::int64_t first, std::int64_t last);
 
 // The translations one operation tries, counting down from top to bottom
-// along each axis 1..3; empty along an axis when top < bottom.
+// along each axis 1..3; empty along an axis when top < bottom. `beyond`:
+// along some axis the range would go on past four cells, where no code can
+// name an image (FarImages.h looks there).
 struct OperationRange {
     std::int64_t top[4], bottom[4];
+    bool beyond;
 };
 
 // The translation ranges of operations 1..lastOperation (ranges[1..]) that

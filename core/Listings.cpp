@@ -38,7 +38,7 @@ void ListAtoms(const Model& m, ReportSink& list) {
     list.addRow("     name      x        y        z     color    type         comments");
     const std::int64_t count = std::min(m.AtomCount, MaxAtoms);
     for (std::int64_t n = 1; n <= count; ++n) {
-        std::string row = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);
+        std::string row = RightJustify(PlainIntegerText(n), 3) + ") " + NameColumns(m.AtomName(n), 6);
         for (int j = 1; j <= 3; ++j) row += " " + pointed(m.AtomXYZ(j, n), "\\ 0.00000;-0.00000;\\ 0.00000");
         const std::int64_t kind = TruncToInt64(m.AtomKind(n));
         const std::int64_t style = kind % 10;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/ADC.h"
 #include "core/AtomRuns.h"
 #include "core/Cell.h"
+#include "core/FarImages.h"
 #include "core/ImageGrid.h"
 #include "core/ImageUniverse.h"
 #include "core/ImageWalk.h"
@@ -62,7 +64,7 @@ std::string CoordinateText(float value) { return FormatPattern(value, "\\ 0.0000
 std::string CodeText(std::int64_t code) { return RightJustify(FormatPattern(static_cast<double>(code), "########"), 8); }
 std::string NameText(const Model& m, std::int64_t code) {
     const std::int64_t n = ADCAtomNumber(code);
-    return RightJustify(n >= 0 && n <= MaxAtoms ? m.AtomName(n) : std::string(), 6);
+    return NameColumns(n >= 0 && n <= MaxAtoms ? m.AtomName(n) : std::string(), 6);
 }
 std::string PositionText(const Vec3& p) {
     return CoordinateText(p[1]) + ", " + CoordinateText(p[2]) + ", " + CoordinateText(p[3]);
@@ -179,7 +181,7 @@ public:
     NeighborSearchCommand(Model& m, SearchMode mode)
         : mode_(mode), listed_(m),
           first_(std::max<std::int64_t>(m.SearchRange(3), 1)), last_(std::min(m.SearchRange(4), LastAtom(m))),
-          lastOperation_(LastCodedOperation(m)), box_(ComputeTargetBox(m, first_, last_)), grid_(m) {
+          lastOperation_(LastCodedOperation(m)), box_(ComputeTargetBox(m, first_, last_)), grid_(m), far_(m) {
         const float c1 = m.CellParams(4), c2 = m.CellParams(5), c3 = m.CellParams(6);
         shape_ = 1.0f - c1 * c1 - c2 * c2 - c3 * c3 + 2.0f * c1 * c2 * c3;
         if (targetCount() > 0 && lastOperation_ > 0) {
@@ -325,10 +327,40 @@ public:
         return listedImagesReady_ ? &listedImages_ : nullptr;
     }
 
+    // Whether a place within reach that no code can name is still worth
+    // looking for: the commands that search by distance, until one is found;
+    // an adding command only while its additions are taken.
+    bool looksFar() const {
+        if (farFound_ || far_.Exhausted()) return false;
+        switch (mode_) {
+            case SearchMode::Choose:
+            case SearchMode::Grow: return !refused_;
+            case SearchMode::Distances:
+            case SearchMode::Angles: return true;
+            default: return false;
+        }
+    }
+
+    // Looks for an image within accept of the origin beyond four cells, under
+    // the operations whose ranges reach there, at a place that `counts`.
+    void lookFar(const Model& m, const Vec3& origin, const std::vector<OperationRange>& ranges, float accept,
+                 const std::function<bool(const Vec3&)>& counts) {
+        if (!looksFar() || !Finite(origin)) return;
+        for (std::size_t s = 1; s < ranges.size() && !farFound_; ++s) {
+            if (!ranges[s].beyond) continue;
+            for (std::int64_t n = first_; n <= last_ && !farFound_; ++n)
+                farFound_ = far_.Within(m, origin, static_cast<std::int64_t>(s), n, accept, counts);
+        }
+    }
+
+    // Whether a place is listed, through the command's index of the list.
+    bool listed(const Model& m, const Vec3& p) const { return listed_.FirstAt(m, p) != 0; }
+
     // Shows the command's messages; true when the full list refused an addition.
     bool announce(Model& m) const {
         if (refused_) m.messages().showMessage("Maximum number of atoms in list exceeded.");
         if (cut_) m.messages().showMessage("Neighbour lists were cut to the 100 nearest atoms.");
+        if (farFound_) m.messages().showMessage(FarPlacesLeftOutMessage);
         return refused_;
     }
 
@@ -361,6 +393,8 @@ private:
     bool listedImagesReady_ = false;
     ListedImages listedImages_;
     ImageGrid grid_;
+    FarImages far_;
+    bool farFound_ = false;
     std::map<std::array<float, 3>, std::vector<Neighbor>> nearestAt_;  // cut to MaxNeighbors
     std::vector<Neighbor> unkept_;  // the last origin's that is no key
     Scratch scratch_;
@@ -368,13 +402,11 @@ private:
 
 // Choose, Remove, Grow and the unit-cell commands: every image within reach
 // changes the list, until the command has settled.
-void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& origin, const Vec3& reach) {
+void WalkListAround(Model& m, NeighborSearchCommand& command, const Vec3& origin,
+                    const std::vector<OperationRange>& ranges) {
     const SearchMode mode = command.mode();
     const bool unitCell = IsUnitCellMode(mode);
     const bool adding = mode == SearchMode::Choose || mode == SearchMode::Grow || mode == SearchMode::ChooseCell;
-
-    std::vector<OperationRange>& ranges = command.scratch().ranges;
-    OperationRanges(m, origin, command.box(), reach, command.lastOperation(), ranges);
 
     const auto visit = [&](const Image& image) {
         if (adding) command.met(m);
@@ -418,6 +450,17 @@ void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& orig
         for (int k = 1; k <= 3; ++k) within = within && key.t[k] <= range.top[k] && key.t[k] >= range.bottom[k];
         if (within && !visit(ImageOf(m, origin, key.op, key.t[1], key.t[2], key.t[3], key.n))) return;
     }
+}
+
+// Choose, Remove, Grow and the unit-cell commands around one origin: the
+// walk while the command has not settled, then for Choose and Grow the
+// places within reach that lie beyond every code and so were not listed.
+void ChangeListAround(Model& m, NeighborSearchCommand& command, const Vec3& origin, const Vec3& reach) {
+    std::vector<OperationRange>& ranges = command.scratch().ranges;
+    OperationRanges(m, origin, command.box(), reach, command.lastOperation(), ranges);
+    if (!command.settled(m)) WalkListAround(m, command, origin, ranges);
+    command.lookFar(m, origin, ranges, m.SearchMaxDistance,
+                    [&](const Vec3& p) { return !SamePlace(p, origin) && !command.listed(m, p); });
 }
 
 // The distinct places within accept of the origin, in the order met; each
@@ -481,10 +524,12 @@ void NearestAround(const Model& m, NeighborSearchCommand& command, const Vec3& o
     std::vector<Neighbor>& found = scratch.found;
     PlaceGrid& places = scratch.places;
     std::vector<Image>& near = scratch.near;
+    bool rangesOfReach = false;  // the ranges are those of the maximum distance
     for (;;) {
         const bool last = !(radius < maxDistance);
         const bool whole = OperationRanges(m, origin, command.box(), last ? reach : command.reachOfRadius(m, radius),
                                            command.lastOperation(), ranges);
+        rangesOfReach = last;
         // A walk over every image finds all there is at any distance.
         const bool complete = last || whole;
         CollectNeighbors(m, command, origin, ranges, complete ? maxDistance : radius, found, places, near);
@@ -500,7 +545,8 @@ void NearestAround(const Model& m, NeighborSearchCommand& command, const Vec3& o
         radius = radius * WideningFactor(nearest.size());
     }
 
-    if (static_cast<std::int64_t>(nearest.size()) > MaxNeighbors) {
+    const bool cut = static_cast<std::int64_t>(nearest.size()) > MaxNeighbors;
+    if (cut) {
         command.noteCut();
         // The nearest, the first met among equal distances, in the order met.
         std::vector<std::size_t> order(nearest.size());
@@ -513,6 +559,27 @@ void NearestAround(const Model& m, NeighborSearchCommand& command, const Vec3& o
         for (const std::size_t i : order) kept.push_back(nearest[i]);
         nearest.swap(kept);
     }
+
+    // A place beyond every code counts where it would have been listed:
+    // within the maximum distance, or nearer than the farthest kept of a cut
+    // list, and at no place found. Whatever lies that near was found, with
+    // the ranges of a reach at least that long.
+    if (!command.looksFar()) return;
+    float accept = maxDistance;
+    if (cut) {
+        accept = 0.0f;
+        for (const Neighbor& n : nearest) accept = std::max(accept, n.distance);
+    } else if (!rangesOfReach) {
+        OperationRanges(m, origin, command.box(), reach, command.lastOperation(), ranges);
+    }
+    command.lookFar(m, origin, ranges, accept, [&](const Vec3& p) {
+        if (SamePlace(p, origin)) return false;
+        bool seen = false;
+        places.ForEachNear(p, [&](std::int32_t id) {
+            seen = seen || SamePlace(found[static_cast<std::size_t>(id)].position, p);
+        });
+        return !seen;
+    });
 }
 
 // Distances and Angles around one origin: its report rows.
@@ -539,7 +606,9 @@ void ReportAround(Model& m, NeighborSearchCommand& command, std::int64_t originC
 void SearchAround(Model& m, NeighborSearchCommand& command, std::int64_t originCode, const Vec3& reach) {
     const std::int64_t originAtom = ADCAtomNumber(originCode);
     if (originAtom < 1 || originAtom > LastAtom(m)) return;
-    if (command.settled(m)) return;
+    // A command whose list can change no more may still have places beyond
+    // every code to tell of.
+    if (command.settled(m) && !command.looksFar()) return;
     Vec3 origin{};
     ADCToFractional(m, originCode, origin);
     switch (command.mode()) {

@@ -9,8 +9,12 @@
 // and angles in the report list, as CommandMode (compared without regard to
 // case) says. The search never clears the report list. Its messages are
 // those of the origin-run check (CheckAtomRun) and, at its end, once each,
-// that additions found the selected-atom list full and that neighbour lists
-// were cut to the nearest MaxNeighbors.
+// that additions found the selected-atom list full, that neighbour lists
+// were cut to the nearest MaxNeighbors, and that places within reach were
+// left out because they lie beyond four cells (FarImages.h), where Choose
+// and Grow would have listed them (not at a listed place, the list not
+// full) or Distances and Angles reported them (at no place found, within
+// the nearest MaxNeighbors).
 //
 // The walk over the images is in ImageWalk.h; the indexes that stand in for
 // it, each with its own contract, in ImageGrid.h (the images near an
@@ -29,6 +33,12 @@ namespace ovalyx {
 // Distances and Angles list at most this many distinct neighbours per origin
 // image: the nearest ones, the first met among equal distances.
 inline constexpr std::int64_t MaxNeighbors = 100;
+
+// Said once by Choose, Grow, Distances and Angles when a place that would
+// have been listed lies at a translation of more than four cells.
+inline constexpr char FarPlacesLeftOutMessage[] =
+    "Places within the maximum distance that lie more than four cells out, where no atom designator code can "
+    "name them, were left out.";
 
 // Runs the search that CommandMode names over SearchRange (origin run 1-2,
 // target atoms 3-4) and SearchMaxDistance. While the cell angles cannot

@@ -118,6 +118,11 @@ std::string RightJustify(std::string_view text, float width) {
     return Right(padded, n);
 }
 
+std::string NameColumns(std::string_view name, float width) {
+    if (width >= 1.0f && static_cast<float>(CharLength(name)) >= width) return std::string(name);
+    return RightJustify(name, width);
+}
+
 std::int64_t CharLength(std::string_view text) {
     std::int64_t n = 0;
     for (std::size_t at = 0; at < text.size(); ++n) at += DecodeAt(text, at).bytes;

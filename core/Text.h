@@ -31,6 +31,11 @@ std::string CollapseSpaces(std::string_view text);
 // n <= 0). So a short text gets at most six blanks of padding.
 std::string RightJustify(std::string_view text, float width);
 
+// An atom name in `width` columns: RightJustify where the name fits, the
+// whole name where it is longer. A report never cuts the start off a name:
+// "Fe10_10" shown as "e10_10" reads as another atom, without its element.
+std::string NameColumns(std::string_view name, float width);
+
 // ---- Small platform text operations (all counting characters) -----------
 
 // The number of characters.

@@ -49,7 +49,7 @@ float FormDot(const Sym3& g, const Vec3& u, const Vec3& v) {
 std::string AtomLabel(const Model& m, std::int64_t code) {
     const std::int64_t n = ADCAtomNumber(code);
     const std::string name = (n >= 0 && n <= MaxAtoms) ? m.AtomName(n) : std::string();
-    return RightJustify(name, 6) + " (" + RightJustify(FormatPattern(static_cast<double>(code), "########"), 8) + ")";
+    return NameColumns(name, 6) + " (" + RightJustify(FormatPattern(static_cast<double>(code), "########"), 8) + ")";
 }
 
 void ReportBond(Model& m, ReportSink* list, std::int64_t codeA, std::int64_t codeB) {

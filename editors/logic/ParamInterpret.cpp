@@ -308,7 +308,7 @@ void keepSeparatedCommentAsTyped(Model& m, std::int64_t n, std::string_view coll
 }
 
 std::string atomEchoRow(const Model& m, std::int64_t n) {
-    std::string row = RightJustify(PlainIntegerText(n), 3) + ") " + RightJustify(m.AtomName(n), 6);
+    std::string row = RightJustify(PlainIntegerText(n), 3) + ") " + NameColumns(m.AtomName(n), 6);
     for (std::int64_t j = 1; j <= 3; ++j) row += " " + FormatPattern(m.AtomXYZ(j, n), CoordinatePattern);
     if (isIsotropicType(m.AtomThermal(7, n)))
         row += " " + FormatPattern(m.AtomThermal(1, n), IsotropicPattern);

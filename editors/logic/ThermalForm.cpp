@@ -24,7 +24,7 @@ bool ThermalCoefficientInRange(double value) { return value >= -LargestCoefficie
 bool ThermalTypeInRange(double value) { return value >= 0.0 && value < LargestThermalType + 1.0; }
 
 std::string AxisLengthRow(const Model& m, std::int64_t n) {
-    std::string row = RightJustify(m.AtomName(n), 6);
+    std::string row = NameColumns(m.AtomName(n), 6);
     for (std::int64_t k = 1; k <= 3; ++k) row += " " + FormatPattern(m.AtomAxisLength(k, n), LengthPattern);
     return row;
 }

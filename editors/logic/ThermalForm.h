@@ -62,8 +62,8 @@ bool ThermalFormReadable(const Model& m, const ThermalForm& form);
 std::string ThermalLinesOfAtomsTaken(const Model& m, std::string_view text,
                                      const std::vector<std::string>& namesLeftOut);
 
-// The ListBox2 row of atom n: name right-justified to six columns and the
-// three principal rms lengths with five decimals.
+// The ListBox2 row of atom n: name right-justified to six columns (a longer
+// name whole) and the three principal rms lengths with five decimals.
 std::string AxisLengthRow(const Model& m, std::int64_t n);
 
 }  // namespace ovalyx

@@ -173,19 +173,21 @@ TEST(QuickStart, AFullSelectedAtomListIsAnnouncedAndTheRestStillRuns) {
 }
 
 // Best Plane's advice to choose first would lead nowhere after Quick Start
-// has chosen every atom: a structure of fewer than three atoms is told so,
-// and Best Plane is not pressed. Images chosen before still count.
+// has chosen every atom, unless the atoms' images give a plane: a structure
+// of fewer than three atoms whose images give fewer than three places is
+// told so, and Best Plane is not pressed. Images chosen before still count.
 TEST(QuickStart, TooFewAtomsForAPlaneAreToldAsTheStructures) {
     const std::string tooFew =
         "message The structure has fewer than 3 atoms, too few to define a plane. The view stays as it was.";
+    const std::string choose = "message  At least 3 atoms are needed to define a plane. Use CHOOSE first.";
     struct Case {
         std::int64_t atoms, listed;
         std::vector<std::string> journal;
     };
     const Case cases[] = {
         {0, 0, {"ask", "message The structure has no atoms.", "open Graph"}},  // said once
-        {1, 0, {"ask", tooFew, "open Graph"}},
-        {2, 0, {"ask", tooFew, "open Graph"}},
+        {1, 0, {"ask", tooFew, "open Graph"}},    // atom 1 and its inversion image
+        {2, 0, {"ask", choose, "open Graph"}},    // two atoms and their inversion images
         {1, 1, {"ask", tooFew, "open Graph"}},  // the image and atom 1: two places
         {2, 1, {"ask", "open Orient", "press Orient.3", "close Orient", "open Graph"}},  // three
         {3, 0, {"ask", "open Orient", "press Orient.3", "close Orient", "open Graph"}},

@@ -63,7 +63,7 @@ TEST_F(Listings, AtomTableRows) {
     const Atom atoms[] = {
         {"C1", 0.1f, 0.2f, 0.3f, 12, "", "  1)     C1  0.10000  0.20000  0.30000 color 1 principal    "},
         {"Carbon12", -0.5f, 10.25f, 0, 114, " ring",
-         "  2) rbon12 -0.50000  10.25000  0.00000 color 11 hollow        ring"},
+         "  2) Carbon12 -0.50000  10.25000  0.00000 color 11 hollow        ring"},
         {"O", 0, 0, 0, 10, "", "  3)      O  0.00000  0.00000  0.00000 color 1 " + blank12 + " "},
         {"N", 0, 0, 0, 194, "", "  4)      N  0.00000  0.00000  0.00000 color 19 hollow       "},
         {"S", 0, 0, 0, 31, "", "  5)      S  0.00000  0.00000  0.00000 color 3 shaded quad  "},

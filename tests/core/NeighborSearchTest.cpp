@@ -632,7 +632,8 @@ TEST_F(NeighborSearchTest, TranslationsReachTheWholeSphere) {
     }
 }
 
-// However far the limit reaches, translations stop at four cells.
+// However far the limit reaches, translations stop at four cells, and the
+// command says that it left places out.
 TEST_F(NeighborSearchTest, NothingBeyondFourCells) {
     test::SetUpCell(m, 2, 2, 2, 90, 90, 90);
     AddOperation(Identity);
@@ -642,6 +643,140 @@ TEST_F(NeighborSearchTest, NothingBeyondFourCells) {
     ASSERT_EQ(codes.size(), 9u * 9u * 9u - 1u);
     EXPECT_EQ(codes.front(), MakeADC(1, 9, 9, 9, 1));
     EXPECT_EQ(codes.back(), MakeADC(1, 1, 1, 1, 1));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].message, FarPlacesLeftOutMessage);
+}
+
+// ---- Places beyond four cells -------------------------------------------------
+
+// A chain along a short edge: Grow lists the nine places that codes can
+// name and says once that the chain goes on beyond them; a reach that
+// links no images, or a cell long enough, gives no word.
+TEST_F(NeighborSearchTest, GrowSaysWhenTheChainGoesOnBeyondFourCells) {
+    const struct {
+        float a, maxDistance;
+        std::size_t places;
+        bool far;
+    } cases[] = {{2.0f, 2.1f, 9, true}, {2.0f, 1.9f, 1, false}, {3.0f, 2.1f, 1, false}, {2.0f, 4.1f, 9, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.maxDistance));
+        m.resetToStartup();
+        messages.shown.clear();
+        test::SetUpCell(m, c.a, 20, 20, 90, 90, 90);
+        AddOperation(Identity);
+        AddAtom("Cd1", 0.0f, 0.0f, 0.0f);
+        List(155501);
+        Search("Grow", 1, 1, 1, 1, c.maxDistance);
+        EXPECT_EQ(m.ListCount, static_cast<std::int64_t>(c.places));
+        std::vector<std::string> shown;
+        for (const auto& message : messages.shown) shown.push_back(message.message);
+        EXPECT_EQ(shown, c.far ? std::vector<std::string>{FarPlacesLeftOutMessage} : std::vector<std::string>{});
+    }
+
+    // Every image listed already, the inner ones first: the list can change
+    // no more once the command has met them all, but the origins on the
+    // faces still reach past them.
+    m.resetToStartup();
+    messages.shown.clear();
+    test::SetUpCell(m, 2, 2, 2, 90, 90, 90);
+    AddOperation(Identity);
+    AddAtom("Cd1", 0.0f, 0.0f, 0.0f);
+    for (int shell = 0; shell <= 4; ++shell)
+        for (int a = -shell; a <= shell; ++a)
+            for (int b = -shell; b <= shell; ++b)
+                for (int c = -shell; c <= shell; ++c)
+                    if (std::max({std::abs(a), std::abs(b), std::abs(c)}) == shell)
+                        List(MakeADC(1, 5 + a, 5 + b, 5 + c, 1));
+    ASSERT_EQ(m.ListCount, 729);
+    const std::vector<std::int64_t> before = test::ListedCodes(m);
+    Search("Grow", 1, 1, 1, 1, 2.1f);
+    EXPECT_EQ(test::ListedCodes(m), before);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].message, FarPlacesLeftOutMessage);
+}
+
+// An atom stored five cells out: its contact with an atom of the home cell
+// lies at a translation of five cells from either side, which no code can
+// name. Distances, Angles and Choose say so once; stored four cells out the
+// contact is listed and nothing is said.
+TEST_F(NeighborSearchTest, AContactFiveCellsOutIsNamedAsLeftOut) {
+    for (const float x : {5.24f, 4.24f}) {
+        const bool far = x > 5.0f;
+        for (const char* mode : {"Distances", "Angles", "Choose"}) {
+            SCOPED_TRACE(std::string(mode) + " " + std::to_string(x));
+            m.resetToStartup();
+            report.rows.clear();
+            messages.shown.clear();
+            test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
+            AddOperation(Identity);
+            AddAtom("C1", x, 0.5f, 0.5f);
+            AddAtom("O2", 0.1f, 0.5f, 0.5f);
+            Search(mode, 1, 2, 1, 2, 2.0f);
+            std::vector<std::string> shown;
+            for (const auto& message : messages.shown) shown.push_back(message.message);
+            EXPECT_EQ(shown, far ? std::vector<std::string>{FarPlacesLeftOutMessage} : std::vector<std::string>{});
+            if (std::string(mode) == "Choose") {
+                EXPECT_EQ(m.ListCount, far ? 0 : 2);
+                continue;
+            }
+            std::vector<std::string> contacts;
+            for (const std::string& row : report.rows)
+                if (row.find(" is ") != std::string::npos) contacts.push_back(row);
+            if (far) {
+                EXPECT_TRUE(contacts.empty());
+            } else {
+                EXPECT_EQ(contacts, (std::vector<std::string>{
+                                        "    C1     O2 (  295501)  4.1000,  0.5000,  0.5000 is  1.4000" + Unit,
+                                        "    O2     C1 (  115501)  0.2400,  0.5000,  0.5000 is  1.4000" + Unit}));
+            }
+        }
+    }
+}
+
+// A place beyond four cells that a code names through another operation is
+// no place left out: an atom on a centre of inversion at x = 4.5 is at
+// 0.5 both as x - 4 and as -x + 5. Nor is a place beyond the hundred
+// nearest of a cut list, which would not have been reported anyway.
+TEST_F(NeighborSearchTest, OnlyPlacesThatWouldHaveBeenListedCount) {
+    test::SetUpCell(m, 10, 10, 10, 90, 90, 90);
+    AddOperation(Identity);
+    AddOperation({{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {0, 0, 0}});
+    AddAtom("O1", 0.5f, 0.12f, 0.0f);
+    AddAtom("Fe2", 4.5f, 0.0f, 0.0f);
+    for (const char* mode : {"Distances", "Choose"}) {
+        SCOPED_TRACE(mode);
+        report.rows.clear();
+        messages.shown.clear();
+        m.ListCount = 0;
+        Search(mode, 1, 1, 2, 2, 1.5f);
+        EXPECT_TRUE(messages.shown.empty());
+        if (std::string(mode) == "Choose") EXPECT_EQ(test::ListedCodes(m), std::vector<std::int64_t>{215501});
+    }
+
+    // More than a hundred neighbours within 3 Å, and an image five cells
+    // out at 3.5 Å: beyond the nearest hundred, so nothing was left out by
+    // the codes; at 1.2 Å it would have been among them.
+    for (const float y : {0.35f, 0.12f}) {
+        SCOPED_TRACE(y);
+        m.resetToStartup();
+        report.rows.clear();
+        messages.shown.clear();
+        test::SetUpCell(m, 30, 30, 30, 90, 90, 90);
+        AddOperation(Identity);
+        AddAtom("O1", 0.5f, 0.5f, 0.5f);
+        for (int i = -3; i <= 3; ++i)
+            for (int j = -3; j <= 3; ++j)
+                for (int k = -3; k <= 3; ++k)
+                    if (i * i + j * j + k * k != 0 && i * i + j * j + k * k <= 9)
+                        AddAtom("C", 0.5f + i / 30.0f, 0.5f + j / 30.0f, 0.5f + k / 30.0f);
+        AddAtom("Fe", 5.5f, 0.5f + y / 3.0f, 0.5f);
+        Search("Distances", 1, 1, 1, m.AtomCount, 5.0f);
+        std::vector<std::string> shown;
+        for (const auto& message : messages.shown) shown.push_back(message.message);
+        std::vector<std::string> expected = {"Neighbour lists were cut to the 100 nearest atoms."};
+        if (y < 0.2f) expected.push_back(FarPlacesLeftOutMessage);
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(NeighborSearchTest, EmptyTargetRunWritesOnlyTheFrameRows) {
@@ -1087,6 +1222,7 @@ TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
         std::int64_t first, last, targetLast;
         float maxDistance;
         bool full;  // additions refused: one message
+        bool far = false;  // places within reach beyond four cells left out: one message
     };
     struct Case {
         const char* name;
@@ -1099,13 +1235,13 @@ TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
     // (The plain walk looks through the whole list for every image: growing
     // at any distance uses one operation to keep it short.)
     const Case cases[] = {
-        {"grow a lattice", 2, {155501}, {{"Grow", 111101, 199999, 1, 6.0f, false}}},
-        {"grow at any distance", 1, {155501}, {{"Grow", 111101, 199999, 1, 50.0f, false}}},
+        {"grow a lattice", 2, {155501}, {{"Grow", 111101, 199999, 1, 6.0f, false, true}}},
+        {"grow at any distance", 1, {155501}, {{"Grow", 111101, 199999, 1, 50.0f, false, true}}},
         {"grow a network past the list", 2, {155501}, {{"Grow", 111101, 299999, 2, 5.0f, true}}},
-        {"choose from a wide run", 2, {}, {{"Choose", 155501, 166602, 1, 1e8f, false}}},
+        {"choose from a wide run", 2, {}, {{"Choose", 155501, 166602, 1, 1e8f, false, true}}},
         {"choose, then remove all but an atom out of the targets", 2,
          {255501},
-         {{"Choose", 155501, 155501, 1, 1e8f, false}, {"Remove", 155501, 166602, 1, 1e30f, false}}},
+         {{"Choose", 155501, 155501, 1, 1e8f, false, true}, {"Remove", 155501, 166602, 1, 1e30f, false}}},
         {"remove near an origin only", 2, {}, {{"Choose", 155501, 155501, 2, 30.0f, true},
                                                 {"Remove", 255501, 255501, 1, 7.0f, false}}},
         {"fill the list, then remove around many origins", 2, {},
@@ -1165,7 +1301,9 @@ TEST_F(NeighborSearchTest, ListCommandsGiveWhatThePlainWalkGives) {
                                 (std::isnan(m.ListXYZ(j, i)) && std::isnan(plain.ListXYZ(j, i))))
                         << i;
             if (step.full) ++messagesWanted;
+            if (step.far) ++messagesWanted;
             ASSERT_EQ(messages.shown.size(), messagesWanted) << step.mode;
+            if (step.far) EXPECT_EQ(messages.shown.back().message, FarPlacesLeftOutMessage);
         }
         EXPECT_GT(m.ListCount, 0);
     }

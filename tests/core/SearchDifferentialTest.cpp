@@ -34,6 +34,45 @@ namespace {
 
 const char* const FullListMessage = "Maximum number of atoms in list exceeded.";
 
+// Whether, after an origin's walk, an adding command left out a place within
+// reach beyond four cells: every translation of every image within a
+// generous box of reach, those past four cells along some axis tried, and a
+// place counted when it is not the origin's and no entry lies there.
+bool PlainFarPlace(const Model& m, const Vec3& o, std::int64_t first, std::int64_t last, std::int64_t ops,
+                   const double (&bound)[4]) {
+    for (std::int64_t s = 1; s <= ops; ++s)
+        for (std::int64_t n = first; n <= last; ++n) {
+            float base[4] = {};
+            std::int64_t lo[4] = {}, hi[4] = {};
+            bool inside = true;
+            for (int k = 1; k <= 3; ++k) {
+                base[k] = ImageCoordinate(m, s, n, k);
+                lo[k] = static_cast<std::int64_t>(std::floor(o[k] - base[k] - bound[k]));
+                hi[k] = static_cast<std::int64_t>(std::ceil(o[k] - base[k] + bound[k]));
+                inside = inside && lo[k] >= -4 && hi[k] <= 4;
+            }
+            if (inside) continue;
+            for (std::int64_t ta = lo[1]; ta <= hi[1]; ++ta)
+                for (std::int64_t tb = lo[2]; tb <= hi[2]; ++tb)
+                    for (std::int64_t tc = lo[3]; tc <= hi[3]; ++tc) {
+                        const std::int64_t t[4] = {0, ta, tb, tc};
+                        if (std::abs(ta) <= 4 && std::abs(tb) <= 4 && std::abs(tc) <= 4) continue;
+                        Vec3 v{}, p{};
+                        for (int k = 1; k <= 3; ++k) {
+                            v[k] = ImageOffset(base[k], t[k], o[k]);
+                            p[k] = base[k] + static_cast<float>(t[k]);
+                        }
+                        const float d = DistanceOf(m, v);
+                        if (!(d > 0.0001f && d < m.SearchMaxDistance) || SamePlace(p, o)) continue;
+                        bool listed = false;
+                        for (std::int64_t i = 1; i <= m.ListCount && !listed; ++i)
+                            listed = SamePlace(Vec3{0, m.ListXYZ(1, i), m.ListXYZ(2, i), m.ListXYZ(3, i)}, p);
+                        if (!listed) return true;
+                    }
+        }
+    return false;
+}
+
 // The plain search for Choose, Remove and Grow: every operation, every
 // translation from 4 down to -4 and every target atom, in the walk's order,
 // skipping only blocks of translations that a generous box shows to be out
@@ -53,9 +92,8 @@ bool PlainSearch(Model& m) {
         bound[k] = maxDistance * std::sqrt(static_cast<double>(m.ReciprocalMetric(k, k))) * 1.05 + 0.01;
 
     bool refused = false;
-    const auto around = [&](std::int64_t originCode) {
-        Vec3 o{};
-        ADCToFractional(m, originCode, o);
+    bool far = false;
+    const auto walk = [&](const Vec3& o) {
         for (std::int64_t s = 1; s <= ops && !refused; ++s) {
             double low[4], high[4];
             for (int k = 1; k <= 3; ++k) {
@@ -91,6 +129,12 @@ bool PlainSearch(Model& m) {
                     }
         }
     };
+    const auto around = [&](std::int64_t originCode) {
+        Vec3 o{};
+        ADCToFractional(m, originCode, o);
+        walk(o);
+        if (adding && !refused && !far) far = PlainFarPlace(m, o, first, last, ops, bound);
+    };
     if (grow) {
         const std::int64_t lowAtom = ADCAtomNumber(m.SearchRange(1)), highAtom = ADCAtomNumber(m.SearchRange(2));
         for (std::int64_t k = 1; k <= m.ListCount && !refused; ++k) {
@@ -104,6 +148,7 @@ bool PlainSearch(Model& m) {
         });
     }
     if (refused) m.messages().showMessage(FullListMessage);
+    if (far) m.messages().showMessage(FarPlacesLeftOutMessage);
     return refused;
 }
 
@@ -308,7 +353,10 @@ TEST_F(SearchDifferentialTest, ListsRowsAndMessagesStayAsThePlainSearchAndTheEar
             }
             h = Fold(h, static_cast<std::uint64_t>(m->SearchRange(1)));
             h = Fold(h, static_cast<std::uint64_t>(m->SearchRange(2)));
-            for (const auto& s : shown) h = Fold(h, s.message);
+            // The digests are of the search before it told of places beyond
+            // four cells; that message is checked against the plain search.
+            for (const auto& s : shown)
+                if (s.message != FarPlacesLeftOutMessage) h = Fold(h, s.message);
             for (const std::string& row : report.rows) h = Fold(h, row);
         }
         digests.push_back(h);

@@ -97,6 +97,23 @@ TEST(Text, RightJustify) {
     }
 }
 
+// A name keeps its six columns where it fits and is shown whole where it
+// is longer: a report must not show "Fe10_10" as another atom, "e10_10".
+TEST(Text, NameColumnsKeepLongNamesWhole) {
+    const struct {
+        const char* name;
+        float width;
+        const char* expected;
+    } cases[] = {
+        {"C1", 6, "    C1"},           {"", 6, "      "},
+        {"Carbon", 6, "Carbon"},       {"Fe10_10", 6, "Fe10_10"},
+        {"H1c1-2_1", 6, "H1c1-2_1"},   {"\u00C5C1", 6, "   \u00C5C1"},
+        {"O\u00B0\u00B0\u00B0\u00B0\u00B0\u00B0", 6, "O\u00B0\u00B0\u00B0\u00B0\u00B0\u00B0"},
+        {"C1", 6.9f, "    C1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NameColumns(c.name, c.width), c.expected) << c.name;
+}
+
 TEST(Text, SubstringsCountCharactersAndStayInside) {
     const std::string t = "\u00C5b\u00B0d";  // 4 characters, 6 bytes
     EXPECT_EQ(CharLength(t), 4);

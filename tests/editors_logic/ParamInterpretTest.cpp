@@ -83,7 +83,7 @@ TEST(ParamInterpret, TypedFormIntoModel) {
         "  1)     C1  0.10000  0.20000  0.30000   aniso  ring carbon",
         "  2)     O1  0.25000 -0.12500  0.50000  0.0200 0.5 atom ",
         "  3)     H1  0.10000  0.20000  0.30000  0.0500 calc",
-        "  4) rbon12  0.50000  0.50000  0.50000   aniso ",
+        "  4) Carbon12  0.50000  0.50000  0.50000   aniso ",
     };
     EXPECT_EQ(f.ListBox2, atomRows);
     EXPECT_EQ(m.AtomName(4), "Carbon12");
@@ -121,7 +121,7 @@ TEST(ParamInterpret, FillThenInterpretGivesTheSameModel) {
               "Oxygen_long,  0.25000, -0.12500,  0.50000,  0.0200,0.5 atom \r\n"
               "H1,  0.10000,  0.20000,  0.30000,  0.0500,calc\r\n"
               "Carbon12,  0.50000,  0.50000,  0.50000, aniso,C, ring, two\r\n");
-    EXPECT_EQ(f.ListBox2[1], "  2) n_long  0.25000 -0.12500  0.50000  0.0200 0.5 atom ");
+    EXPECT_EQ(f.ListBox2[1], "  2) Oxygen_long  0.25000 -0.12500  0.50000  0.0200 0.5 atom ");
     EXPECT_EQ(f.ListBox1.size(), 4u);
 
     // Interpreting the filled form (the window's close) reproduces the model.

@@ -266,6 +266,12 @@ TEST(DrawBond, WarningRowsForBondsWiderThanAnAtom) {
     s.draw(1);
     EXPECT_EQ(s.list.rows, (std::vector<std::string>{Header, RowC1C2}));
     EXPECT_TRUE(s.g.calls.empty());
+
+    // A name longer than six characters is named whole.
+    s.m->AtomName(2) = "Fe10_10";
+    s.m->BondWarningShown = 0;
+    s.draw(1);
+    EXPECT_EQ(s.list.rows, (std::vector<std::string>{Header, "    C1 (  155501) to Fe10_10 (  255501)"}));
 }
 
 TEST(DrawBond, WithoutAListAWideBondIsOnlySkipped) {

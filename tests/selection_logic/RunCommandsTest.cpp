@@ -9,6 +9,7 @@
 
 #include "core/ADC.h"
 #include "core/Model.h"
+#include "core/NeighborSearch.h"
 #include "core/TypedRefusal.h"
 #include "selection/logic/RunCommands.h"
 #include "support/CoreFixtures.h"
@@ -314,4 +315,26 @@ TEST_F(RunCommandsTest, DecimalCommasGetTheHint) {
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].explanation, first[1] == ',' ? DecimalCommaHint : "");
     }
+}
+
+// One atom in P1 with a 2 Å edge, grown at 2.1 Å from its listed image: the
+// nine places that codes name along a, listed after the search, and once
+// the word that the chain goes on beyond them.
+TEST_F(RunCommandsTest, GrowAlongAShortEdgeSaysWhereTheCodesEnd) {
+    test::SetUpCell(m, 2, 20, 20, 90, 90, 90);
+    m.SymCount = 1;
+    m.AtomCount = 1;
+    m.AtomXYZ(1, 1) = 0.0f;
+    m.ListCount = 1;
+    m.ListADC(1) = 155501;
+    for (int j = 1; j <= 3; ++j) m.ListXYZ(j, 1) = 0.0f;
+    m.CommandMode = "Grow";
+    const RunDialogResult result = RunOriginTargetCommand(m, {"1", "1", "1", "1", "2.1"});
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(m.ListCount, 9);
+    EXPECT_EQ(report.rows, (std::vector<std::string>{
+                               "Selected atoms:",
+                               "  155501,   165501,   145501,   175501,   135501,   185501,   125501,   195501, ",
+                               "  115501"}));
+    EXPECT_EQ(shown(), std::vector<std::string>{FarPlacesLeftOutMessage});
 }

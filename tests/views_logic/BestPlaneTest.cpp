@@ -7,6 +7,7 @@
 
 #include "core/ADC.h"
 #include "core/AtomRuns.h"
+#include "core/EquivalentPositions.h"
 #include "core/Vector.h"
 #include "plot/Eigen.h"
 #include "plot/ViewRotation.h"
@@ -80,6 +81,46 @@ double AbsCosine(const Model& m, const Vec3& u, const Vec3& v) { return std::fab
 // Fewer than three selected places define no plane. Choosing more helps
 // only when the structure has three atoms or more; otherwise the message
 // says that the structure itself has too few.
+// One or two atoms: whether choosing can help depends on the places their
+// images under the operations give, lattice repeats (whole cells and
+// centring) counted once. Nothing is selected; the message says which.
+TEST(BestPlane, TooFewSelectedAdvisesChoosingWhereTheImagesGiveAPlane) {
+    const std::string choose = BestPlaneTooFewAtomsMessage, tooSmall = StructureTooSmallForPlaneMessage;
+    const std::vector<std::string> identity = {"x,y,z"}, inversion = {"x,y,z", "-x,-y,-z"};
+    const struct {
+        const char* what;
+        std::vector<std::string> operations;
+        std::vector<Point> atoms;
+        std::string message;
+    } cases[] = {
+        {"two atoms and their inversion images", inversion, {{0.1, 0.2, 0.3}, {0.4, 0.1, 0.2}}, choose},
+        {"two atoms in P1", identity, {{0.1, 0.2, 0.3}, {0.4, 0.1, 0.2}}, tooSmall},
+        {"one atom and its inversion image", inversion, {{0.1, 0.2, 0.3}}, tooSmall},
+        {"two atoms on centres of inversion", inversion, {{0.0, 0.0, 0.0}, {0.5, 0.5, 0.5}}, tooSmall},
+        {"one atom on a centre of inversion, one beside it", inversion, {{0.5, 0.0, 0.0}, {0.1, 0.2, 0.3}}, choose},
+        {"one atom, a two-fold axis and a mirror", {"x,y,z", "-x,y,-z", "x,-y,z", "-x,-y,-z"},
+         {{0.1, 0.2, 0.3}}, choose},
+        {"one atom, its body-centred repeat and inversion", {"x,y,z", "x+1/2,y+1/2,z+1/2", "-x,-y,-z",
+                                                              "-x+1/2,-y+1/2,-z+1/2"},
+         {{0.1, 0.2, 0.3}}, tooSmall},
+        {"one atom on a three-fold axis, R-centred", {"x,y,z", "x+2/3,y+1/3,z+1/3", "x+1/3,y+2/3,z+2/3"},
+         {{0.0, 0.0, 0.2}}, tooSmall},
+        {"an image within the list's tolerance of a repeat", inversion, {{0.5, 0.5, 0.5004}, {0.0, 0.0, 0.0}},
+         tooSmall},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BestPlaneModel t(10, 10, 10, 90, 90, 90);
+        t.select(c.atoms);
+        t.m.ListCount = 0;
+        t.m.SymCount = 0;
+        for (const std::string& card : c.operations) ASSERT_TRUE(ParseEquivalentPosition(t.m, card)) << card;
+        EXPECT_FALSE(BestPlane(t.m, 0));
+        EXPECT_EQ(t.shown(), std::vector<std::string>{c.message});
+        EXPECT_EQ(StructureGivesAPlane(t.m), c.message == choose);
+    }
+}
+
 TEST(BestPlane, FewerThanThreeAtomsAreRefusedWithoutChange) {
     const std::string tooFew = StructureTooSmallForPlaneMessage;
     const struct {

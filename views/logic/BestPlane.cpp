@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/ADC.h"
 #include "core/AtomRuns.h"
 #include "core/Cell.h"
+#include "core/ImageWalk.h"
 #include "core/Vector.h"
 #include "plot/Eigen.h"
 #include "plot/ViewRotation.h"
@@ -67,13 +69,54 @@ void OrientTwoFold(Model& m, int status) {
     m.PanelMatrix = m.MatrixProduct;
 }
 
+// Whether q lies at p shifted by whole cells and the translation t.
+bool RepeatOf(const Vec3& p, const Vec3& q, const Vec3& t) {
+    for (int k = 1; k <= 3; ++k) {
+        const double d = static_cast<double>(q[k]) - static_cast<double>(p[k]) - static_cast<double>(t[k]);
+        if (!(std::fabs(d - std::round(d)) <= 0.001)) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool StructureGivesAPlane(const Model& m) {
+    const std::int64_t atoms = std::clamp<std::int64_t>(m.AtomCount, 0, MaxAtoms);
+    const std::int64_t operations = std::clamp<std::int64_t>(m.SymCount, 0, 99);
+    // The lattice: whole cells and the translations of operations that turn nothing.
+    std::vector<Vec3> lattice{Vec3{}};
+    for (std::int64_t s = 1; s <= operations; ++s) {
+        bool turnsNothing = true;
+        for (int i = 1; i <= 3; ++i)
+            for (int j = 1; j <= 3; ++j) turnsNothing = turnsNothing && m.SymRot(i, j, s) == (i == j ? 1.0f : 0.0f);
+        if (turnsNothing) lattice.push_back(Vec3{0.0f, m.SymTrans(1, s), m.SymTrans(2, s), m.SymTrans(3, s)});
+    }
+    std::vector<Vec3> places;
+    for (std::int64_t n = 1; n <= atoms; ++n)
+        for (std::int64_t s = 1; s <= operations; ++s) {
+            Vec3 p{};
+            ADCToFractional(m, MakeADC(n, 5, 5, 5, s), p);
+            if (!Finite(p)) continue;
+            const bool known = std::any_of(places.begin(), places.end(), [&](const Vec3& q) {
+                return std::any_of(lattice.begin(), lattice.end(), [&](const Vec3& t) { return RepeatOf(q, p, t); });
+            });
+            if (known) continue;
+            places.push_back(p);
+            if (places.size() >= 3) return true;
+        }
+    return false;
+}
+
+const char* TooFewForPlaneMessage(const Model& m) {
+    if (m.AtomCount >= 3) return BestPlaneTooFewAtomsMessage;
+    if (m.AtomCount >= 1)
+        return StructureGivesAPlane(m) ? BestPlaneTooFewAtomsMessage : StructureTooSmallForPlaneMessage;
+    return StructureHasNoAtomsMessage;
+}
 
 bool BestPlane(Model& m, std::int64_t originCode) {
     if (m.ListCount <= 2) {
-        m.messages().showMessage(m.AtomCount >= 3   ? BestPlaneTooFewAtomsMessage
-                                 : m.AtomCount >= 1 ? StructureTooSmallForPlaneMessage
-                                                    : StructureHasNoAtomsMessage);
+        m.messages().showMessage(TooFewForPlaneMessage(m));
         return false;
     }
     if (!CheckCellForMeasuring(m)) return false;

@@ -17,10 +17,27 @@ inline constexpr char BestPlaneFailedMessage[] = "Unable to determine a best pla
 inline constexpr char StructureTooSmallForPlaneMessage[] =
     "The structure has fewer than 3 atoms, too few to define a plane. The view stays as it was.";
 
-// With fewer than three selected atoms shows BestPlaneTooFewAtomsMessage
-// through m.messages() and changes nothing (StructureTooSmallForPlaneMessage
-// when the structure has one or two atoms, StructureHasNoAtomsMessage when it
-// has none); so does a cell whose angles
+// Whether the atoms and their images under the operations that codes name
+// (1 to 99) lie at three places or more that are not lattice repeats of one
+// another. Repeats (whole cells, and the translations of the operations
+// that turn nothing: centring) count as one place: a plane through repeats
+// of one atom is a plane of the lattice, not of the structure, and repeats
+// of one atom at short cell edges lie on a line anyway. Three places that
+// are no repeats of one another can always be chosen off one line, by
+// taking the third from another cell. Places within 0.001 of a repeat in
+// every coordinate (SamePlace) are that place.
+bool StructureGivesAPlane(const Model& m);
+
+// What Best Plane says with fewer than three selected atoms: "Use CHOOSE
+// first" (BestPlaneTooFewAtomsMessage) where choosing can give three
+// places, that is with three atoms or more, or one or two atoms whose images
+// give three (StructureGivesAPlane); StructureTooSmallForPlaneMessage where
+// they cannot; StructureHasNoAtomsMessage without atoms. Quick Start says
+// the same after it has chosen the atoms.
+const char* TooFewForPlaneMessage(const Model& m);
+
+// With fewer than three selected atoms shows TooFewForPlaneMessage through
+// m.messages() and changes nothing; so does a cell whose angles
 // cannot form one (CheckCellForMeasuring), and an originCode of 1 or more
 // that names no atom (CodeNamesNoAtomMessage). Otherwise moves ViewOrigin to
 // the centroid of the selected atoms and analyses their scatter about it in
