@@ -1,7 +1,6 @@
 #include "core/EquivalentPositions.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 #include "core/NumberText.h"
@@ -46,9 +45,9 @@ std::size_t fractionEnd(std::string_view text, std::size_t from, std::size_t dig
 // typed card; or as a card or the structure file's form.
 enum class Reading { Lenient, Card, Saved };
 
-// Reads one field term by term: a sign, blanks
-// allowed after it, then a letter or a number, blanks allowed between terms,
-// so "1/2 + y", "- x" and "-.5000 -1x  0y  0z" read as written. A number
+// Reads one field term by term: a sign, blanks allowed after it, then a
+// letter or a number (a fraction "1/3" is one), blanks allowed between
+// terms, so "1/2 + y", "- x" and "-.5000 -1x  0y  0z" read as written. A number
 // joined to its letter ("1y", "-1x", "0z") is the structure file's
 // coefficient. Strictly read, a field is refused unless every term is a
 // signed letter x, y or z (each once) or one translation, with at least one
