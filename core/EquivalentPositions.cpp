@@ -1,6 +1,7 @@
 #include "core/EquivalentPositions.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/NumberText.h"
 #include "core/Text.h"
@@ -26,13 +27,27 @@ struct Row {
     float trans = 0.0f;
 };
 
+// Where the fraction that starts at `from` ends, its numerator's digits
+// ending at `digitsEnd`: at most six digits over at most six, the
+// denominator not 0 ("1/0" is no number). `digitsEnd` when there is none.
+std::size_t fractionEnd(std::string_view text, std::size_t from, std::size_t digitsEnd) {
+    if (digitsEnd == from || digitsEnd - from > 6 || digitsEnd >= text.size() || text[digitsEnd] != '/')
+        return digitsEnd;
+    std::size_t end = digitsEnd + 1;
+    bool nonZero = false;
+    for (; end < text.size() && isDigitChar(text[end]); ++end)
+        if (text[end] != '0') nonZero = true;
+    if (end == digitsEnd + 1 || end - digitsEnd - 1 > 6 || !nonZero) return digitsEnd;
+    return end;
+}
+
 // How a field is read: leniently, passing over what cannot be read; as a
 // typed card; or as a card or the structure file's form.
 enum class Reading { Lenient, Card, Saved };
 
-// Reads one field (fractions already decimals) term by term: a sign, blanks
-// allowed after it, then a letter or a number, blanks allowed between terms,
-// so "1/2 + y", "- x" and "-.5000 -1x  0y  0z" read as written. A number
+// Reads one field term by term: a sign, blanks allowed after it, then a
+// letter or a number (a fraction "1/3" is one), blanks allowed between
+// terms, so "1/2 + y", "- x" and "-.5000 -1x  0y  0z" read as written. A number
 // joined to its letter ("1y", "-1x", "0z") is the structure file's
 // coefficient. Strictly read, a field is refused unless every term is a
 // signed letter x, y or z (each once) or one translation, with at least one
@@ -74,8 +89,12 @@ bool readField(std::string_view field, Reading reading, Row& row) {
         } else if (isDigitChar(field[i]) || field[i] == '.') {
             const std::size_t from = i;
             while (i < field.size() && isDigitChar(field[i])) ++i;
-            if (i < field.size() && field[i] == '.') ++i;
-            while (i < field.size() && isDigitChar(field[i])) ++i;
+            if (const std::size_t end = fractionEnd(field, from, i); end > i) {
+                i = end;  // "1/3" is one number
+            } else {
+                if (i < field.size() && field[i] == '.') ++i;
+                while (i < field.size() && isDigitChar(field[i])) ++i;
+            }
             const std::string_view digits = field.substr(from, i - from);
             if (digits == "." || (!joined && strict && (i == field.size() || letterIndex(field[i]) < 0))) {
                 if (strict) return false;
@@ -85,13 +104,13 @@ bool readField(std::string_view field, Reading reading, Row& row) {
                 if (seen[j] && strict) return false;
                 if (!seen[j]) {
                     seen[j] = anyLetter = true;
-                    row.rot[j] = ReadFloat(digits) == 1.0f ? sign : 0.0f;
+                    row.rot[j] = TranslationValue(digits) == 1.0f ? sign : 0.0f;
                 }
             } else if (translation) {
                 if (strict) return false;
             } else {
                 translation = true;
-                row.trans = sign * ReadFloat(digits);
+                row.trans = sign * TranslationValue(digits);
             }
         } else {
             if (strict) return false;
@@ -100,56 +119,6 @@ bool readField(std::string_view field, Reading reading, Row& row) {
         skipBlanks();
     }
     return anyLetter || !strict;
-}
-
-// Fractions become decimals before the card is read. The common ones keep
-// their usual texts; any other n/d (1/6, 5/6, 1/8 ... as hexagonal, rhombohedral
-// and cubic groups write them) becomes its value to four decimals, so that
-// 'z+5/6' means z + 0.8333 and not z + 5.
-std::string ConvertFractions(std::string_view card) {
-    std::string out;
-    out.reserve(card.size() + 8);
-    std::size_t i = 0;
-    while (i < card.size()) {
-        auto isDigit = [&](std::size_t k) { return k < card.size() && card[k] >= '0' && card[k] <= '9'; };
-        if (!isDigit(i)) {
-            out += card[i++];
-            continue;
-        }
-        std::size_t numEnd = i;
-        while (isDigit(numEnd)) ++numEnd;
-        std::size_t denEnd = numEnd + 1;
-        while (isDigit(denEnd)) ++denEnd;
-        const bool fraction = numEnd < card.size() && card[numEnd] == '/' && denEnd > numEnd + 1 &&
-                              numEnd - i <= 6 && denEnd - numEnd - 1 <= 6;
-        if (!fraction) {
-            out.append(card.substr(i, numEnd - i));
-            i = numEnd;
-            continue;
-        }
-        const std::string num(card.substr(i, numEnd - i));
-        const std::string den(card.substr(numEnd + 1, denEnd - numEnd - 1));
-        const long n = std::stol(num);
-        const long d = std::stol(den);
-        static const struct {
-            long n, d;
-            const char* text;
-        } common[] = {{1, 2, "0.5"}, {1, 4, "0.25"}, {3, 4, "0.75"}, {1, 3, "0.3333"}, {2, 3, "0.6667"}};
-        const char* text = nullptr;
-        for (const auto& c : common)
-            if (c.n == n && c.d == d) text = c.text;
-        if (text) {
-            out += text;
-        } else if (d == 0) {
-            out.append(card.substr(i, denEnd - i));  // not a number: left as written
-        } else {
-            // Our own formatter: the C library's would follow the user's
-            // locale and could write a decimal comma, a field separator here.
-            out += FormatPattern(static_cast<double>(n) / static_cast<double>(d), "0.0000");
-        }
-        i = denEnd;
-    }
-    return out;
 }
 
 // Splits a card into its three fields at the first two separators (the
@@ -182,7 +151,7 @@ bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
     }
 
     std::string fields[3];
-    if (!splitCard(ConvertFractions(cardIn), fields)) return true;
+    if (!splitCard(cardIn, fields)) return true;
     for (int i = 1; i <= 3; ++i) {
         Row row;
         readField(fields[i - 1], Reading::Lenient, row);
@@ -195,7 +164,7 @@ bool ParseEquivalentPosition(Model& m, std::string_view cardIn) {
 namespace {
 bool cardReads(std::string_view card, Reading reading) {
     std::string fields[3];
-    if (splitCard(ConvertFractions(card), fields) < 2) return false;
+    if (splitCard(card, fields) < 2) return false;
     Row row;
     for (const std::string& field : fields)
         if (!readField(field, reading, row)) return false;
@@ -207,9 +176,78 @@ bool EquivalentPositionReadable(std::string_view card) { return cardReads(card, 
 
 bool EquivalentPositionReadsAsSaved(std::string_view line) { return cardReads(line, Reading::Saved); }
 
-bool EquivalentPositionFieldReadable(std::string_view field) {
-    Row row;
-    return readField(ConvertFractions(field), Reading::Card, row);
+namespace {
+
+// The multiple of 1/24 that a decimal of `decimals.size()` places (three or
+// more) is when rounded to them: ".3333", "1.6667", ".333". A decimal of
+// more digits than an int64 holds with room is no such multiple.
+std::optional<std::int64_t> roundedTwentyFourths(std::string_view whole, std::string_view decimals) {
+    if (decimals.size() < 3 || decimals.size() > 17) return std::nullopt;
+    std::int64_t written = 0, unit = 1;
+    for (const char c : whole) {
+        if (written >= 100'000'000'000'000'000 / 10) return std::nullopt;
+        written = written * 10 + (c - '0');
+    }
+    for (const char c : decimals) {
+        if (written >= 100'000'000'000'000'000 / 10) return std::nullopt;
+        written = written * 10 + (c - '0');
+        unit *= 10;
+    }
+    // k/24 rounds to written/unit when they lie less than half a unit
+    // apart: |24 written - k unit| < 12. A multiple of 1/24 lies 0 or a
+    // third of a unit from its rounding, never on a tie.
+    const std::int64_t k = (24 * written + unit / 2) / unit;
+    const std::int64_t miss = 24 * written - k * unit;
+    if (miss <= -12 || miss >= 12) return std::nullopt;
+    return k;
+}
+
+}  // namespace
+
+float TranslationValue(std::string_view number) {
+    const std::string text = Trim(number);
+    const std::string_view t(text);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    const std::size_t digitsFrom = i;
+    while (i < t.size() && isDigitChar(t[i])) ++i;
+    const std::size_t digitsEnd = i;
+    if (const std::size_t end = fractionEnd(t, digitsFrom, digitsEnd); end > digitsEnd) {
+        const double value = ReadNumber(t.substr(digitsFrom, digitsEnd - digitsFrom)) /
+                             ReadNumber(t.substr(digitsEnd + 1, end - digitsEnd - 1));
+        return static_cast<float>(negative ? -value : value);
+    }
+    if (i < t.size() && t[i] == '.') {
+        const std::size_t decimalsFrom = ++i;
+        while (i < t.size() && isDigitChar(t[i])) ++i;
+        const bool exponent = i < t.size() && (t[i] == 'e' || t[i] == 'E');
+        if (!exponent)
+            if (const std::optional<std::int64_t> k = roundedTwentyFourths(
+                    t.substr(digitsFrom, digitsEnd - digitsFrom), t.substr(decimalsFrom, i - decimalsFrom)))
+                return static_cast<float>(static_cast<double>(negative ? -*k : *k) / 24.0);
+    }
+    return ReadFloat(t);
+}
+
+std::string TranslationText(float t, std::string_view pattern) {
+    std::string widened(pattern);
+    const std::string text = FormatPattern(t, widened);
+    if (!std::isfinite(t)) return text;
+    // Nine significant digits always come back; the smallest subnormal needs
+    // 45 decimals before its first one.
+    for (int extra = 0; extra <= 64; ++extra, widened += '0') {
+        std::string wider = FormatPattern(t, widened);
+        if (TranslationValue(wider) == t) return wider;
+    }
+    return text;
+}
+
+std::optional<std::int64_t> TwentyFourths(float t) {
+    if (!(std::fabs(t) < 1e12f)) return std::nullopt;
+    const std::int64_t k = std::llround(static_cast<double>(t) * 24.0);
+    if (static_cast<float>(static_cast<double>(k) / 24.0) != t) return std::nullopt;
+    return k;
 }
 
 namespace {
@@ -219,7 +257,7 @@ namespace {
 std::string exactTranslationText(float t) {
     if (t == std::trunc(t) && std::fabs(t) >= 1.0f && std::fabs(t) <= 9.0f)
         return PlainIntegerText(static_cast<std::int64_t>(t));
-    return ExactPatternText(t, ".000");
+    return TranslationText(t, ".000");
 }
 
 std::string operationText(const Model& m, std::int64_t s, bool exact) {

@@ -5,11 +5,12 @@
 // translation: "x,y,z", "-x, y+1/2, -z", "x y z", "-x+y,-x,z", or the
 // structure file's matrix form ".0000 -1x  0y  0z ,.5000  0x  1y  0z ,...".
 // Blanks may stand around signs and between terms ("1/2 + y", "- x"), and a
-// translation is read whole, as written ("x+1.5", "z-12"). Coefficients
-// stored are -1, 0 or +1.
+// translation is read whole ("x+1.5", "z-12"), a multiple of 1/24 exactly
+// (see TranslationValue). Coefficients stored are -1, 0 or +1.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,12 +38,30 @@ bool EquivalentPositionReadable(std::string_view card);
 // a saved operation that reads as written.
 bool EquivalentPositionReadsAsSaved(std::string_view line);
 
-// The same as EquivalentPositionReadable for one field ("-x+1/2", "1/2 + y").
-bool EquivalentPositionFieldReadable(std::string_view field);
+// The translation a number of a card stands for. The translations of space
+// groups, multiples of 1/24, are held exactly, as the float nearest them:
+// written as a fraction ("1/3", at most six digits over at most six, not
+// over 0), or as a decimal that is such a multiple rounded to the three or
+// more decimals given (".333", "0.3333", "0.16667", "1.6667", as CIFs and
+// the structure file write them). Any other fraction is its value; any
+// other decimal ("1.5", "0.1234", "0.33") is read as written, by ReadFloat.
+// A sign may lead.
+float TranslationValue(std::string_view number);
 
-// The short text of operation s ("+x,+y,+z", "-x,.500+y,-z", "1-x,+y,-z"):
-// translations with three decimals or the further ones they need, a few
-// whole cells without a point, no blanks. Reads back through
+// The text of translation t under a pattern of decimals alone (".000",
+// ".0000") when TranslationValue takes it back as t (a third as ".3333"),
+// otherwise with the fewest further decimals that do (0.3333 as ".33330").
+std::string TranslationText(float t, std::string_view pattern);
+
+// The k of a translation that is the float of k/24, held exactly: for sums
+// of such translations, which must stay exact (two thirds and two thirds,
+// less a cell, is a third, not 0.33333337 as floats give it).
+std::optional<std::int64_t> TwentyFourths(float t);
+
+// The short text of operation s ("+x,+y,+z", "-x,.500+y,-z", "1-x,+y,-z",
+// ".333+x,.667+y,.667+z"): translations with three decimals or the further
+// ones they need (TranslationText), a few whole cells without a point, no
+// blanks. Reads back through
 // ParseEquivalentPosition as the same operation, translations as the same
 // floats. An s outside the table gives the empty text.
 std::string FormatEquivalentPosition(const Model& m, std::int64_t s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/EquivalentPositions.h"
 #include "core/NumberText.h"
 #include "core/Text.h"
 #include "files/FileEncoding.h"
@@ -60,7 +61,8 @@ std::string SymmetryLine(const Model& m, std::int64_t s) {
     static constexpr const char* letters[] = {"", "x ", "y ", "z "};
     std::string line;
     for (std::int64_t i = 1; i <= 3; ++i) {
-        line += Real(m.SymTrans(i, s), TranslationPattern);
+        // ".3333" for a third, as ever: the reader takes it back as the third.
+        line += TranslationText(m.SymTrans(i, s), TranslationPattern);
         line += ' ';
         for (std::int64_t j = 1; j <= 3; ++j) {
             line += Fmt(m.SymRot(j, i, s), RotationPattern);

@@ -43,6 +43,23 @@ bool cellAngleUsable(std::string_view text) {
     return v && CellAngleInRange(*v);
 }
 
+// A centering component: one number as the form reads numbers, or a
+// fraction as a card writes its translations ("1/3", "-2/3").
+std::optional<double> centeringComponent(std::string_view piece) {
+    if (const std::optional<double> v = ReadTypedNumber(piece)) return v;
+    const std::string text = Trim(piece);
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos) return std::nullopt;
+    const std::size_t start = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    const std::string_view numerator = std::string_view(text).substr(start, slash - start);
+    const std::string_view denominator = std::string_view(text).substr(slash + 1);
+    for (const std::string_view digits : {numerator, denominator})
+        if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), IsAsciiDigit))
+            return std::nullopt;
+    if (ReadNumber(denominator) == 0.0) return std::nullopt;
+    return TranslationValue(text);
+}
+
 // The centering text: empty (no centering) or three numbers from -1 to 1
 // at the separators the centering reads.
 bool centeringUsable(std::string_view typed) {
@@ -53,7 +70,7 @@ bool centeringUsable(std::string_view typed) {
     const std::int64_t p2 = FindCharFromSet(text, Separators, p1 + 1);
     if (p2 < 0) return false;
     for (const std::string& piece : {Left(text, p1), Mid(text, p1 + 1, p2 - p1 - 1), Mid(text, p2 + 1)}) {
-        const std::optional<double> v = ReadTypedNumber(piece);
+        const std::optional<double> v = centeringComponent(piece);
         if (!v || *v < -1.0 || *v > 1.0) return false;
     }
     return true;
@@ -221,8 +238,9 @@ void applyCentering(Model& m, ParamForm& form) {
     if (p1 < 0) return;
     std::int64_t p2 = FindCharFromSet(text, Separators, p1 + 1);
     if (p2 < 0) return;
-    const float c[4] = {0.0f, ReadFloat(Left(text, p1)), ReadFloat(Mid(text, p1 + 1, p2 - p1 - 1)),
-                        ReadFloat(Mid(text, p2 + 1))};
+    // Read as the cards' translations: ".3333" and "1/3" are a third.
+    const float c[4] = {0.0f, TranslationValue(Left(text, p1)), TranslationValue(Mid(text, p1 + 1, p2 - p1 - 1)),
+                        TranslationValue(Mid(text, p2 + 1))};
 
     const std::int64_t n = m.SymCount;
     for (std::int64_t s = 1; s <= n; ++s) {
@@ -232,6 +250,16 @@ void applyCentering(Model& m, ParamForm& form) {
         const std::int64_t slot = m.SymCount + 1;
         for (std::int64_t i = 1; i <= 3; ++i) {
             for (std::int64_t j = 1; j <= 3; ++j) m.SymRot(j, i, slot) = m.SymRot(j, i, s);
+            const std::optional<std::int64_t> kc = TwentyFourths(c[i]), ks = TwentyFourths(m.SymTrans(i, s));
+            if (kc && ks) {
+                // Counted in 24ths: in floats two thirds and two thirds, less
+                // a cell, would be 0.33333337, not a third.
+                std::int64_t k = *kc + *ks;
+                if (k >= 24) k -= 24;
+                if (k <= -24) k += 24;
+                m.SymTrans(i, slot) = static_cast<float>(static_cast<double>(k) / 24.0);
+                continue;
+            }
             float t = c[i] + m.SymTrans(i, s);
             if (t >= 1.0f) t = t - 1.0f;
             if (t <= -1.0f) t = t + 1.0f;
@@ -431,7 +459,7 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
 
     if (auto problem = refusal(form.TextField11, centeringUsable,
                                "The centering position takes three numbers from -1 to 1 separated by commas, such "
-                               "as .5,.5,0, or nothing for no centering.")) {
+                               "as .5,.5,0 or 2/3,1/3,1/3, or nothing for no centering.")) {
         problem->decimalComma = problem->decimalComma || MoreCommasThanSeparators(form.TextField11, 3);
         return problem;
     }

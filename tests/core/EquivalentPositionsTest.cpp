@@ -2,9 +2,12 @@
 
 #include "core/EquivalentPositions.h"
 
+#include "core/NumberText.h"
+
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +29,15 @@ Op operationAt(const Model& m, std::int64_t s) {
     return op;
 }
 
+// To the bit: a third must be the float of 1/3, not 0.3333.
 void expectOperation(const Model& m, std::int64_t s, const Op& want) {
     const Op got = operationAt(m, s);
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(got.r[i][j], want.r[i][j]) << "row " << i + 1 << " column " << j + 1;
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(got.r[i][j], want.r[i][j]) << "row " << i + 1 << " column " << j + 1;
 }
+
+// The float of k/24, as a space group's translation must be held.
+constexpr float Of24(int k) { return static_cast<float>(k / 24.0); }
 
 constexpr Op Identity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
 constexpr Op TwoFoldScrew{{{-1, 0, 0, 0}, {0, 1, 0, 0.5f}, {0, 0, -1, 0}}};
@@ -54,7 +61,7 @@ TEST(EquivalentPositions, CardFormsGiveTheirOperations) {
         {"-1/2+x, y, z", {{{1, 0, 0, -0.5f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
         {"-x+y, -x, z", {{{-1, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}}}},
         {"x, x-y, z+3/4", {{{1, 0, 0, 0}, {1, -1, 0, 0}, {0, 0, 1, 0.75f}}}},
-        {"y+1/3, x+2/3, -z", {{{0, 1, 0, 0.3333f}, {1, 0, 0, 0.6667f}, {0, 0, -1, 0}}}},
+        {"y+1/3, x+2/3, -z", {{{0, 1, 0, Of24(8)}, {1, 0, 0, Of24(16)}, {0, 0, -1, 0}}}},
         {"x+x, y, z", Identity},                                   // only the first x counts
         // Blanks between a sign or a translation and its letter.
         {"- x, y, z", {{{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
@@ -64,9 +71,13 @@ TEST(EquivalentPositions, CardFormsGiveTheirOperations) {
         // Translations as written, whole cells too.
         {"x+1.5, y-12, z+10", {{{1, 0, 0, 1.5f}, {0, 1, 0, -12}, {0, 0, 1, 10}}}},
         {"21-x, y, z", {{{-1, 0, 0, 21}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
-        {"x+1/6, y, z", {{{1, 0, 0, 0.1667f}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
-        {"-y+2/3,-x+1/3,z+5/6", {{{0, -1, 0, 0.6667f}, {-1, 0, 0, 0.3333f}, {0, 0, 1, 0.8333f}}}},
-        {"x+3/8, y-1/8, z+7/6", {{{1, 0, 0, 0.375f}, {0, 1, 0, -0.125f}, {0, 0, 1, 1.1667f}}}},
+        {"x+1/6, y, z", {{{1, 0, 0, Of24(4)}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
+        {"-y+2/3,-x+1/3,z+5/6", {{{0, -1, 0, Of24(16)}, {-1, 0, 0, Of24(8)}, {0, 0, 1, Of24(20)}}}},
+        {"x+3/8, y-1/8, z+7/6", {{{1, 0, 0, 0.375f}, {0, 1, 0, -0.125f}, {0, 0, 1, Of24(28)}}}},
+        // Thirds and sixths as CIFs and the structure file write them.
+        {"x+0.3333, y+.6667, z-0.16667", {{{1, 0, 0, Of24(8)}, {0, 1, 0, Of24(16)}, {0, 0, 1, -Of24(4)}}}},
+        {".3333  1x  0y  0z ,.6667  0x  1y  0z ,1.8333  0x  0y  1z ",
+         {{{1, 0, 0, Of24(8)}, {0, 1, 0, Of24(16)}, {0, 0, 1, Of24(44)}}}},
         {"x,y", {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}}}},     // missing third field is empty
         {"x,y z", Identity},                                       // one comma, then the blank
     };
@@ -116,9 +127,13 @@ TEST(EquivalentPositions, FormattedTextsReadBackAsTheSameOperation) {
         {"x,y,z", "+x,+y,+z", "+x,+y,+z"},
         {"-x, y+1/2, -z", "-x,.500+y,-z", "-x,.500+y,-z"},
         {"x-1/4, y, z", "-.250+x,+y,+z", "-.250+x,+y,+z"},
-        {"y+1/3, x-y+2/3, z+1.5", ".3333+y,.6667+x-y,1.500+z", ".333+y,.667+x-y,1.500+z"},
+        {"y+1/3, x-y+2/3, z+1.5", ".333+y,.667+x-y,1.500+z", ".333+y,.667+x-y,1.500+z"},
+        {"x+5/6, y-1/6, z+1/24", ".833+x,-.167+y,.042+z", ".833+x,-.167+y,.042+z"},
         {"x-12, y+10.25, z-123456.7", "-12.000+x,10.250+y,-123456.703+z", "-12.000+x,10.250+y,-123456.703+z"},
-        {"x+0.33333334, y-0.6666667, z+0.123456", ".33333334+x,-.6666667+y,.123456+z", ".333+x,-.667+y,.123+z"},
+        {"x+0.33333334, y-0.6666667, z+0.123456", ".333+x,-.667+y,.123456+z", ".333+x,-.667+y,.123+z"},
+        // Near a third but none: the digits that keep it from reading as one.
+        {"x+0.3333, y+0.3334, z+0.042", ".333+x,.3334+y,.042+z", ".333+x,.333+y,.042+z"},
+        {"x+0.33330, y+0.0420, z", ".33330+x,.0420+y,+z", ".333+x,.042+y,+z"},
         {"-x+1, -y+1, -z-1", "1-x,1-y,-1-z", "1.000-x,1.000-y,-1.000-z"},
         {"x, , z", "+x,,+z", "+x,,+z"},
     };
@@ -137,7 +152,7 @@ TEST(EquivalentPositions, FormattedTextsReadBackAsTheSameOperation) {
     Model m;
     ParseEquivalentPosition(m, "x,y,z");
     m.SymTrans(3, 1) = 1.0f / 3.0f;
-    EXPECT_EQ(FormatEquivalentPosition(m, 1), "+x,+y,.33333334+z");
+    EXPECT_EQ(FormatEquivalentPosition(m, 1), "+x,+y,.333+z");
 
     // Any translation, however many cells, comes back bit for bit.
     for (const float t : {1.5f, -12.0f, 10.25f, -5.0f / 3.0f, 123456.7f, 16777217.0f, 1e-7f, -1e-45f, 3.4e38f,
@@ -151,6 +166,51 @@ TEST(EquivalentPositions, FormattedTextsReadBackAsTheSameOperation) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(b.SymTrans(1, 1)), std::bit_cast<std::uint32_t>(t));
         EXPECT_EQ(b.SymRot(1, 1, 1), -1.0f);
     }
+}
+
+// The translations of space groups, multiples of 1/24, are the floats of
+// those multiples whether written as fractions or as decimals rounded to
+// three or more places; any other number is kept as written.
+TEST(EquivalentPositions, TranslationsOfSpaceGroupsAreHeldExactly) {
+    struct Case {
+        const char* text;
+        float value;
+    };
+    const Case cases[] = {
+        {"1/3", Of24(8)},       {"2/3", Of24(16)},      {"-1/3", -Of24(8)},     {"1/6", Of24(4)},
+        {"5/6", Of24(20)},      {"1/12", Of24(2)},      {"7/24", Of24(7)},      {"4/3", Of24(32)},
+        {"1/7", static_cast<float>(1.0 / 7)},          {"0.3333", Of24(8)},    {".333", Of24(8)},
+        {"0.33333", Of24(8)},   {"0.6667", Of24(16)},   {"0.1667", Of24(4)},    {"1.3333", Of24(32)},
+        {"-.3333", -Of24(8)},   {"+.8333", Of24(20)},   {"0.0417", Of24(1)},    {"0.958333", Of24(23)},
+        {"12.3333", Of24(296)}, {"0.125", 0.125f},      {".5000", 0.5f},        {" .6667 ", Of24(16)},
+        // Kept as written: too few places, not a rounded multiple, an exponent.
+        {"0.33", 0.33f},        {"0.67", 0.67f},        {"1.5", 1.5f},          {"0.1234", 0.1234f},
+        {"0.3334", 0.3334f},    {".33330", 0.3333f},    {"0.0420", 0.042f},     {"0.3333e0", 0.3333f},
+        {"3333e-4", 0.3333f},   {"12", 12.0f},          {"", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(TranslationValue(c.text)), std::bit_cast<std::uint32_t>(c.value));
+    }
+
+    // Every such multiple within two cells: its text in the form and in the
+    // structure file's layout, which reads back to the bit, and its count
+    // of twenty-fourths.
+    for (int k = -48; k <= 48; ++k) {
+        SCOPED_TRACE(k);
+        const float t = Of24(k);
+        EXPECT_EQ(TranslationText(t, ".0000"), FormatPattern(t, ".0000"));  // ".3333", as the file has always held
+        EXPECT_EQ(TranslationText(t, ".000"), FormatPattern(t, ".000"));
+        EXPECT_EQ(TwentyFourths(t), std::optional<std::int64_t>(k));
+        Model m;
+        ParseEquivalentPosition(m, "x,y,z");
+        m.SymTrans(2, 1) = t;
+        Model back;
+        ParseEquivalentPosition(back, FormatEquivalentPosition(m, 1));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(back.SymTrans(2, 1)), std::bit_cast<std::uint32_t>(t));
+    }
+    for (const float t : {0.3333f, 0.33333f, 0.042f, 0.1234f, 1.0f / 7.0f})
+        EXPECT_EQ(TwentyFourths(t), std::nullopt) << t;
 }
 
 // A card reads the same whatever blanks stand around its signs and between
@@ -204,10 +264,9 @@ TEST(EquivalentPositions, OnlyCardsThatGiveAnOperationAreTaken) {
         EXPECT_TRUE(EquivalentPositionReadable(card)) << card;
     for (const char* card : {"-x, -y, 1/2", "- , y, z", "x, y, w", "x, y, - w", "x, y, 1/2 z", "x, y, z 1/2",
                              "x, y, 0. 5+z", "x, y, 1 /2+z", "x, - - y, z", "x, y", "x, y, z, 0", "2x, y, z",
-                             "x+x, y, z", "x+0.5+0.25, y, z", "x, y+1/0, z", "x, y, z+", "xyz", ""})
+                             "x+x, y, z", "x+0.5+0.25, y, z", "x, y+1/0, z", "x, y, z+", "x, y, 1/2 +", "xyz",
+                             "x, y+1234567/2, z", "x, y+1/3/2, z", ""})
         EXPECT_FALSE(EquivalentPositionReadable(card)) << card;
-    EXPECT_TRUE(EquivalentPositionFieldReadable("1/2 + y"));
-    EXPECT_FALSE(EquivalentPositionFieldReadable("1/2 +"));
 }
 
 // A number joined to its letter is the structure file's coefficient, not a
@@ -218,7 +277,7 @@ TEST(EquivalentPositions, JoinedCoefficientsOnlyInTheSavedForm) {
         EXPECT_FALSE(EquivalentPositionReadable(card)) << card;
         EXPECT_TRUE(EquivalentPositionReadsAsSaved(card)) << card;
     }
-    for (const char* field : {"0x", "1x", "-1x", ".5000 1y"}) EXPECT_FALSE(EquivalentPositionFieldReadable(field)) << field;
+    EXPECT_FALSE(EquivalentPositionReadable("x, .5000 1y, z"));
     for (const char* line : {".0000 -1x  0y  0z ,.5000  0x  1y  0z ,.0000  0x  0y -1z ",
                              ".0000  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "})
         EXPECT_TRUE(EquivalentPositionReadsAsSaved(line)) << line;

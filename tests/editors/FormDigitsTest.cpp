@@ -85,8 +85,8 @@ TEST(FormDigits, LoadThenParametersOrThermalParametersAndCloseKeepEveryValue) {
     WindowParam* w = t.openParam();
     EXPECT_EQ(Text(w->TextField5), "12.345678");
     EXPECT_EQ(Text(w->TextField8), "120.0000");
-    EXPECT_NE(Text(w->TextField9).find("-y,+x-y,.33333334+z"), std::string::npos) << Text(w->TextField9);
-    EXPECT_NE(Text(w->TextField9).find("-x+y,-x,.666667+z"), std::string::npos) << Text(w->TextField9);
+    EXPECT_NE(Text(w->TextField9).find("-y,+x-y,.333+z"), std::string::npos) << Text(w->TextField9);
+    EXPECT_NE(Text(w->TextField9).find("-x+y,-x,.667+z"), std::string::npos) << Text(w->TextField9);
     EXPECT_NE(Text(w->TextField9).find("1-x,1-y,1-z"), std::string::npos) << Text(w->TextField9);
     EXPECT_NE(Text(w->TextField10).find("H12D,  0.487654,  0.212346,  0.356789,  0.0360\n"), std::string::npos)
         << Text(w->TextField10);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -613,7 +614,7 @@ TEST(ParamInterpret, CenteringTextTakesThreeNumbersOrNothing) {
         std::int64_t operations;
     };
     const std::vector<Case> cases = {
-        {"", 2}, {".5 .5 0", 4}, {"0.5\t0.5\t0", 4}, {"0,0,0", 2},
+        {"", 2}, {".5 .5 0", 4}, {"0.5\t0.5\t0", 4}, {"0,0,0", 2}, {"1/2,1/2,0", 4}, {"-1/3 2/3 +2/3", 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.centering);
@@ -665,6 +666,43 @@ TEST(ParamInterpret, CenteredTranslationsAreAdjustedOnce) {
         if (added == 2) {
             EXPECT_EQ(mp->SymTrans(c.axis, 2), c.translation);
         }
+    }
+}
+
+// A centering by thirds or sixths, as fractions or rounded decimals, adds
+// translations that are those fractions to the float, and a sum that
+// passes a cell stays exact; other translations add as floats do. The text
+// the form then shows reads back to the same floats.
+TEST(ParamInterpret, CenteringByThirdsAddsExactThirds) {
+    const auto third = [](int n) { return static_cast<float>(n / 3.0); };
+    struct Case {
+        std::string position, centering, added;
+        std::array<float, 3> translation;  // of the added operation
+    };
+    const std::vector<Case> cases = {
+        {"x,y,z", "0.3333 0.6667 0.6667", ".333+x,.667+y,.667+z", {third(1), third(2), third(2)}},
+        {"x,y,z", "1/3, 2/3, 2/3", ".333+x,.667+y,.667+z", {third(1), third(2), third(2)}},
+        {"x+2/3,y+2/3,z+2/3", ".6667,.6667,.6667", ".333+x,.333+y,.333+z", {third(1), third(1), third(1)}},
+        {"-x+1/6,y,z-5/6", "0.3333 0 0.1667", ".500-x,+y,-.667+z", {0.5f, 0.0f, -third(2)}},
+        {"x+0.1234,y,z", "0.3333,0,0", ".45673335+x,+y,+z", {0.1234f + third(1), 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position + " | " + c.centering);
+        auto mp = freshModel();
+        Model& m = *mp;
+        ParamForm f;
+        f.TextField9 = c.position;
+        f.TextField11 = c.centering;
+        ASSERT_TRUE(InterpretParamForm(m, f));
+        ASSERT_EQ(m.SymCount, 2);
+        EXPECT_EQ(f.TextField9, c.position + "\r\n" + c.added);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(m.SymTrans(i, 2), c.translation[static_cast<std::size_t>(i - 1)]) << i;
+        // Shown again and read back, centering emptied: the same floats.
+        ParamForm shown;
+        FillParamForm(m, shown);
+        ASSERT_TRUE(InterpretParamForm(m, shown));
+        ASSERT_EQ(m.SymCount, 2);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(m.SymTrans(i, 2), c.translation[static_cast<std::size_t>(i - 1)]) << i;
     }
 }
 
@@ -824,7 +862,9 @@ TEST(ParamInterpret, UnusableValuesRefuseTheWholeForm) {
         {&F::TextField11, ".5,.5", centering, false},
         {&F::TextField11, "a,b,c", centering, false},
         {&F::TextField11, "2,0,0", centering, false},
-        {&F::TextField11, "1/2,1/2,0", centering, false},
+        {&F::TextField11, "1/2,1/0,0", centering, false},
+        {&F::TextField11, "4/3,0,0", centering, false},
+        {&F::TextField11, "1/2x,0,0", centering, false},
         {&F::TextField11, ".5,.5,0,0", centering, false},
         {&F::TextField11, "0,5 0,5 0", centering, true},
         {&F::TextField11, "0,5,0,5,0", centering, true},  // more commas than three numbers need

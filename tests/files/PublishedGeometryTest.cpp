@@ -118,6 +118,15 @@ TEST(PublishedStructures, RmsAndOutOfPlaneRowsMatchDoublePrecisionReferences) {
             points.push_back(cell.toCartesian({p[1], p[2], p[3]}));
         }
         m.ListCount = 6;
+        // Six atoms on one line (the stacked sites of a polytype) give no plane.
+        bool onOneLine = true;
+        for (std::size_t n = 2; n < 6; ++n) {
+            const test::V3 u{points[1][0] - points[0][0], points[1][1] - points[0][1], points[1][2] - points[0][2]};
+            const test::V3 v{points[n][0] - points[0][0], points[n][1] - points[0][1], points[n][2] - points[0][2]};
+            const test::V3 cross{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            onOneLine = onOneLine && test::Dot(cross, cross) < 1e-12;
+        }
+        if (onOneLine) continue;
         ASSERT_TRUE(BestPlane(m, 0));
         test::V3 centroid{}, normal{};
         test::LeastSquaresPlane(points.data(), 6, centroid, normal);

@@ -81,17 +81,17 @@ TEST(SavedDigits, ThirdsAndSixDecimalCoordinatesComeBackBitForBit) {
     const std::vector<std::string> lines = SplitLines(file);
     EXPECT_EQ(lines[2], "7.123456, 7.123456, 12.345678, 90, 90, 120");
     EXPECT_EQ(lines[5], ".0000  0x -1y  0z ,.0000  1x -1y  0z ,.3333  0x  0y  1z ");
-    EXPECT_EQ(lines[6], ".0000 -1x  1y  0z ,.0000 -1x  0y  0z ,.666667  0x  0y  1z ");
+    EXPECT_EQ(lines[6], ".0000 -1x  1y  0z ,.0000 -1x  0y  0z ,.6667  0x  0y  1z ");  // "z+0.666667": two thirds
     EXPECT_EQ(lines[7], "1.0000 -1x  0y  0z ,1.0000  0x -1y  0z ,1.0000  0x  0y -1z ");
     EXPECT_EQ(lines[9], "    O1,  0.666667,  0.333333,  0.123456");
     EXPECT_EQ(lines[12], "  H12D,  0.487654,  0.212346,  0.356789");
 
-    // With the Thermal window's values applied, and a translation of
-    // exactly a third.
+    // With the Thermal window's values applied, and a translation near a
+    // third that is none.
     ApplyThermalRows(*m);
-    m->SymTrans(3, 2) = 1.0f / 3.0f;
+    m->SymTrans(3, 2) = 0.3333f;
     ExpectComesBackAsItWas(*m);
-    EXPECT_EQ(SplitLines(ComposeStructureFile(*m))[5], ".0000  0x -1y  0z ,.0000  1x -1y  0z ,.33333334  0x  0y  1z ");
+    EXPECT_EQ(SplitLines(ComposeStructureFile(*m))[5], ".0000  0x -1y  0z ,.0000  1x -1y  0z ,.33330  0x  0y  1z ");
 }
 
 // Values stored with more digits than the layout shows, one kind at a time
@@ -106,12 +106,15 @@ TEST(SavedDigits, EveryRealTheFileHoldsComesBackAsStored) {
     };
     const std::vector<Case> cases = {
         {"cell edge", [](Model& m) { m.CellParams(1) = 7.1234567f; }, 2, "7.1234565, 10, 10, 90, 90, 90"},
+        // Thirds keep the layout's four decimals: Load reads ".3333" as a third.
         {"a third", [](Model& m) { m.SymTrans(2, 1) = 1.0f / 3.0f; }, 4,
-         ".0000  1x  0y  0z ,.33333334  0x  1y  0z ,.0000  0x  0y  1z "},
+         ".0000  1x  0y  0z ,.3333  0x  1y  0z ,.0000  0x  0y  1z "},
         {"minus two thirds", [](Model& m) { m.SymTrans(1, 1) = -2.0f / 3.0f; }, 4,
-         "-.6666667  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "},
+         "-.6667  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "},
         {"minus two thirds and a cell", [](Model& m) { m.SymTrans(1, 1) = -5.0f / 3.0f; }, 4,
-         "-1.6666666  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "},
+         "-1.6667  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "},
+        {"near a third", [](Model& m) { m.SymTrans(2, 1) = 0.3333f; }, 4,
+         ".0000  1x  0y  0z ,.33330  0x  1y  0z ,.0000  0x  0y  1z "},
         {"whole cells", [](Model& m) { m.SymTrans(1, 1) = -2.0f; }, 4,
          "-2.0000  1x  0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z "},
         {"coordinate", [](Model& m) { m.AtomXYZ(1, 2) = 0.123456f; }, 7, "   Cl1,  0.123456,  0.50000,  0.50000"},
