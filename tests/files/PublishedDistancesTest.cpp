@@ -104,10 +104,12 @@ bool AgreesToTheLastDigit(const std::string& printed, const std::string& referen
 
 // Caffeine (R-3 on hexagonal axes), 2013971 and 9000028 (R3m, c =
 // 52.78 Å) translate by thirds; the others are monoclinic and
-// orthorhombic structures of the same test data.
+// orthorhombic structures of the same test data, 2105936 with labels of
+// eight characters. Files whose atoms share sites (9002247, thpp) are left
+// out: the report names one atom of a shared place, the table each.
 TEST(PublishedDistances, EveryDistanceWithinReachAgreesToTheLastPrintedDigit) {
     for (const char* file : {"caffeine.cif", "2013971.cif", "9000028.cif", "paracetamol.cif",
-                             "paracetamol_monomethanolate.cif", "lidocainementhol.cif"}) {
+                             "paracetamol_monomethanolate.cif", "lidocainementhol.cif", "2105936.cif"}) {
         SCOPED_TRACE(file);
         const Reference reference = ReadReference(file);
         ASSERT_FALSE(reference.distances.empty());
