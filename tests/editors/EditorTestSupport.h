@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,14 @@ struct EditorApp : TestApp {
     WindowThermal* openThermal() { return app->registry().reach<WindowThermal>(ToolWindow::Thermal); }
 };
 
+// The Parameters window reached and made the active window, as the user has
+// it before typing; null when it does not open.
+inline WindowParam* OpenActiveParam(EditorApp& t) {
+    WindowParam* w = t.openParam();
+    if (w) w->activateWindow();
+    return w;
+}
+
 inline std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 inline std::string Text(const QPlainTextEdit* area) { return area->toPlainText().toStdString(); }
 
@@ -43,6 +54,33 @@ inline QString WriteTestFile(const QTemporaryDir& dir, const QString& name, cons
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(text.data(), static_cast<qint64>(text.size()));
     return path;
+}
+
+// Replaces the text of a field or text area by typing, lines ended by Return.
+inline void TypeInto(QWidget* control, const std::vector<QString>& lines) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_Delete);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(control, Qt::Key_Return);
+        QTest::keyClicks(control, lines[i]);
+    }
+}
+
+// The six cell values typed into the Parameters window's fields, a to gamma.
+inline void TypeCell(QWidget* w, const std::vector<const char*>& values) {
+    const char* names[] = {"TextField3", "TextField4", "TextField5", "TextField6", "TextField7", "TextField8"};
+    ASSERT_EQ(values.size(), 6u);
+    for (int k = 0; k < 6; ++k) {
+        auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(names[k]));
+        ASSERT_NE(field, nullptr) << names[k];
+        TypeInto(field, {QString::fromLatin1(values[k])});
+    }
+}
+
+// A mouse click on a button of the window.
+inline void Press(QWidget* window, const char* button) {
+    QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
 }
 
 }  // namespace ovalyx::test

@@ -2,33 +2,20 @@
 // program: the translations by thirds are the floats of 1/3 and 2/3 after
 // Interpret, after Close, and after the window is opened and closed again;
 // the window shows them with the digits that read back so.
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include "EditorTestSupport.h"
 
 using namespace ovalyx;
 using test::EditorApp;
+using test::OpenActiveParam;
+using test::Press;
 using test::Text;
+using test::TypeCell;
+using test::TypeInto;
 
 namespace {
-
-void TypeInto(QWidget* control, const std::vector<QString>& lines) {
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(control, Qt::Key_Delete);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) QTest::keyClick(control, Qt::Key_Return);
-        QTest::keyClicks(control, lines[i]);
-    }
-}
-
-void Click(QWidget* window, const char* button) {
-    QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-}
 
 void ExpectThirds(const Model& m) {
     const float third = static_cast<float>(1.0 / 3), twoThirds = static_cast<float>(2.0 / 3);
@@ -43,22 +30,15 @@ void ExpectThirds(const Model& m) {
 TEST(TypedThirdsWindow, ThirdsStayExactThroughInterpretCloseAndReopening) {
     EditorApp t;
     Model& m = t.m();
-    WindowParam* w = t.openParam();
+    WindowParam* w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
-    const char* names[] = {"TextField3", "TextField4", "TextField5", "TextField6", "TextField7", "TextField8"};
-    const char* typed[] = {"10", "10", "30", "90", "90", "120"};
-    for (int k = 0; k < 6; ++k) {
-        auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(names[k]));
-        ASSERT_NE(field, nullptr);
-        TypeInto(field, {QString::fromLatin1(typed[k])});
-    }
+    ASSERT_NO_FATAL_FAILURE(TypeCell(w, {"10", "10", "30", "90", "90", "120"}));
     TypeInto(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField9")),
              {QStringLiteral("x, y, z"), QStringLiteral("x+1/3, y+2/3, z+2/3"), QStringLiteral("x+2/3, y+1/3, z+1/3")});
     TypeInto(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10")), {QStringLiteral("C1, 0.1, 0.2, 0.3")});
-    Click(w, "PushButton1");  // Interpret
+    Press(w, "PushButton1");  // Interpret
     ExpectThirds(m);
-    Click(w, "PushButton2");  // Close
+    Press(w, "PushButton2");  // Close
     EXPECT_FALSE(w->isVisible());
     ExpectThirds(m);
 
@@ -67,7 +47,7 @@ TEST(TypedThirdsWindow, ThirdsStayExactThroughInterpretCloseAndReopening) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Text(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField9"))),
               "+x,+y,+z\n.333+x,.667+y,.667+z\n.667+x,.333+y,.333+z\n");
-    Click(w, "PushButton2");
+    Press(w, "PushButton2");
     ExpectThirds(m);
 
     // Thirds typed as a CIF or the structure file writes them.
@@ -76,7 +56,7 @@ TEST(TypedThirdsWindow, ThirdsStayExactThroughInterpretCloseAndReopening) {
     TypeInto(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField9")),
              {QStringLiteral("x, y, z"), QStringLiteral("x+0.3333, y+0.6667, z+.6667"),
               QStringLiteral("x+.66667, y+.33333, z+0.333")});
-    Click(w, "PushButton2");
+    Press(w, "PushButton2");
     ExpectThirds(m);
     EXPECT_TRUE(t.messages.shown.empty());
 }

@@ -16,24 +16,16 @@
 
 using namespace ovalyx;
 using test::EditorApp;
+using test::OpenActiveParam;
 using test::Rows;
+using test::Press;
 using test::Text;
+using test::TypeCell;
+using test::TypeInto;
 
 namespace {
 
-void TypeInto(QWidget* control, const std::vector<QString>& lines) {
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(control, Qt::Key_Delete);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) QTest::keyClick(control, Qt::Key_Return);
-        QTest::keyClicks(control, lines[i]);
-    }
-}
-
-void PressInterpret(WindowParam* w) {
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton1")), Qt::LeftButton);
-}
+void PressInterpret(WindowParam* w) { test::Press(w, "PushButton1"); }
 
 }  // namespace
 
@@ -42,9 +34,8 @@ TEST(WindowParamInput, FewerTypedAtomsLeaveTheListWithTheirImagesOnly) {
     Model& m = t.m();
     test::BuildFixtureStructure(m);
     ASSERT_EQ(m.ListCount, test::FixtureAtoms);
-    WindowParam* w = t.openParam();
+    WindowParam* w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
     ASSERT_EQ(m.AtomCount, test::FixtureAtoms);
 
     auto* atoms = w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"));
@@ -66,16 +57,9 @@ TEST(WindowParamInput, FewerTypedAtomsLeaveTheListWithTheirImagesOnly) {
 TEST(WindowParamInput, AnglesThatFormNoCellAreKeptAndReported) {
     EditorApp t;
     Model& m = t.m();
-    WindowParam* w = t.openParam();
+    WindowParam* w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
-    const char* names[] = {"TextField3", "TextField4", "TextField5", "TextField6", "TextField7", "TextField8"};
-    const char* typed[] = {"8.2", "8.2", "8.2", "120", "120", "120"};
-    for (int k = 0; k < 6; ++k) {
-        auto* field = w->findChild<QLineEdit*>(QString::fromLatin1(names[k]));
-        ASSERT_NE(field, nullptr);
-        TypeInto(field, {QString::fromLatin1(typed[k])});
-    }
+    ASSERT_NO_FATAL_FAILURE(TypeCell(w, {"8.2", "8.2", "8.2", "120", "120", "120"}));
     TypeInto(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10")),
              {QStringLiteral("Fe1, 0, 0, 0"), QStringLiteral("N1, 0.2, 0.1, 0.05")});
     PressInterpret(w);
@@ -99,9 +83,8 @@ TEST(WindowParamInput, AnglesThatFormNoCellAreKeptAndReported) {
 TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
     EditorApp t;
     Model& m = t.m();
-    WindowParam* w = t.openParam();
+    WindowParam* w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
     const std::vector<std::pair<const char*, QString>> good = {
         {"TextField3", QStringLiteral("5.5")},
         {"TextField6", QStringLiteral("90")},
@@ -191,9 +174,8 @@ TEST(WindowParamInput, UnreadableValuesAreRefusedAndKeptAsTyped) {
 TEST(WindowParamInput, CardsWithBlanksGiveTheirOperations) {
     EditorApp t;
     Model& m = t.m();
-    WindowParam* w = t.openParam();
+    WindowParam* w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
     auto control = [w](const char* name) { return w->findChild<QWidget*>(QString::fromLatin1(name)); };
     TypeInto(control("TextField3"), {QStringLiteral("5.5")});
     TypeInto(control("TextField10"), {QStringLiteral("C1, 0.1, 0.2, 0.3")});
@@ -233,9 +215,8 @@ TEST(WindowParamInput, CardsWithBlanksGiveTheirOperations) {
 TEST(WindowParamInput, TheTypedIsotropicValueIsTheAtoms) {
     EditorApp t;
     Model& m = t.m();
-    WindowParam* w = t.openParam();
+    WindowParam* w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
     auto* atoms = w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"));
     ASSERT_NE(atoms, nullptr);
     TypeInto(atoms, {QStringLiteral("C1, 0.1, 0.2, 0.3, 0.25"), QStringLiteral("N1, 0.2, 0.1, 0.05, 0.05, amine")});
@@ -249,21 +230,20 @@ TEST(WindowParamInput, TheTypedIsotropicValueIsTheAtoms) {
     EXPECT_EQ(m.AtomComment(2), " amine");
     EXPECT_EQ(Rows(w->ListBox2), (std::vector<std::string>{"  1)     C1  0.10000  0.20000  0.30000  0.2500 ",
                                                            "  2)     N1  0.20000  0.10000  0.05000  0.0500  amine"}));
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    Press(w, "PushButton2");  // Close
     ASSERT_FALSE(m.WindowParamOpen);
     const float drawn = m.AtomAxisLength(1, 2);
     EXPECT_FLOAT_EQ(drawn, static_cast<float>(std::sqrt(0.05)));
 
     // The value shown, 0.0500, edited to 0.0800.
-    w = t.openParam();
+    w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
     atoms = w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"));
     const std::string shown = Text(atoms);
     ASSERT_EQ(shown, "C1,  0.10000,  0.20000,  0.30000,  0.2500\nN1,  0.20000,  0.10000,  0.05000,  0.0500, amine\n");
     TypeInto(atoms, {QStringLiteral("C1,  0.10000,  0.20000,  0.30000,  0.2500"),
                      QStringLiteral("N1,  0.20000,  0.10000,  0.05000,  0.0800, amine")});
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    Press(w, "PushButton2");  // Close
     ASSERT_FALSE(m.WindowParamOpen);
     EXPECT_EQ(m.AtomThermal(1, 2), 0.08f);
     EXPECT_EQ(m.AtomThermal(7, 2), 6.0f);
@@ -278,9 +258,8 @@ TEST(WindowParamInput, TheTypedIsotropicValueIsTheAtoms) {
 TEST(WindowParamInput, ATypedValueTakesTheWordsAfterItAsTheComment) {
     EditorApp t;
     Model& m = t.m();
-    WindowParam* w = t.openParam();
+    WindowParam* w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
     auto* atoms = w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"));
     ASSERT_NE(atoms, nullptr);
     TypeInto(atoms, {QStringLiteral("C1, 0.1, 0.2, 0.3, 0.05 ring carbon")});
@@ -307,14 +286,13 @@ TEST(WindowParamInput, ATypedValueTakesTheWordsAfterItAsTheComment) {
     // Opened again, the form shows the value and the comment, and closing
     // it changes nothing.
     TypeInto(atoms, {QStringLiteral("C1, 0.1, 0.2, 0.3, 0.05 ring carbon")});
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    Press(w, "PushButton2");  // Close
     ASSERT_FALSE(m.WindowParamOpen);
-    w = t.openParam();
+    w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
     EXPECT_EQ(Text(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"))),
               "C1,  0.10000,  0.20000,  0.30000,  0.0500,ring carbon\n");
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    Press(w, "PushButton2");  // Close
     EXPECT_EQ(m.AtomThermal(1, 1), 0.05f);
     EXPECT_EQ(m.AtomComment(1), "ring carbon");
     EXPECT_EQ(t.messages.shown.size(), 1u);
@@ -326,9 +304,8 @@ TEST(WindowParamInput, ATypedValueTakesTheWordsAfterItAsTheComment) {
 TEST(WindowParamInput, ATableRowTypedWithBlanksTakesItsIsotropicValue) {
     EditorApp t;
     Model& m = t.m();
-    WindowParam* w = t.openParam();
+    WindowParam* w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
     auto* atoms = w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"));
     ASSERT_NE(atoms, nullptr);
     TypeInto(atoms, {QStringLiteral("O1 0.346810 0.346810 -0.061360 1.0"),
@@ -343,16 +320,15 @@ TEST(WindowParamInput, ATableRowTypedWithBlanksTakesItsIsotropicValue) {
     EXPECT_EQ(m.AtomComment(2), "ring  carbon");
     EXPECT_EQ(Rows(w->ListBox2), (std::vector<std::string>{"  1)     O1  0.34681  0.34681 -0.06136  1.0000 ",
                                                            "  2)     C2  0.10000  0.20000  0.30000  0.0500 ring  carbon"}));
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    Press(w, "PushButton2");  // Close
     ASSERT_FALSE(m.WindowParamOpen);
     const Model closed = m;
 
-    w = t.openParam();
+    w = OpenActiveParam(t);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
     EXPECT_EQ(Text(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10"))),
               "O1,  0.34681,  0.34681, -0.06136,  1.0000\nC2,  0.10000,  0.20000,  0.30000,  0.0500,ring  carbon\n");
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("PushButton2")), Qt::LeftButton);
+    Press(w, "PushButton2");  // Close
     ASSERT_FALSE(m.WindowParamOpen);
     for (std::int64_t k = 1; k <= 7; ++k) EXPECT_EQ(m.AtomThermal(k, 1), closed.AtomThermal(k, 1)) << k;
     EXPECT_EQ(m.AtomComment(2), "ring  carbon");
@@ -378,9 +354,8 @@ TEST(WindowParamInput, AMegabyteRowFillsTheWindowAsFastAsWordsAndWhole) {
                                                 "_atom_site_occupancy\n_atom_site_calc_flag\n" +
                                                     fileRow + "\nO1 O 0.4 0.5 0.6 0.03 Uiso 1 d\n");
         EditorApp t;
-        WindowParam* w = t.openParam();
+        WindowParam* w = OpenActiveParam(t);
         ASSERT_NE(w, nullptr);
-        w->activateWindow();
         t.openAnswers = {cif};
         // Processor time of this process: other work on the machine counts
         // little, the layout counts.

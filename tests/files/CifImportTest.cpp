@@ -1929,6 +1929,25 @@ ImportOutcome importOutcome(const std::string& text, std::deque<int> answers = {
     return out;
 }
 
+// A file of several blocks, the answers to its questions, and the text
+// that imported alone gives the same structure, form and messages.
+struct BlockLayout {
+    const char* layout;
+    std::string text;
+    std::deque<int> answers;
+    std::string alone;  // the block imported alone that the file gives
+    std::vector<std::string> questions;
+};
+
+void ExpectImportsAsAlone(const BlockLayout& c) {
+    const ImportOutcome alone = importOutcome(c.alone);
+    const ImportOutcome got = importOutcome(c.text, c.answers);
+    EXPECT_EQ(got.questions, c.questions);
+    EXPECT_EQ(got.messages, alone.messages);
+    EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
+    EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+}
+
 // A block is offered as another structure only when it holds atom sites.
 // One without (a journal's data_global, a cell, a reflection list, a title,
 // nothing) is passed over wherever it stands: the file imports exactly as
@@ -1937,14 +1956,7 @@ ImportOutcome importOutcome(const std::string& text, std::deque<int> answers = {
 TEST(CifImport, BlocksWithoutAtomSitesArePassedOver) {
     const std::vector<std::string>& first = SmallCif;
     const std::string question = "There may be another structure in this file. / Import structure ";
-    struct Case {
-        const char* layout;
-        std::string text;
-        std::deque<int> answers;
-        std::string alone;  // the block imported alone that the file gives
-        std::vector<std::string> questions;
-    };
-    const Case cases[] = {
+    const BlockLayout cases[] = {
         {"structure, data_global", blocks({&first, &JournalBlock}), {3}, lines(first), {}},
         {"data_global, structure", blocks({&JournalBlock, &first}), {3}, lines(first), {}},
         {"structure, cell block", blocks({&first, &CellBlock}), {3}, lines(first), {}},
@@ -1972,14 +1984,9 @@ TEST(CifImport, BlocksWithoutAtomSitesArePassedOver) {
         {"cell block, title block: Yes", blocks({&CellBlock, &TitleBlock}), {3}, lines(TitleBlock),
          {question + "2 instead?"}},
     };
-    for (const Case& c : cases) {
+    for (const BlockLayout& c : cases) {
         SCOPED_TRACE(c.layout);
-        const ImportOutcome alone = importOutcome(c.alone);
-        const ImportOutcome got = importOutcome(c.text, c.answers);
-        EXPECT_EQ(got.questions, c.questions);
-        EXPECT_EQ(got.messages, alone.messages);
-        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
-        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+        ExpectImportsAsAlone(c);
     }
 }
 
@@ -2057,13 +2064,7 @@ TEST(CifImport, AnAtomSiteLoopWithoutValuesHoldsNoStructure) {
         "_atom_site_aniso_U_22", "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
         "_atom_site_aniso_U_23", "C1 0.01 0.02 0.03 0 0 0"};
     const std::string question = "There may be another structure in this file. / Import structure 2 instead?";
-    const struct {
-        const char* layout;
-        std::string text;
-        std::deque<int> answers;
-        std::string alone;
-        std::vector<std::string> questions;
-    } cases[] = {
+    const BlockLayout cases[] = {
         {"structure, template", blocks({&SmallCif, &templateBlock}), {3}, lines(SmallCif), {}},
         {"template, structure", blocks({&templateBlock, &SmallCif}), {3}, lines(SmallCif), {}},
         {"structure, anisotropic rows alone", blocks({&SmallCif, &anisoBlock}), {3}, lines(SmallCif), {}},
@@ -2072,12 +2073,7 @@ TEST(CifImport, AnAtomSiteLoopWithoutValuesHoldsNoStructure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
-        const ImportOutcome alone = importOutcome(c.alone);
-        const ImportOutcome got = importOutcome(c.text, c.answers);
-        EXPECT_EQ(got.questions, c.questions);
-        EXPECT_EQ(got.messages, alone.messages);
-        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
-        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+        ExpectImportsAsAlone(c);
     }
 }
 
@@ -2101,13 +2097,7 @@ TEST(CifImport, TheEndMarkAsksOnlyWhereAStructureFollows) {
     std::vector<std::string> cellThenTitle = cellOnly;
     cellThenTitle.push_back("_chemical_formula_sum 'Other'");
     const std::string question = "There may be another structure in this file. / Import structure 2 instead?";
-    const struct {
-        const char* layout;
-        std::string text;
-        std::deque<int> answers;
-        std::string alone;
-        std::vector<std::string> questions;
-    } cases[] = {
+    const BlockLayout cases[] = {
         {"structure, trailer", lines(withTrailer), {3}, lines(SmallCif), {}},
         {"structure, trailer, publication block", blocks({&withTrailer, &JournalBlock}), {3}, lines(SmallCif), {}},
         {"publication block, structure, trailer", blocks({&JournalBlock, &withTrailer}), {3}, lines(SmallCif), {}},
@@ -2122,12 +2112,7 @@ TEST(CifImport, TheEndMarkAsksOnlyWhereAStructureFollows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
-        const ImportOutcome alone = importOutcome(c.alone);
-        const ImportOutcome got = importOutcome(c.text, c.answers);
-        EXPECT_EQ(got.questions, c.questions);
-        EXPECT_EQ(got.messages, alone.messages);
-        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
-        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+        ExpectImportsAsAlone(c);
     }
 }
 
@@ -2155,12 +2140,7 @@ TEST(CifImport, SaveFramesArePassedOver) {
         SCOPED_TRACE(at);
         std::vector<std::string> rows = SmallCif;
         rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), frame.begin(), frame.end());
-        const ImportOutcome alone = importOutcome(lines(SmallCif));
-        const ImportOutcome got = importOutcome(lines(rows));
-        EXPECT_EQ(got.questions, std::vector<std::string>{});
-        EXPECT_EQ(got.messages, alone.messages);
-        EXPECT_EQ(test::ModelDifferences(alone.f->m, got.f->m), std::vector<std::string>{});
-        EXPECT_EQ(FormTexts(got.f->form), FormTexts(alone.f->form));
+        ExpectImportsAsAlone({"", lines(rows), {}, lines(SmallCif), {}});
     }
     // A block whose atom sites stand only in a frame holds no structure.
     std::vector<std::string> framed = {"data_framed"};

@@ -19,6 +19,7 @@
 #include "core/ADC.h"
 #include "files/CifImport.h"
 #include "support/Recorders.h"
+#include "support/ReportCodes.h"
 #include "support/StoredValues.h"
 
 using namespace ovalyx;
@@ -55,17 +56,6 @@ Reference ReadReference(const std::string& file) {
     for (auto& [pair, list] : r.distances)
         std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) { return std::stod(a) < std::stod(b); });
     return r;
-}
-
-// The codes in parentheses of a report row.
-std::vector<std::int64_t> CodesOf(const std::string& row) {
-    std::vector<std::int64_t> codes;
-    for (std::size_t open = row.find('('); open != std::string::npos; open = row.find('(', open + 1)) {
-        const std::size_t close = row.find(')', open);
-        if (close == std::string::npos) break;
-        codes.push_back(std::stoll(row.substr(open + 1, close - open - 1)));
-    }
-    return codes;
 }
 
 // The report's distances by (origin atom, target atom), as printed.

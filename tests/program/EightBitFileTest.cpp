@@ -1,14 +1,7 @@
 // A file written by an older program in Latin-1 keeps its characters from
 // Load or Import CIF through every window that shows its text to Save,
 // which writes them as UTF-8; two names stay two.
-#include <QAction>
-#include <QFile>
-#include <QMenu>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -16,16 +9,18 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTestSupport.h"
-#include "app/Menu.h"
-#include "app/WindowIntro.h"
 #include "files/StructureFileWriter.h"
 #include "program/ProgramDriving.h"
 
 using namespace ovalyx;
 
+using test::Choose;
 using test::Click;
+using test::Save;
+using test::Shown;
 using test::Start;
 using test::Tool;
+using test::WriteFile;
 
 namespace {
 
@@ -72,51 +67,11 @@ const std::string Latin1Cif =
     "_atom_site_aniso_U_33\n_atom_site_aniso_U_12\n_atom_site_aniso_U_13\n_atom_site_aniso_U_23\n"
     "\xC5" "1 0.02 0.03 0.04 0.001 0.002 0.003\n";
 
-QString WriteFile(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return path;
-}
-
-std::string ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
-}
-
 // The messages shown so far; a last empty one stands for none.
 std::vector<std::string> Said(const test::TestApp& t) {
     std::vector<std::string> said;
     for (const auto& shown : t.messages.shown) said.push_back(shown.message);
     return said.empty() ? std::vector<std::string>{""} : said;
-}
-
-// Chooses a menu item as the user does: its menu is shown first.
-void ChooseMenuItem(test::TestApp& t, const char* name) {
-    Menu& bar = t.app->MenuInstance();
-    QAction* item = bar.item(QString::fromLatin1(name));
-    ASSERT_NE(item, nullptr) << name;
-    for (const QString& menuName : bar.menuNames())
-        if (bar.menu(menuName)->actions().contains(item)) emit bar.menu(menuName)->aboutToShow();
-    ASSERT_TRUE(item->isEnabled()) << name;
-    item->trigger();
-    QCoreApplication::processEvents();
-}
-
-// The structure saved with the main window's Save button, as written.
-std::string SaveThroughTheMainWindow(test::TestApp& t, const QTemporaryDir& dir) {
-    const QString saved = dir.filePath(QStringLiteral("saved.zel"));
-    t.saveAnswers = {saved};
-    Click(&t.main(), "PushButtonSave");
-    return ReadFile(saved);
-}
-
-std::string FieldText(QWidget* window, const char* name) {
-    if (auto* field = window->findChild<QLineEdit*>(QString::fromLatin1(name))) return field->text().toStdString();
-    if (auto* area = window->findChild<QPlainTextEdit*>(QString::fromLatin1(name)))
-        return area->toPlainText().toStdString();
-    return "(no field " + std::string(name) + ")";
 }
 
 // Opens each window that shows the structure's text and closes it with its
@@ -125,16 +80,16 @@ void LookThroughTheWindows(test::TestApp& t) {
     Click(&t.main(), "PushButtonParameters");
     QWidget* param = Tool(t, ToolWindow::Param);
     ASSERT_NE(param, nullptr);
-    EXPECT_EQ(FieldText(param, "TextField1"), Utf8Title);
-    EXPECT_NE(FieldText(param, "TextField10").find(Utf8C + ","), std::string::npos);
-    EXPECT_NE(FieldText(param, "TextField10").find(Utf8A + ","), std::string::npos);
+    EXPECT_EQ(Shown(param, "TextField1"), Utf8Title);
+    EXPECT_NE(Shown(param, "TextField10").find(Utf8C + ","), std::string::npos);
+    EXPECT_NE(Shown(param, "TextField10").find(Utf8A + ","), std::string::npos);
     Click(param, "PushButton2");
     EXPECT_FALSE(t.m().WindowParamOpen);
 
-    ChooseMenuItem(t, "ParametersThermal");
+    Choose(t, "ParametersThermal");
     QWidget* thermal = Tool(t, ToolWindow::Thermal);
     ASSERT_NE(thermal, nullptr);
-    EXPECT_NE(FieldText(thermal, "TextField1").find(Utf8A), std::string::npos);
+    EXPECT_NE(Shown(thermal, "TextField1").find(Utf8A), std::string::npos);
     Click(thermal, "PushButton2");
     EXPECT_FALSE(t.m().WindowThermalOpen);
 
@@ -164,7 +119,7 @@ TEST(EightBitFile, ALatin1StructureFileKeepsItsCharactersThroughTheWindowsAndSav
     EXPECT_EQ(t.m().StructureTitle, Utf8Title);
     EXPECT_EQ(t.m().AtomName(1), Utf8C);
     EXPECT_EQ(t.m().AtomName(2), Utf8A);
-    const std::string file = SaveThroughTheMainWindow(t, dir);
+    const std::string file = Save(t, dir, "saved.zel");
     EXPECT_EQ(file, loaded);
     EXPECT_TRUE(file.starts_with(Utf8Title + "\r\n"));
     EXPECT_NE(file.find("    " + Utf8C + ","), std::string::npos);
@@ -177,12 +132,11 @@ TEST(EightBitFile, ALatin1CifKeepsItsCharactersThroughTheWindowsAndSavesAsUtf8) 
     QTemporaryDir dir;
     test::TestApp t;
     Start(t);
-    t.openAnswers = {WriteFile(dir, "old.cif", Latin1Cif)};
-    ChooseMenuItem(t, "ParametersImportCIF");
+    test::ImportCif(t, WriteFile(dir, "old.cif", Latin1Cif));
     EXPECT_EQ(Said(t).back(), "The file old.cif is not UTF-8 text: it was read as Latin-1.");
     Click(Tool(t, ToolWindow::Param), "PushButton2");
     // The anisotropic row is applied to its atom by name.
-    ChooseMenuItem(t, "ParametersThermal");
+    Choose(t, "ParametersThermal");
     Click(Tool(t, ToolWindow::Thermal), "PushButton2");
     EXPECT_EQ(t.m().AtomThermal(3, 2), 0.04f);
     const std::string imported = ComposeStructureFile(t.m());
@@ -192,7 +146,7 @@ TEST(EightBitFile, ALatin1CifKeepsItsCharactersThroughTheWindowsAndSavesAsUtf8) 
 
     EXPECT_EQ(t.m().AtomName(1), Utf8C);
     EXPECT_EQ(t.m().AtomName(2), Utf8A);
-    const std::string file = SaveThroughTheMainWindow(t, dir);
+    const std::string file = Save(t, dir, "saved.zel");
     EXPECT_EQ(file, imported);
     EXPECT_TRUE(file.starts_with(Utf8Title + "\r\n"));
     EXPECT_EQ(t.messages.shown.size(), messages);

@@ -1,34 +1,24 @@
 // A published file whose labels are longer than six characters (H1c1-2_1):
 // every report and list shows each name whole, and a name of six
 // characters stays in its six columns as before.
-#include <QAction>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QTest>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/AppTestSupport.h"
-#include "app/Menu.h"
 #include "program/ProgramDriving.h"
 
 using namespace ovalyx;
 
+using test::Choose;
 using test::Click;
+using test::Retype;
 using test::Start;
 using test::Tool;
 
 namespace {
-
-void Type(QWidget* window, const char* field, const QString& text) {
-    auto* f = window->findChild<QLineEdit*>(QString::fromLatin1(field));
-    ASSERT_NE(f, nullptr) << field;
-    f->setFocus();
-    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(f, text);
-}
 
 bool HasRowStartingWith(const std::vector<std::string>& rows, const std::string& start) {
     for (const std::string& row : rows)
@@ -43,11 +33,11 @@ std::vector<std::string> Search(test::TestApp& t, const char* button, const char
     QWidget* w = Tool(t, ToolWindow::ORGTAR);
     EXPECT_NE(w, nullptr);
     if (!w) return {};
-    Type(w, "TextField1", QString::fromLatin1(first));
-    Type(w, "TextField2", QString::fromLatin1(last));
-    Type(w, "TextField3", QStringLiteral("1"));
-    Type(w, "TextField4", QStringLiteral("34"));
-    Type(w, "TextField5", QString::fromLatin1(distance));
+    Retype(w, "TextField1", {QString::fromLatin1(first)});
+    Retype(w, "TextField2", {QString::fromLatin1(last)});
+    Retype(w, "TextField3", {QStringLiteral("1")});
+    Retype(w, "TextField4", {QStringLiteral("34")});
+    Retype(w, "TextField5", {QString::fromLatin1(distance)});
     Click(w, "PushButton1");
     return test::Rows(t.main().report());
 }
@@ -57,8 +47,7 @@ std::vector<std::string> Search(test::TestApp& t, const char* button, const char
 TEST(LongLabels, EveryReportShowsTheWholeName) {
     test::TestApp t;
     Start(t);
-    t.openAnswers = {QStringLiteral(OVALYX_TEST_DATA "/cif/2105936.cif")};
-    t.app->MenuInstance().item(QStringLiteral("ParametersImportCIF"))->trigger();
+    test::ImportCif(t, test::TestCif("2105936.cif"));
     QWidget* param = Tool(t, ToolWindow::Param);
     ASSERT_NE(param, nullptr);
 
@@ -104,12 +93,11 @@ TEST(LongLabels, EveryReportShowsTheWholeName) {
     EXPECT_TRUE(HasRowStartingWith(angles, "H2c1-2_1 C1-2_1 H1c1-2_1 ( 2055501) (  155501) ( 1955501) is 109.51"));
 
     // Calculate > Out-of-plane distances of atoms 18 and 19.
-    t.main().refreshMenuEnabling();
-    t.app->MenuInstance().item(QStringLiteral("CalculatePlane"))->trigger();
+    Choose(t, "CalculatePlane");
     QWidget* org = Tool(t, ToolWindow::ORG);
     ASSERT_NE(org, nullptr);
-    Type(org, "TextField1", QStringLiteral("18"));
-    Type(org, "TextField2", QStringLiteral("19"));
+    Retype(org, "TextField1", {QStringLiteral("18")});
+    Retype(org, "TextField2", {QStringLiteral("19")});
     Click(org, "PushButton1");
     const std::vector<std::string> plane = test::Rows(t.main().report());
     EXPECT_TRUE(HasRowStartingWith(plane, "C6-2_2 ( 1855501) "));

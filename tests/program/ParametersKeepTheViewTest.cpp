@@ -3,12 +3,7 @@
 // on the form as shown, keeps it and every other stored value, so the next
 // Save writes the same file. A cell edge typed anew gives the cell's own
 // frame again.
-#include <QAction>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,32 +11,24 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTestSupport.h"
-#include "app/Menu.h"
-#include "app/WindowIntro.h"
 #include "core/Cell.h"
 #include "support/StoredValues.h"
 #include "program/ProgramDriving.h"
 
 using namespace ovalyx;
 
+using test::Choose;
 using test::Click;
+using test::Retype;
+using test::Save;
 using test::Start;
 using test::Tool;
 
 namespace {
 
-std::string Save(test::TestApp& t, const QTemporaryDir& dir, const char* name) {
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    t.saveAnswers = {path};
-    Click(&t.main(), "PushButtonSave");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll().toStdString();
-}
-
 // Parameters > Modify, optionally Interpret, then Close.
 void OpenAndClose(test::TestApp& t, bool interpret) {
-    t.app->MenuInstance().item(QStringLiteral("ParametersModify"))->trigger();
+    Choose(t, "ParametersModify");
     QWidget* w = Tool(t, ToolWindow::Param);
     ASSERT_NE(w, nullptr);
     w->activateWindow();
@@ -80,14 +67,12 @@ TEST(ParametersKeepTheView, QuickStartLoadAndBestPlaneSurviveParametersClosedUne
     QTemporaryDir dir;
     test::TestApp t;
     Start(t);
-    t.openAnswers = {QStringLiteral(OVALYX_TEST_DATA "/cif/caffeine.cif")};
-    t.app->MenuInstance().item(QStringLiteral("ParametersImportCIF"))->trigger();
+    test::ImportCif(t, test::TestCif("caffeine.cif"));
     Click(Tool(t, ToolWindow::Param), "PushButton3");  // Include anisotropic Uij
     Click(Tool(t, ToolWindow::Thermal), "PushButton1");  // Interpret
     Click(Tool(t, ToolWindow::Thermal), "PushButton2");  // Close
     ASSERT_GT(t.m().AtomCount, 0);
-    t.messages.answers = {3};  // Quick Start's "OK"
-    Click(&t.main(), "PushButtonQuick");
+    test::QuickStart(t);
     const std::string quick = Save(t, dir, "quick.zel");
     ExpectParametersKeepEverything(t, dir, quick, "import and Quick Start");
 
@@ -105,12 +90,7 @@ TEST(ParametersKeepTheView, QuickStartLoadAndBestPlaneSurviveParametersClosedUne
     Click(&t.main(), "PushButtonOrient");
     QWidget* orient = Tool(t, ToolWindow::Orient);
     ASSERT_NE(orient, nullptr);
-    orient->activateWindow();
-    auto* degrees = orient->findChild<QLineEdit*>(QStringLiteral("TextField1"));
-    ASSERT_NE(degrees, nullptr);
-    degrees->setFocus();
-    QTest::keyClick(degrees, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(degrees, QStringLiteral("30"));
+    Retype(orient, "TextField1", {QStringLiteral("30")});
     Click(orient, "PushButton1");  // Rotate
     t.app->CloseSecondaryWindows();
     const Matrix3 turned = t.m().Orientation;
@@ -125,15 +105,10 @@ TEST(ParametersKeepTheView, QuickStartLoadAndBestPlaneSurviveParametersClosedUne
     ExpectParametersKeepEverything(t, dir, bestPlane, "Best Plane");
 
     // A new cell edge: the view of that cell's own frame.
-    t.app->MenuInstance().item(QStringLiteral("ParametersModify"))->trigger();
+    Choose(t, "ParametersModify");
     QWidget* w = Tool(t, ToolWindow::Param);
     ASSERT_NE(w, nullptr);
-    w->activateWindow();
-    auto* a = w->findChild<QLineEdit*>(QStringLiteral("TextField3"));
-    ASSERT_NE(a, nullptr);
-    a->setFocus();
-    QTest::keyClick(a, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(a, QStringLiteral("15.5"));
+    Retype(w, "TextField3", {QStringLiteral("15.5")});
     Click(w, "PushButton2");
     ASSERT_EQ(t.m().CellParams(1), 15.5f);
     EXPECT_TRUE(DefaultFrame(t.m()));

@@ -2,9 +2,6 @@
 // Thermal Parameters window only its own atoms' rows, and atoms that share a
 // label keep their own values through Include anisotropic Uij, Save, Load
 // and the windows opened and closed again.
-#include <QAction>
-#include <QCoreApplication>
-#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <string>
@@ -13,45 +10,19 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTestSupport.h"
-#include "app/Menu.h"
 #include "program/ProgramDriving.h"
 
 using namespace ovalyx;
 
+using test::Choose;
 using test::Click;
+using test::ImportCif;
+using test::Save;
 using test::Start;
 using test::Tool;
+using test::WriteFile;
 
 namespace {
-
-// Chooses a menu item as the user does: its menu is shown first.
-void ChooseMenuItem(test::TestApp& t, const char* name) {
-    Menu& bar = t.app->MenuInstance();
-    QAction* item = bar.item(QString::fromLatin1(name));
-    ASSERT_NE(item, nullptr) << name;
-    for (const QString& menuName : bar.menuNames())
-        if (bar.menu(menuName)->actions().contains(item)) emit bar.menu(menuName)->aboutToShow();
-    ASSERT_TRUE(item->isEnabled()) << name;
-    item->trigger();
-    QCoreApplication::processEvents();
-}
-
-QString WriteFile(const QTemporaryDir& dir, const char* name, const std::string& text) {
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return path;
-}
-
-std::string Save(test::TestApp& t, const QTemporaryDir& dir, const char* name) {
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    t.saveAnswers = {path};
-    Click(&t.main(), "PushButtonSave");
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll().toStdString();
-}
 
 std::string CifHead() {
     return "data_test\n_cell_length_a 20\n_cell_length_b 20\n_cell_length_c 20\n_cell_angle_alpha 90\n"
@@ -89,8 +60,7 @@ TEST(ThermalLinesOfEachAtom, CutStructureOpensAndClosesTheThermalWindow) {
 
     test::TestApp t;
     Start(t);
-    t.openAnswers = {WriteFile(dir, "many.cif", cif)};
-    ChooseMenuItem(t, "ParametersImportCIF");
+    ImportCif(t, WriteFile(dir, "many.cif", cif));
     ASSERT_EQ(t.m().AtomCount, 400);
     ASSERT_FALSE(t.messages.shown.empty());
     EXPECT_EQ(t.messages.shown.back().message, "Only the first 400 atoms were taken.");
@@ -127,8 +97,7 @@ TEST(ThermalLinesOfEachAtom, RepeatedLabelsSaveLoadAndSaveToTheSameBytes) {
                             "C2A 0.051 0.052 0.053 0 0 0\n";
     test::TestApp t;
     Start(t);
-    t.openAnswers = {WriteFile(dir, "disorder.cif", cif)};
-    ChooseMenuItem(t, "ParametersImportCIF");
+    ImportCif(t, WriteFile(dir, "disorder.cif", cif));
     ASSERT_EQ(t.m().AtomCount, 5);
     ASSERT_FALSE(t.messages.shown.empty());
     EXPECT_EQ(t.messages.shown.back().message,
@@ -148,11 +117,11 @@ TEST(ThermalLinesOfEachAtom, RepeatedLabelsSaveLoadAndSaveToTheSameBytes) {
     ASSERT_EQ(t.m().AtomCount, 5);
     EXPECT_EQ(Save(t, dir, "loaded.zel"), saved);
 
-    ChooseMenuItem(t, "ParametersThermal");
+    Choose(t, "ParametersThermal");
     Click(Tool(t, ToolWindow::Thermal), "PushButton2");
     EXPECT_EQ(Save(t, dir, "thermal.zel"), saved);
 
-    ChooseMenuItem(t, "ParametersModify");
+    Choose(t, "ParametersModify");
     Click(Tool(t, ToolWindow::Param), "PushButton3");  // on to the Thermal Parameters window
     Click(Tool(t, ToolWindow::Thermal), "PushButton2");
     EXPECT_EQ(Save(t, dir, "parameters.zel"), saved);

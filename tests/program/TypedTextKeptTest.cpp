@@ -4,15 +4,8 @@
 // it as it stands. A command that closes it on its way applies what was
 // typed as Close does, or, while the text cannot be read, keeps the window
 // with the text, says why and does nothing else.
-#include <QAction>
-#include <QFile>
-#include <QMenu>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,63 +13,25 @@
 #include <gtest/gtest.h>
 
 #include "app/AppTestSupport.h"
-#include "app/Menu.h"
 #include "app/Window1.h"
 #include "program/ProgramDriving.h"
 
 using namespace ovalyx;
 
+using test::Choose;
 using test::Click;
+using test::Retype;
+using test::Shown;
 using test::Start;
 using test::Tool;
 
 namespace {
 
-// A menu item chosen as from the bar: its menu is shown (which sets the
-// enabling), then the item triggered.
-void Choose(test::TestApp& t, const char* name) {
-    Menu& bar = t.app->MenuInstance();
-    QAction* item = bar.item(QString::fromLatin1(name));
-    ASSERT_NE(item, nullptr) << name;
-    for (const QString& menuName : bar.menuNames())
-        if (bar.menu(menuName)->actions().contains(item)) emit bar.menu(menuName)->aboutToShow();
-    ASSERT_TRUE(item->isEnabled()) << name;
-    item->trigger();
-    QCoreApplication::processEvents();
-}
-
-// Replaces the text of a field or text area by typing, lines ended by Return.
-void Retype(QWidget* window, const char* control, const std::vector<QString>& lines) {
-    auto* field = window->findChild<QWidget*>(QString::fromLatin1(control));
-    ASSERT_NE(field, nullptr) << control;
-    window->activateWindow();
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) QTest::keyClick(field, Qt::Key_Return);
-        QTest::keyClicks(field, lines[i]);
-    }
-}
-
-std::string Shown(QWidget* window, const char* control) {
-    QWidget* field = window->findChild<QWidget*>(QString::fromLatin1(control));
-    if (auto* line = qobject_cast<QLineEdit*>(field)) return line->text().toStdString();
-    if (auto* area = qobject_cast<QPlainTextEdit*>(field)) return area->toPlainText().toStdString();
-    ADD_FAILURE() << control;
-    return {};
-}
-
-QString CifFile(const char* name) { return QStringLiteral(OVALYX_TEST_DATA "/cif/") + QString::fromLatin1(name); }
-
 // A published structure imported, interpreted and chosen with Quick Start,
 // so that every command of the main window can run.
 void ImportAndChoose(test::TestApp& t) {
-    t.openAnswers = {CifFile("caffeine.cif")};
-    Choose(t, "ParametersImportCIF");
-    Click(Tool(t, ToolWindow::Param), "PushButton2");
-    t.messages.answers = {3};  // Quick Start's "OK"
-    Click(&t.main(), "PushButtonQuick");
+    test::ImportAndInterpret(t, test::TestCif("caffeine.cif"));
+    test::QuickStart(t);
     t.app->CloseSecondaryWindows();
     ASSERT_GT(t.m().ListCount, 0);
     t.messages.shown.clear();
@@ -185,8 +140,7 @@ const Command Commands[] = {
     {"Graph", [](test::TestApp& t) { Click(&t.main(), "PushButtonGraph"); }, ToolWindow::Graph},
     {"Quick Start",
      [](test::TestApp& t) {
-         t.messages.answers = {3};
-         Click(&t.main(), "PushButtonQuick");
+         test::QuickStart(t);
          t.messages.answers.clear();
      },
      ToolWindow::Graph},
@@ -217,6 +171,15 @@ const Edited EditedWindows[] = {
      "The thermal line", [](const Model& m) { return m.AtomThermal(2, 1) == 0.032f; }},
 };
 
+// The program with the published structure, the edited window open: that
+// window, or null.
+QPointer<QWidget> OpenEdited(test::TestApp& t, const Edited& edited) {
+    Start(t);
+    ImportAndChoose(t);
+    edited.open(t);
+    return Tool(t, edited.window);
+}
+
 TEST(TypedTextKept, ACommandThatClosesTheWindowKeepsTextItCannotReadAndSaysWhy) {
     for (const Edited& edited : EditedWindows) {
         std::vector<Command> commands(std::begin(Commands), std::end(Commands));
@@ -234,10 +197,7 @@ TEST(TypedTextKept, ACommandThatClosesTheWindowKeepsTextItCannotReadAndSaysWhy) 
         for (const Command& command : commands) {
             SCOPED_TRACE(std::string(edited.name) + ", " + command.name);
             test::TestApp t;
-            Start(t);
-            ImportAndChoose(t);
-            edited.open(t);
-            QPointer<QWidget> w = Tool(t, edited.window);
+            QPointer<QWidget> w = OpenEdited(t, edited);
             ASSERT_NE(w, nullptr);
             const QString typed = edited.unreadable(t.m());
             Retype(w, edited.control, {typed});
@@ -267,10 +227,7 @@ TEST(TypedTextKept, ACommandThatClosesTheWindowAppliesWhatWasTyped) {
         for (const Command& command : Commands) {
             SCOPED_TRACE(std::string(edited.name) + ", " + command.name);
             test::TestApp t;
-            Start(t);
-            ImportAndChoose(t);
-            edited.open(t);
-            QPointer<QWidget> w = Tool(t, edited.window);
+            QPointer<QWidget> w = OpenEdited(t, edited);
             ASSERT_NE(w, nullptr);
             Retype(w, edited.control, {edited.readable(t.m())});
             t.messages.shown.clear();
@@ -290,14 +247,8 @@ TEST(TypedTextKept, ACommandThatClosesTheWindowAppliesWhatWasTyped) {
 // replaces nothing, so the windows and what was typed stay as they were.
 TEST(TypedTextKept, LoadOfARefusedFileKeepsTheTypedText) {
     QTemporaryDir dir;
-    auto write = [&dir](const char* name, const std::string& bytes) {
-        QFile file(dir.filePath(QString::fromLatin1(name)));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return file.fileName();
-    };
-    const QString empty = write("empty.zel", "");
-    const QString binary = write("binary.zel", std::string("\x01\x02\0\x03", 4));
+    const QString empty = test::WriteFile(dir, "empty.zel", "");
+    const QString binary = test::WriteFile(dir, "binary.zel", std::string("\x01\x02\0\x03", 4));
     for (const QString& file : {empty, binary}) {
         SCOPED_TRACE(file.toStdString());
         test::TestApp t;

@@ -24,8 +24,10 @@
 #include "core/ADC.h"
 #include "editors/logic/ParamForm.h"
 #include "files/CifImport.h"
+#include "support/ReportCodes.h"
 
 using namespace ovalyx;
+using test::CodesOf;
 
 namespace {
 
@@ -97,17 +99,7 @@ Printed ParsePrinted(const std::string& text) {
 
 // ---- The program's report ------------------------------------------------------
 
-// The codes in parentheses and the number after " is " of a report row.
-std::vector<std::int64_t> CodesOf(const std::string& row) {
-    std::vector<std::int64_t> codes;
-    for (std::size_t open = row.find('('); open != std::string::npos; open = row.find('(', open + 1)) {
-        const std::size_t close = row.find(')', open);
-        if (close == std::string::npos) break;
-        codes.push_back(std::stoll(row.substr(open + 1, close - open - 1)));
-    }
-    return codes;
-}
-
+// The number after " is " of a report row.
 double NumberAfterIs(const std::string& row) { return std::stod(row.substr(row.find(" is ") + 4)); }
 
 // The distance rows of a Distances or Angles report, by (origin, target).
