@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -83,6 +84,17 @@ inline std::vector<std::string> Rows(const ReportSink& sink) {
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < sink.rowCount(); ++i) rows.push_back(sink.row(i));
     return rows;
+}
+
+// Replaces the text of a field or text area by typing, lines ended by Return.
+inline void TypeInto(QWidget* control, const std::vector<QString>& lines) {
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control, Qt::Key_Delete);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(control, Qt::Key_Return);
+        QTest::keyClicks(control, lines[i]);
+    }
 }
 
 // The lines of a text whose every line ends in CR LF.

@@ -56,17 +56,6 @@ inline QString WriteTestFile(const QTemporaryDir& dir, const QString& name, cons
     return path;
 }
 
-// Replaces the text of a field or text area by typing, lines ended by Return.
-inline void TypeInto(QWidget* control, const std::vector<QString>& lines) {
-    control->setFocus();
-    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(control, Qt::Key_Delete);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) QTest::keyClick(control, Qt::Key_Return);
-        QTest::keyClicks(control, lines[i]);
-    }
-}
-
 // The six cell values typed into the Parameters window's fields, a to gamma.
 inline void TypeCell(QWidget* w, const std::vector<const char*>& values) {
     const char* names[] = {"TextField3", "TextField4", "TextField5", "TextField6", "TextField7", "TextField8"};

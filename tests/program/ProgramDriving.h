@@ -57,19 +57,14 @@ inline void Choose(TestApp& t, const char* name) {
     QCoreApplication::processEvents();
 }
 
-// Replaces the text of a field or text area by typing, lines ended by Return.
+// Replaces the text of the window's field or text area by typing, lines
+// ended by Return.
 inline void Retype(QWidget* window, const char* control, const std::vector<QString>& lines) {
     ASSERT_NE(window, nullptr) << control;
     auto* field = window->findChild<QWidget*>(QString::fromLatin1(control));
     ASSERT_NE(field, nullptr) << control;
     window->activateWindow();
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) QTest::keyClick(field, Qt::Key_Return);
-        QTest::keyClicks(field, lines[i]);
-    }
+    TypeInto(field, lines);
 }
 
 // The text a field or text area of the window shows.
