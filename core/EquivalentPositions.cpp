@@ -230,6 +230,17 @@ float TranslationValue(std::string_view number) {
     return ReadFloat(t);
 }
 
+std::optional<float> FractionValue(std::string_view number) {
+    const std::string text = Trim(number);
+    const std::string_view t(text);
+    std::size_t from = 0;
+    if (from < t.size() && (t[from] == '+' || t[from] == '-')) ++from;
+    std::size_t digitsEnd = from;
+    while (digitsEnd < t.size() && isDigitChar(t[digitsEnd])) ++digitsEnd;
+    if (fractionEnd(t, from, digitsEnd) != t.size() || digitsEnd == t.size()) return std::nullopt;
+    return TranslationValue(t);
+}
+
 std::string TranslationText(float t, std::string_view pattern) {
     std::string widened(pattern);
     const std::string text = FormatPattern(t, widened);

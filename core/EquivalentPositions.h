@@ -48,6 +48,11 @@ bool EquivalentPositionReadsAsSaved(std::string_view line);
 // A sign may lead.
 float TranslationValue(std::string_view number);
 
+// A signed fraction and nothing else, as a card writes a translation
+// ("1/3", "-2/3", at most six digits over at most six, not over 0): its
+// TranslationValue. None for any other text ("0.5", "1/0", "1/3x").
+std::optional<float> FractionValue(std::string_view text);
+
 // The text of translation t under a pattern of decimals alone (".000",
 // ".0000") when TranslationValue takes it back as t (a third as ".3333"),
 // otherwise with the fewest further decimals that do (0.3333 as ".33330").

@@ -47,17 +47,7 @@ bool cellAngleUsable(std::string_view text) {
 // fraction as a card writes its translations ("1/3", "-2/3").
 std::optional<double> centeringComponent(std::string_view piece) {
     if (const std::optional<double> v = ReadTypedNumber(piece)) return v;
-    const std::string text = Trim(piece);
-    const std::size_t slash = text.find('/');
-    if (slash == std::string::npos) return std::nullopt;
-    const std::size_t start = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    const std::string_view numerator = std::string_view(text).substr(start, slash - start);
-    const std::string_view denominator = std::string_view(text).substr(slash + 1);
-    for (const std::string_view digits : {numerator, denominator})
-        if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), IsAsciiDigit))
-            return std::nullopt;
-    if (ReadNumber(denominator) == 0.0) return std::nullopt;
-    return TranslationValue(text);
+    return FractionValue(piece);
 }
 
 // The centering text: empty (no centering) or three numbers from -1 to 1
