@@ -190,11 +190,13 @@ bool HeaderIsNoneOr(std::string_view line, Header expected) {
 }
 
 bool IsAtomLine(const std::string& line);
+bool IsOperationLine(const std::string& line);
 
 // A line where a header belongs that holds data, an atom, nothing, or the
 // header of another section.
 bool NotHeader(const std::string& line, Header expected) {
-    return IsBlank(line) || BeginsWithNumber(line) || !HeaderIsNoneOr(line, expected) || IsAtomLine(line);
+    return IsBlank(line) || BeginsWithNumber(line) || !HeaderIsNoneOr(line, expected) || IsAtomLine(line) ||
+           IsOperationLine(line);
 }
 
 // An atom line in the comma style with each x, y, z that is no usable number
@@ -255,6 +257,40 @@ bool IsThermalLine(const std::string& line) {
     if (f.separatorsFound != 6 || !IsWholeNumber(f.field[6])) return false;
     return std::all_of(f.field.begin(), f.field.begin() + 6,
                        [](std::string_view field) { return ReadTypedNumber(field).has_value(); });
+}
+
+// A symmetry operation as the file writes it (".0000 -1x  0y  0z ,...") or
+// as a card is typed ("-x, 1/2+y, z"): no line of another section has
+// letters for its terms.
+bool IsOperationLine(const std::string& line) {
+    return !IsBlank(line) && EquivalentPositionReadsAsSaved(Trim(line));
+}
+
+// How many fields a line of numbers alone has, each one word that begins
+// as a number (the cell line, a bond line, codes, kinds); 0 for any other
+// line. A word with a letter x, y or z ("0x", "1/2+y") is an operation's
+// term. Fields are split at commas, else at tabs, else at blanks.
+std::size_t NumberFields(std::string_view line) {
+    std::size_t count = 0;
+    bool numbers = true;
+    auto take = [&](std::string_view field) {
+        const std::string t = Trim(field);
+        numbers = !t.empty() && t.find_first_of(" \txyzXYZ") == std::string::npos && BeginsAsNumber(t);
+        count += numbers ? 1 : 0;
+        return numbers;
+    };
+    if (line.find_first_of(",\t") != std::string_view::npos) {
+        ForEachListField(line, take);
+    } else {
+        const std::string words = CollapseSpaces(Trim(line));
+        if (words.empty()) return 0;
+        for (std::size_t start = 0; start <= words.size() && numbers;) {
+            const std::size_t end = std::min(words.find(' ', start), words.size());
+            take(std::string_view(words).substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return numbers ? count : 0;
 }
 
 // Lines of the file one after another; a line read past the end is empty.
@@ -324,6 +360,7 @@ enum class Place {
     BondLine,
     ScaleHeader,
     Scales,
+    AfterEnd,  // any line after the scale line, where nothing belongs
 };
 
 // A line and its place. `item` numbers it in its section: the atom of an
@@ -405,8 +442,9 @@ void WalkLayout(LineSource& in, Pass& pass) {
         if (in.readPastEnd() && k > MaxBondInstr) break;
         if (!take(Place::BondLine, line, k, bonds)) return;
     }
-    if (!take(Place::ScaleHeader, in.read())) return;
-    take(Place::Scales, in.read());
+    if (!take(Place::ScaleHeader, in.read()) || !take(Place::Scales, in.read())) return;
+    while (!in.atEnd())
+        if (!take(Place::AfterEnd, in.read())) return;
 }
 
 // The first line that does not fit its place, found before anything of the
@@ -477,6 +515,10 @@ private:
     // The first blank line since the last header or count, and the lines it
     // stands among.
     std::optional<Misfit> blank_;
+    // The line before, when it is a blank one among the operations or atoms:
+    // where the atom or thermal header belongs, if the next section follows.
+    std::optional<Misfit> blankBefore_;
+    std::int64_t scalesAt_ = 0;  // the line of the scale factors
 };
 
 bool SectionCheck::take(const PlacedLine& at) {
@@ -486,10 +528,37 @@ bool SectionCheck::take(const PlacedLine& at) {
         misfit_ = Misfit{in_.number(), {}, {}, CharLength(at.text)};
         return false;
     }
+    // Nothing belongs after the scale line, with its line end or without:
+    // a line there was added to the file or moved from its section.
+    if (at.place == Place::AfterEnd) {
+        if (IsBlank(at.text)) return true;
+        misfit_ = Misfit{in_.number(), at.text,
+                         "the file ends with the scale factors of line " + PlainIntegerText(scalesAt_)};
+        return false;
+    }
     // A line past the end, or a last line without its line end, which a cut
     // may have left half, is not judged.
     if (in_.readPastEnd() || !in_.lineEnded()) return false;
     std::optional<std::string> expected = misfitAt(at);
+    // A header left blank reads as an operation or an atom line of nothing;
+    // the first line of the next section after it is then named, one line
+    // late, unless the blank line is.
+    if (expected && blankBefore_) {
+        const std::string& line = at.text;
+        std::optional<std::string> header;
+        if (at.place == Place::Symmetry && (IsAtomLine(line) || HeaderOf(line) == Header::Thermal))
+            header = "the header \"" + std::string(AtomHeader) + "\" comes here";
+        else if (at.place == Place::Atom && IsThermalLine(line))
+            header = "the header \"" + std::string(ThermalHeaderLead) + "\xE2\x80\xA6" +
+                     std::string(ThermalHeaderTail) + "\" comes here";
+        if (header) {
+            misfit_ = Misfit{blankBefore_->line, blankBefore_->text, std::move(*header)};
+            return false;
+        }
+    }
+    blankBefore_.reset();
+    if ((at.place == Place::Symmetry || at.place == Place::Atom) && IsBlank(at.text))
+        blankBefore_ = Misfit{in_.number(), at.text, {}};
     const bool amongLines = AmongLinesOfOneKind(at.place);
     if (!expected) {
         // A header or count that fits ends the lines before it.
@@ -530,8 +599,9 @@ std::string SectionCheck::runAt(const PlacedLine& at) const {
 std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
     const std::string& line = at.text;
     const bool header = HeaderOf(line) != Header::None;
-    // Outside the atom section no place takes an atom line either.
-    const auto foreign = [&] { return header || IsAtomLine(line); };
+    // Outside the atom section no place takes an atom line either, and
+    // outside the symmetry section none takes an operation.
+    const auto foreign = [&] { return header || IsAtomLine(line) || IsOperationLine(line); };
     const std::string symmetryLines =
         "the symmetry section takes one operation on each line, up to the header \"" + std::string(AtomHeader) + "\"";
     switch (at.place) {
@@ -540,7 +610,9 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
         case Place::ThermalHeader:
             return std::nullopt;
         case Place::Cell:
-            if (foreign()) return "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here";
+            // Six values: a thermal or bond line has more.
+            if (foreign() || NumberFields(line) > 6)
+                return "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here";
             return std::nullopt;
         case Place::SpaceGroup:
             // An operation typed in the file's own words ("x, y, z") would
@@ -549,7 +621,9 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
                 return "the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\" comes here";
             return std::nullopt;
         case Place::Symmetry:
-            if (foreign()) return symmetryLines;
+            // A line of numbers alone (the cell, a thermal or bond line) has
+            // no letter for an operation's terms.
+            if (header || IsAtomLine(line) || NumberFields(line) > 0) return symmetryLines;
             return std::nullopt;
         case Place::AtomHeader:
             // The style header begins as the atom header does.
@@ -557,15 +631,24 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
             return std::nullopt;
         case Place::Atom: {
             if (at.item == 0) return std::nullopt;
+            // A line of another section would be an atom named by its first
+            // field: a header, an operation, a thermal line, or a line of
+            // numbers other than a name that is a number, x, y, z and perhaps
+            // an isotropic value (the cell line, a bond line).
+            const std::size_t numbers = NumberFields(line);
+            const bool otherSection = header || IsOperationLine(line) || IsThermalLine(line) ||
+                                      (numbers > 0 && (numbers < 4 || numbers > 5));
             const std::optional<AtomLineFields> f =
-                header ? std::nullopt : SplitAtomLine(WithCoordinatesAsNumbers(AtomLineText(line), [](auto&&...) {}));
-            if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z) || IsThermalLine(line))
+                otherSection ? std::nullopt
+                             : SplitAtomLine(WithCoordinatesAsNumbers(AtomLineText(line), [](auto&&...) {}));
+            if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z))
                 return "the atom section takes a name and x, y, z on each line, up to the header \"" +
                        std::string(ThermalHeaderLead) + "\xE2\x80\xA6" + std::string(ThermalHeaderTail) + "\"";
             return std::nullopt;
         }
         case Place::Thermal:
-            if (foreign()) return ThermalLinesFor(at.items);
+            // Seven values at most: a line of more is a bond, code or kind line.
+            if (foreign() || NumberFields(line) > 7) return ThermalLinesFor(at.items);
             return std::nullopt;
         case Place::ViewHeader:
             if (at.item == 0 && NotHeader(line, Header::View))
@@ -623,6 +706,9 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
             return std::nullopt;
         case Place::Scales:
             if (foreign()) return "the six scale factors come here";
+            scalesAt_ = in_.number();
+            return std::nullopt;
+        case Place::AfterEnd:  // judged in take
             return std::nullopt;
     }
     return std::nullopt;
@@ -656,6 +742,9 @@ public:
     // The scale line, the last one, was cut: it lacks its line end and
     // some of its six values.
     bool scaleLineCut() const { return scaleLineCut_; }
+    // What lines left empty where values belong (named among replaced())
+    // were given, one sentence for each kind of line.
+    const std::vector<std::string>& noneGiven() const { return noneGiven_; }
 
 private:
     void readCell(const std::string& line);
@@ -686,6 +775,12 @@ private:
     // Names a number the file gives that a window would refuse, unless its
     // line was cut by the file's early end.
     void nameOutOfRange(std::string_view field, const std::string& what);
+    // Whether the line read last is whole: neither past the file's end nor
+    // its last line left without a line end, which the early end names.
+    bool lineWhole() const { return in_.lineEnded() && !in_.readPastEnd(); }
+    // Names `what`, whose line gives none of its values ("(none given)") or
+    // too few (`given`), and says once what such a line got.
+    void nameMissing(const std::string& what, const std::string& given, const std::string& got);
 
     Model& m_;
     LineSource& in_;
@@ -703,6 +798,7 @@ private:
     bool symmetryReplaced_ = false;
     bool symmetryDamaged_ = false;  // a symmetry line with text its terms do not take
     bool identityAlone_ = false;
+    std::vector<std::string> noneGiven_;
     float rows_[3][3] = {};         // the orientation rows read so far
     bool rowsComplete_ = true;
 };
@@ -743,6 +839,12 @@ void Reader::nameOutOfRange(std::string_view field, const std::string& what) {
     outOfRangeReplaced_ = true;
 }
 
+void Reader::nameMissing(const std::string& what, const std::string& given, const std::string& got) {
+    const std::string shown = FileValueForMessage(given, 60);
+    replaced_.push_back(what + (shown.empty() ? " (none given)" : " = " + shown));
+    if (std::find(noneGiven_.begin(), noneGiven_.end(), got) == noneGiven_.end()) noneGiven_.push_back(got);
+}
+
 bool Reader::take(const PlacedLine& at) {
     const std::string& line = at.text;
     switch (at.place) {
@@ -779,6 +881,7 @@ bool Reader::take(const PlacedLine& at) {
         case Place::BondLine: readBondLine(at.item, line); break;
         case Place::ScaleHeader: break;
         case Place::Scales: readScales(line); break;
+        case Place::AfterEnd: return false;  // refused by the section check when not blank
     }
     return true;
 }
@@ -901,6 +1004,10 @@ void Reader::readThermalOrder(std::string_view header) {
 
 void Reader::readThermal(std::int64_t n, const std::string& line) {
     if (n > m_.AtomCount) return;  // the line of an atom that was not taken
+    // Saved again, the sphere would stand in the file as if it had said so.
+    if (IsBlank(line) && lineWhole())
+        nameMissing("atom " + ControlCharactersShown(m_.AtomName(n)) + " thermal values", line,
+                    "An empty thermal line makes its atom a sphere of 0.2 \xC3\x85.");
     const auto f = SplitFixed<7>(line);
     // A line in the writer's form is the atom's record as it was saved,
     // whatever its first value (an imported atom without U, the cell's
@@ -941,7 +1048,12 @@ void Reader::readOrigin(const std::string& line) {
         // The first atom, or the start-up origin when the file holds no
         // atom or operation to place it.
         Vec3 xyz{};
-        if (ADCNamesAtom(m_, 155501)) ADCToFractional(m_, 155501, xyz);
+        const bool onAtom = ADCNamesAtom(m_, 155501);
+        if (onAtom) ADCToFractional(m_, 155501, xyz);
+        if (lineWhole())
+            nameMissing("view origin", line,
+                        std::string("A view origin that lacks any of x, y and z was put ") +
+                            (onAtom ? "on atom 1." : "at 0, 0, 0."));
         for (std::int64_t j = 1; j <= 3; ++j) m_.ViewOrigin(j) = xyz[static_cast<std::size_t>(j)];
     } else {
         for (std::int64_t j = 1; j <= 3; ++j)
@@ -953,6 +1065,9 @@ void Reader::readOrigin(const std::string& line) {
 void Reader::readRotationRow(std::int64_t r, const std::string& line) {
     const auto f = SplitFixed<3>(line);
     rowsComplete_ = rowsComplete_ && f.separatorsFound >= 2;
+    if (f.separatorsFound < 2 && lineWhole())
+        nameMissing("orientation row " + PlainIntegerText(r), line,
+                    "With an orientation row that lacks values the view is the cell's default one.");
     for (int c = 0; c < 3; ++c)
         rows_[r - 1][c] = number(f.field[static_cast<std::size_t>(c)],
                                  "orientation row " + PlainIntegerText(r) + " value " + PlainIntegerText(c + 1));
@@ -973,6 +1088,11 @@ void Reader::readRotationRow(std::int64_t r, const std::string& line) {
 
 void Reader::readCodes(const std::string& line) {
     std::int64_t kept = 0;
+    if (IsBlank(line)) {
+        if (lineWhole()) nameMissing("selected codes", line, "An empty line of selected codes selects no atom.");
+        m_.ListCount = 0;
+        return;
+    }
     std::int64_t i = 0;
     ForEachListField(line, [&](std::string_view field) {
         ++i;
@@ -1007,6 +1127,13 @@ void Reader::readCodes(const std::string& line) {
 }
 
 void Reader::readKinds(const std::string& line) {
+    // A structure without atoms has its kind line empty. With atoms, an
+    // empty one leaves each the style a new atom gets, which it has now.
+    if (IsBlank(line) && m_.AtomCount > 0) {
+        if (lineWhole())
+            nameMissing("atom kinds", line, "An empty line of atom kinds leaves each atom the style a new atom gets.");
+        return;
+    }
     std::int64_t j = 0;
     ForEachListField(line, [&](std::string_view field) {
         if (j >= MaxAtoms) {
@@ -1032,6 +1159,9 @@ void Reader::readBondCount(const std::optional<CountLine>& count) {
 
 void Reader::readBondLine(std::int64_t k, const std::string& line) {
     if (k > MaxBondInstr) return;  // read past, so that the scale lines are found
+    if (IsBlank(line) && lineWhole())
+        nameMissing("bond line " + PlainIntegerText(k), line,
+                    "An empty bond line is a bond type of 0s, which draws no bond.");
     // Columns the line lacks read as 0, not as an earlier structure's.
     for (std::int64_t c = 1; c <= 9; ++c) m_.BondInstr(k, c) = 0.0f;
     std::int64_t c = 0;
@@ -1071,6 +1201,8 @@ void Reader::readScales(const std::string& line) {
         return i < v.size();
     });
     scaleLineCut_ = !in_.readPastEnd() && !in_.lineEnded() && (i < v.size() || lastBlank);
+    if (IsBlank(line) && lineWhole())
+        nameMissing("scale factors", line, "An empty line of scale factors gives their start-up values.");
     // A scale the Adjust window would refuse takes its start-up value, so
     // that the window can show and store what it holds; 0 where a missing
     // field reads 0, and the stereo 0 that Adjust itself stores as 1, are
@@ -1110,18 +1242,27 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
     }
     // Checked before anything changes: a refused file leaves the structure
     // held as it was.
+    std::optional<Misfit> misfit;
     {
         LineSource head(text);
         head.read();
-        if (!EqualsNoCase(head.read(), CellHeader)) {
-            m.messages().showMessage("The file does not appear to be a suitable format." + m.LineTerminator +
-                                     "Try using the Parameters command instead.");
-            return false;
+        const std::string second = head.read();
+        if (!EqualsNoCase(second, CellHeader)) {
+            // A structure file whose header was left blank is named as one;
+            // any other file (a CIF) is no structure file.
+            head.read();
+            if (!IsBlank(second) || head.readPastEnd() || HeaderOf(head.read()) != Header::SpaceGroup) {
+                m.messages().showMessage("The file does not appear to be a suitable format." + m.LineTerminator +
+                                         "Try using the Parameters command instead.");
+                return false;
+            }
+            misfit = Misfit{2, second, "the header \"" + std::string(CellHeader) + "\" comes here"};
         }
     }
     // A file whose sections are out of step would be read shifted: values
     // of one section stored as another's. It is refused, naming the line.
-    if (const std::optional<Misfit> misfit = SectionCheck(text).run()) {
+    if (!misfit) misfit = SectionCheck(text).run();
+    if (misfit) {
         const std::string at = PlainIntegerText(misfit->line);
         if (misfit->characters > 0) {
             m.messages().showMessage("The file " + std::string(fileName) + " was not loaded: its line " + at + " is " +
@@ -1187,6 +1328,7 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
             "A symmetry operation with text that is no part of its terms (\".50ab\", \"1 1x\") was read as far as "
             "its terms go: check it in the Parameters window.");
         say(reader.scalesReplaced(), "Scale factors the Adjust window does not take got their start-up values.");
+        for (const std::string& sentence : reader.noneGiven()) say(true, sentence);
         m.messages().showMessage("The file " + m.CurrentFileName + " gives values that cannot be used: " +
                                      JoinAsList(named) + ".",
                                  explanation);

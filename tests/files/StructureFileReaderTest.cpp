@@ -488,7 +488,7 @@ TEST(StructureFileReader, FileWithoutThermalLineOrEndingEarly) {
     EXPECT_EQ(f.m->AnisoOrder, "11 22 33 12 13 23 ");
     EXPECT_EQ(f.m->AtomThermal(7, 1), 7.0f);
     EXPECT_EQ(f.m->ListCount, 0);
-    EXPECT_EQ(f.m->AtomKind(1), 14.0f);
+    EXPECT_EQ(f.m->AtomKind(1), 12.0f);  // the style a new atom gets
     EXPECT_EQ(f.m->PrintScale, 4.0f);
     EXPECT_EQ(f.host.calls.size(), 2u);
     ASSERT_EQ(f.messages.shown.size(), 1u);
@@ -923,12 +923,12 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
     {
         Fixture f;
         auto lines = ExampleLines();
-        lines.insert(lines.begin() + 5, {"0, 0, 0", "-x, -y, -z+1/2"});
+        lines.insert(lines.begin() + 5, {"0x, 0y, 0z", "-x, -y, -z+1/2"});
         lines[19] = "00155503, 00255501";
         ASSERT_TRUE(f.load(JoinLines(lines), "ops.zel"));
         ASSERT_EQ(f.messages.shown.size(), 1u);
         EXPECT_EQ(f.messages.shown[0].message,
-                  "The file ops.zel gives values that cannot be used: symmetry operation 2 = 0, 0, 0.");
+                  "The file ops.zel gives values that cannot be used: symmetry operation 2 = 0x, 0y, 0z.");
         ASSERT_EQ(f.m->SymCount, 3);
         EXPECT_EQ(FormatEquivalentPosition(*f.m, 2), "+x,+y,+z");
         EXPECT_EQ(FormatEquivalentPosition(*f.m, 3), "-x,-y,.500-z");
@@ -1405,7 +1405,7 @@ TEST(StructureFileReader, SectionsOutOfStepAreRefusedNamingTheLine) {
 // A line longer than the CIF import takes is refused, naming it, before
 // anything changes: read and shown it would hold the program for seconds.
 // Characters count, not bytes; a line cut by the file's end counts too, and
-// lines after the scale line are never read.
+// so does a line after the scale line, where nothing belongs.
 TEST(StructureFileReader, LinesLongerThanTheLimitAreRefusedNamingThem) {
     const std::string longest(MaxFileLineLength, 'C');
     std::string wide;  // as many characters, each two bytes
@@ -1421,7 +1421,8 @@ TEST(StructureFileReader, LinesLongerThanTheLimitAreRefusedNamingThem) {
         {"a comment in the thermal lines", JoinLines(WithLine(9, " 0.01, 0, 0, 0, 0, 0, 9, " + longest)), 10,
          static_cast<std::int64_t>(MaxFileLineLength) + 25},
         {"a title", JoinLines(WithLine(0, longest + "x")), 1, static_cast<std::int64_t>(MaxFileLineLength) + 1},
-        {"a last line without its line end", ExampleText() + longest + "x", 25, 0},
+        {"a last line without its line end", ExampleText() + longest + "x", 25,
+         static_cast<std::int64_t>(MaxFileLineLength) + 1},
         {"the longest name", JoinLines(WithLine(6, longest.substr(18) + ",  0.0,  0.0,  0.0")), 0, 0},
         {"the longest name in two-byte characters", JoinLines(WithLine(6, wide.substr(36) + ",  0.0,  0.0,  0.0")), 0,
          0},
@@ -1435,11 +1436,6 @@ TEST(StructureFileReader, LinesLongerThanTheLimitAreRefusedNamingThem) {
             EXPECT_TRUE(f.load(c.text, "long.zel"));
             EXPECT_TRUE(f.messages.shown.empty());
             EXPECT_EQ(CharLength(f.m->AtomName(1)), static_cast<std::int64_t>(MaxFileLineLength) - 18);
-            continue;
-        }
-        if (c.characters == 0) {  // past the scale line: never read
-            EXPECT_TRUE(f.load(c.text, "long.zel"));
-            EXPECT_TRUE(f.messages.shown.empty());
             continue;
         }
         EXPECT_FALSE(f.load(c.text, "long.zel"));
@@ -1466,9 +1462,10 @@ TEST(StructureFileReader, AtomsWithoutAnOperationGetXYZAlone) {
     lines[16] = "00155501, 00255501";
     Fixture f;
     ASSERT_TRUE(f.load(JoinLines(lines), "nosym.zel"));
-    ASSERT_EQ(f.messages.shown.size(), 1u);
+    ASSERT_EQ(f.messages.shown.size(), 2u);
     EXPECT_EQ(f.messages.shown[0].message, "The file nosym.zel lists no symmetry operations.");
     EXPECT_EQ(f.messages.shown[0].explanation, "x, y, z alone is used.");
+    EXPECT_EQ(f.messages.shown[1].explanation, "A view origin that lacks any of x, y and z was put on atom 1.");
     ASSERT_EQ(f.m->SymCount, 1);
     EXPECT_EQ(FormatEquivalentPosition(*f.m, 1), "+x,+y,+z");
     for (std::int64_t i = 1; i <= 3; ++i) EXPECT_EQ(f.m->SymTrans(i, 1), 0.0f);
