@@ -1488,3 +1488,286 @@ TEST(StructureFileReader, AtomsWithoutAnOperationGetXYZAlone) {
     EXPECT_EQ(empty.m->SymCount, 0);
     EXPECT_EQ(empty.m->AtomCount, 0);
 }
+
+namespace {
+
+// Loads `lines` over the example and expects the refusal naming line `line`
+// with its text and what its section takes there; the structure shown
+// before stays.
+void ExpectRefusedNaming(const std::vector<std::string>& lines, int line, const std::string& text,
+                         const std::string& expected) {
+    Fixture f;
+    ASSERT_TRUE(f.load(ExampleText(), "good.zel"));
+    f.messages.shown.clear();
+    EXPECT_FALSE(f.load(JoinLines(lines), "damaged.zel"));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    const std::string at = std::to_string(line);
+    EXPECT_EQ(f.messages.shown[0].message,
+              "The file damaged.zel was not loaded: its line " + at + " does not fit its section.");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "Line " + at + " reads " + QuotedForMessage(text) + "; " + expected + ". Nothing was changed.");
+    EXPECT_EQ(f.m->CurrentFileName, "good.zel");
+    ASSERT_EQ(f.m->AtomCount, 2);
+    EXPECT_EQ(f.m->AtomName(1), "Na1");
+    EXPECT_EQ(f.m->SymCount, 1);
+    EXPECT_EQ(f.m->AtomThermal(1, 2), 0.012f);
+}
+
+std::vector<std::string> WithLineInserted(std::size_t index, const std::string& text) {
+    auto lines = ExampleLines();
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), text);
+    return lines;
+}
+
+const std::string kSavedOperation = ".0000 -1x  0y  0z ,.5000  0x  1y  0z ,.5000  0x  0y -1z ";
+const std::string kAtomLines =
+    "the atom section takes a name and x, y, z on each line, up to the header \"Thermal parameters "
+    "(\xE2\x80\xA6) and type\"";
+const std::string kSymmetryLines =
+    "the symmetry section takes one operation on each line, up to the header \"Atom coordinates (x,y,z,name)\"";
+
+}  // namespace
+
+// A line of another section where an atom line belongs would load as an
+// atom named by its first field, and every atom after it would take the
+// thermal line of the atom before. The operation as the file writes it, the
+// cell line, a bond line, the scale line and a header are named; an atom
+// whose name is a number, with or without its isotropic value, still loads.
+TEST(StructureFileReader, ALineOfAnotherSectionAmongTheAtomsIsNamed) {
+    const struct {
+        const char* what;
+        std::size_t at;  // inserted before this line of the example (from 0)
+        std::string text;
+    } cases[] = {
+        {"an operation right after the atom header", 6, kSavedOperation},
+        {"an operation typed as a card", 7, "-x, 1/2+y, -z"},
+        {"the cell line", 6, "10, 10, 10, 90, 90, 90"},
+        {"the cell line set off with blanks", 7, "10 10 10 90 90 90"},
+        {"a bond line", 8, "1, 2, 1, 2, 3.0000, 2.0000, .0400, 5, 1"},
+        {"the scale line", 7, "1.538, .850, 1.000, 4.0, 1., 1"},
+        {"the space-group line", 7, "Symmetry matrices for space group P 1"},
+        {"the view header", 8, "Origin and rotation matrix"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lines = WithLineInserted(c.at, c.text);
+        lines.insert(lines.begin() + 10, ExampleLines()[10]);  // a thermal line for the atom it would be
+        ExpectRefusedNaming(lines, static_cast<int>(c.at) + 1, c.text, kAtomLines);
+    }
+
+    for (const auto& [numbered, name] : std::vector<std::pair<std::string, std::string>>{
+             {"     1,  0.10000,  0.20000,  0.30000", "1"}, {"2 0.1 0.2 0.3 0.05", "2"},
+             {"3, 0.1, 0.2, 0.3, 0.05", "3"}}) {
+        SCOPED_TRACE(numbered);
+        auto lines = WithLineInserted(8, numbered);
+        lines.insert(lines.begin() + 11, ExampleLines()[10]);
+        Fixture f;
+        ASSERT_TRUE(f.load(lines));
+        EXPECT_TRUE(f.messages.shown.empty());
+        ASSERT_EQ(f.m->AtomCount, 3);
+        EXPECT_EQ(f.m->AtomName(3), name);
+        EXPECT_EQ(f.m->AtomXYZ(2, 3), 0.2f);
+    }
+}
+
+// Each other section takes no line of another's form either: an operation
+// where numbers belong, a line of numbers alone among the operations, a
+// line of more values than the cell or a thermal line holds.
+TEST(StructureFileReader, ALineOfAnotherSectionElsewhereIsNamed) {
+    const std::string thermal = ExampleLines()[9];
+    const std::string bond = ExampleLines()[21];
+    const std::string cell = "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here";
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int line;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"the cell line among the operations", WithLineInserted(5, "10, 10, 10, 90, 90, 90"), 6,
+         "10, 10, 10, 90, 90, 90", kSymmetryLines},
+        {"a thermal line among the operations", WithLineInserted(4, thermal), 5, thermal, kSymmetryLines},
+        {"a bond line among the operations", WithLineInserted(5, bond), 6, bond, kSymmetryLines},
+        {"a code line among the operations", WithLineInserted(5, "00155501"), 6, "00155501", kSymmetryLines},
+        {"a thermal line for the cell", WithLine(2, thermal), 3, thermal, cell},
+        {"an operation for the cell", WithLine(2, kSavedOperation), 3, kSavedOperation, cell},
+        {"an operation for a thermal line", WithLine(10, kSavedOperation), 11, kSavedOperation,
+         "the thermal section takes one line for each of the 2 atoms before it"},
+        {"a bond line for a thermal line", WithLine(9, bond), 10, bond,
+         "the thermal section takes one line for each of the 2 atoms before it"},
+        {"an operation for the view origin", WithLine(12, "x, y, z"), 13, "x, y, z",
+         "the view origin (x, y, z) comes here"},
+        {"an operation for a rotation row", WithLine(14, kSavedOperation), 15, kSavedOperation,
+         "row 2 of the rotation matrix (three numbers) comes here"},
+        {"an operation for the codes", WithLine(17, "-x, -y, -z"), 18, "-x, -y, -z",
+         "the codes of the 2 selected atoms that line 17 announces come here"},
+        {"an operation for the style header", WithLine(18, "-x, -y, -z"), 19, "-x, -y, -z",
+         "the header \"Atom color and kind\" comes here"},
+        {"an operation for the kinds", WithLine(19, kSavedOperation), 20, kSavedOperation,
+         "the atom kinds come here"},
+        {"an operation for a bond line", WithLine(21, kSavedOperation), 22, kSavedOperation,
+         "bond line 1 of the 1 bond type that line 21 announces comes here"},
+        {"an operation for the scale factors", WithLine(23, "x y z"), 24, "x y z", "the six scale factors come here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRefusedNaming(c.lines, c.line, c.text, c.expected);
+    }
+}
+
+// The file ends with its scale line. A line after it, an atom appended or
+// any other text, with or without its line end and after blank lines too,
+// is named; blank lines alone there load without a word.
+TEST(StructureFileReader, ALineAfterTheScaleFactorsIsNamed) {
+    const std::string atom = "    O1,  0.25000,  0.25000,  0.25000";
+    const struct {
+        const char* what;
+        std::string text;
+        int line;
+        std::string named;
+    } cases[] = {
+        {"an atom appended", JoinLines(WithLineInserted(24, atom)), 25, atom},
+        {"an atom without its line end", ExampleText() + atom, 25, atom},
+        {"an atom after blank lines", ExampleText() + "\r\n  \r\n" + atom + "\r\n", 27, atom},
+        {"a second structure", ExampleText() + ExampleText(), 25, "Test structure"},
+        {"a note", ExampleText() + "checked by hand\r\n", 25, "checked by hand"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(f.load(ExampleText(), "good.zel"));
+        f.messages.shown.clear();
+        EXPECT_FALSE(f.load(c.text, "damaged.zel"));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        const std::string at = std::to_string(c.line);
+        EXPECT_EQ(f.messages.shown[0].message,
+                  "The file damaged.zel was not loaded: its line " + at + " does not fit its section.");
+        EXPECT_EQ(f.messages.shown[0].explanation, "Line " + at + " reads " + QuotedForMessage(c.named) +
+                                                       "; the file ends with the scale factors of line 24. Nothing "
+                                                       "was changed.");
+        EXPECT_EQ(f.m->CurrentFileName, "good.zel");
+    }
+    for (const std::string tail : {"\r\n", "\r\n\r\n", "  \t\r\n", "   "}) {
+        Fixture f;
+        ASSERT_TRUE(f.load(ExampleText() + tail));
+        EXPECT_TRUE(f.messages.shown.empty());
+        EXPECT_EQ(ComposeStructureFile(*f.m), ExampleText());
+    }
+}
+
+// A header left blank is named where it belongs, not the line after it: the
+// cell header (a file that otherwise has the structure file's lines), the
+// atom header after operations or right after the space group, with or
+// without atoms, and the thermal header. A file with a blank second line
+// that is no structure file (a CIF) still gets the format message.
+TEST(StructureFileReader, AHeaderLeftBlankIsNamedWhereItBelongs) {
+    auto noOperation = WithLine(5, "");
+    noOperation.erase(noOperation.begin() + 4);
+    auto noAtoms = WithLine(5, "");
+    noAtoms.erase(noAtoms.begin() + 6, noAtoms.begin() + 8);
+    noAtoms.erase(noAtoms.begin() + 7, noAtoms.begin() + 9);
+    noAtoms[15] = "0 atoms selected";
+    noAtoms.erase(noAtoms.begin() + 16);
+    noAtoms[17] = "";
+    const std::string atomHeader = "the header \"Atom coordinates (x,y,z,name)\" comes here";
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int line;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"the cell header", WithLine(1, ""), 2, "", "the header \"Cell parameters\" comes here"},
+        {"the cell header as blanks", WithLine(1, "  "), 2, "  ", "the header \"Cell parameters\" comes here"},
+        {"the atom header", WithLine(5, ""), 6, "", atomHeader},
+        {"the atom header right after the space group", noOperation, 5, "", atomHeader},
+        {"the atom header of a structure without atoms", noAtoms, 6, "", atomHeader},
+        {"the thermal header", WithLine(8, "\t"), 9, "\t",
+         "the header \"Thermal parameters (\xE2\x80\xA6) and type\" comes here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRefusedNaming(c.lines, c.line, c.text, c.expected);
+    }
+
+    Fixture f;
+    EXPECT_FALSE(f.load("data_quartz\r\n\r\n_cell_length_a 4.9\r\n_cell_length_b 4.9\r\n", "quartz.cif"));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message,
+              "The file does not appear to be a suitable format.\r\nTry using the Parameters command instead.");
+}
+
+// A line left empty where values belong is named among the values that
+// cannot be used, with what it got: a saved file would otherwise state
+// that value as the file's own. An empty cell or symmetry line is named
+// alike; a structure without atoms writes its kind line empty and loads
+// without a word.
+TEST(StructureFileReader, AValueLineLeftEmptyIsNamed) {
+    const struct {
+        std::size_t line;
+        std::string text;
+        std::string named;
+        std::string explanation;
+        std::function<void(const Model&)> check;
+    } cases[] = {
+        {10, "", "atom Cl1 thermal values (none given)", "An empty thermal line makes its atom a sphere of 0.2 \xC3\x85.",
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomThermal(1, 2), 0.2f);
+             EXPECT_EQ(m.AtomThermal(7, 2), 7.0f);
+             EXPECT_EQ(m.AtomThermal(1, 1), 0.01f);
+         }},
+        {12, "  ", "view origin (none given)", "A view origin that lacks any of x, y and z was put on atom 1.",
+         [](const Model& m) { EXPECT_EQ(m.ViewOrigin(1), 0.0f); }},
+        {12, " 0.25000,  0.5", "view origin = 0.25000,  0.5",
+         "A view origin that lacks any of x, y and z was put on atom 1.",
+         [](const Model& m) { EXPECT_EQ(m.ViewOrigin(1), 0.0f); }},
+        {14, "", "orientation row 2 (none given)",
+         "With an orientation row that lacks values the view is the cell's default one.",
+         [](const Model& m) { EXPECT_NEAR(m.Orientation(2, 2), 0.1f, 1e-6f); }},
+        {17, "", "selected codes (none given)", "An empty line of selected codes selects no atom.",
+         [](const Model& m) { EXPECT_EQ(m.ListCount, 0); }},
+        {19, "", "atom kinds (none given)", "An empty line of atom kinds leaves each atom the style a new atom gets.",
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomKind(1), 12.0f);
+             EXPECT_EQ(m.AtomKind(2), 12.0f);
+         }},
+        {21, "", "bond line 1 (none given)", "An empty bond line is a bond type of 0s, which draws no bond.",
+         [](const Model& m) {
+             ASSERT_EQ(m.BondInstrCount, 1);
+             for (int c = 1; c <= 9; ++c) EXPECT_EQ(m.BondInstr(1, c), 0.0f) << c;
+         }},
+        {23, "", "scale factors (none given)", "An empty line of scale factors gives their start-up values.",
+         [](const Model& m) {
+             EXPECT_EQ(m.ProbabilityScale, 1.5382f);
+             EXPECT_EQ(m.PrintScale, 4.0f);
+         }},
+        {4, "", "symmetry operation 1 (none given)",
+         "A symmetry operation with an output coordinate that has no x, y or z became x, y, z with its translations.",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        Fixture f;
+        f.m->ProbabilityScale = 9.0f;
+        ASSERT_TRUE(f.load(JoinLines(WithLine(c.line, c.text)), "empty.zel"));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, "The file empty.zel gives values that cannot be used: " + c.named + ".");
+        EXPECT_EQ(f.messages.shown[0].explanation, c.explanation);
+        EXPECT_EQ(f.m->AtomCount, 2);
+        if (c.check) c.check(*f.m);
+    }
+
+    // Two kinds of empty lines: both named, each said once.
+    Fixture f;
+    auto lines = WithLine(9, "");
+    lines[10] = "";
+    lines[19] = "";
+    ASSERT_TRUE(f.load(JoinLines(lines), "empty.zel"));
+    ASSERT_EQ(f.messages.shown.size(), 1u);
+    EXPECT_EQ(f.messages.shown[0].message,
+              "The file empty.zel gives values that cannot be used: atom Na1 thermal values (none given), atom Cl1 "
+              "thermal values (none given) and atom kinds (none given).");
+    EXPECT_EQ(f.messages.shown[0].explanation,
+              "An empty thermal line makes its atom a sphere of 0.2 \xC3\x85. An empty line of atom kinds leaves each "
+              "atom the style a new atom gets.");
+}
