@@ -40,6 +40,11 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // line in the writer's form (six separators and a whole-number type) is
 // taken as it stands, so the program's own files load back unchanged; a
 // line that gives less and a first value of 0 or below makes a 0.2 Å sphere.
+// A line left empty where values belong (a thermal line, the view origin, a
+// rotation row, the codes, the kinds of a structure with atoms, a bond line,
+// the scale factors) takes that default and is named "(none given)" in the
+// message of values that cannot be used, with what it got; so is an origin
+// or rotation row without its three values.
 // Cell values the cell set-up has to replace are named in a message, and
 // angles that cannot form a cell are kept with the message of
 // CheckCellAngles. Any other number field whose text is no number ("nan",
@@ -52,13 +57,19 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // dropped; codes that are no single number are dropped and named.
 //
 // A file whose sections are out of step (a line of one section where
-// another's belongs: an atom line without x, y, z, a thermal line among the
-// atom lines or more than the atoms, an atom line (a name and x, y, z)
-// outside the atom section, an operation where the space-group line
-// belongs, a header missing, a blank line where a header or count belongs,
-// a count of selected atoms or bond types that the lines after it do not
-// match) is refused before anything changes, with one message that names
-// the first such line, quotes it and says what comes there; returns false.
+// another's belongs: an atom line without x, y, z, a thermal line, an
+// operation, a header or a line of numbers that no atom line has (the cell
+// line, a bond line) among the atom lines, more thermal lines than atoms,
+// an atom line (a name and x, y, z) outside the atom section, an operation
+// outside the symmetry section, a line of numbers among the operations, a
+// header missing, a blank line where a header or count belongs, a count of
+// selected atoms or bond types that the lines after it do not match, any
+// line but a blank one after the scale line) is refused before anything
+// changes, with one message that names the first such line, quotes it and
+// says what comes there; returns false. A blank second line, in a file whose
+// fourth is the space-group line, is named as the cell header left blank;
+// a blank line among the operations or atoms right before the atom lines or
+// the thermal lines is named as the atom or thermal header left blank.
 // A blank line among lines of one kind (thermal lines, view, codes, kinds,
 // bond lines) that puts a line of them where the next header or count
 // belongs is the line named. So is a line longer than MaxFileLineLength

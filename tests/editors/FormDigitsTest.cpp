@@ -117,8 +117,8 @@ TEST(FormDigits, LoadOfValuesTheWindowsRefuseLeavesFormsThatClose) {
         " 0.01200,  0.01500,  0.01800,  0.00000,  0.00000, -10001, 12\r\n"
         "Origin and rotation matrix\r\n"
         " 0.00000,  0.00000,  0.00000\r\n"
-        // No orientation: the cell's own frame, which closing Parameters
-        // sets up again.
+        // No orientation, named: the cell's own frame, which closing
+        // Parameters sets up again.
         "\r\n"
         "\r\n"
         "\r\n"
@@ -143,8 +143,8 @@ TEST(FormDigits, LoadOfValuesTheWindowsRefuseLeavesFormsThatClose) {
                          "The file refused.zel gives values that cannot be used: symmetry operation 2 = .5000  0x  "
                          "0y  0z ,.0000  0x  1y  0z ,.0000  0x  0y  1z, symmetry operation 3 = x, y, atom Na1 x = "
                          "5000.00000, atom Cl1 y = -1000.50000, atom Na1 thermal value 4 = 20000, atom Cl1 "
-                         "thermal value 6 = -10001 and "
-                         "atom Cl1 thermal type = 12."}));
+                         "thermal value 6 = -10001, atom Cl1 thermal type = 12, orientation row 1 (none given) "
+                         "and 2 more."}));
     t.messages.shown.clear();
 
     for (int round = 1; round <= 2; ++round) {
