@@ -705,7 +705,8 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
                        counted(bonds_, "bond line", "bond lines", bondsAt_);
             return std::nullopt;
         case Place::Scales:
-            if (foreign()) return "the six scale factors come here";
+            // Six values: a bond line has more.
+            if (foreign() || NumberFields(line) > 6) return "the six scale factors come here";
             scalesAt_ = in_.number();
             return std::nullopt;
         case Place::AfterEnd:  // judged in take

@@ -61,7 +61,8 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // operation, a header or a line of numbers that no atom line has (the cell
 // line, a bond line) among the atom lines, more thermal lines than atoms,
 // an atom line (a name and x, y, z) outside the atom section, an operation
-// outside the symmetry section, a line of numbers among the operations, a
+// outside the symmetry section, a line of numbers among the operations,
+// more numbers than the cell, a thermal line or the scale factors hold, a
 // header missing, a blank line where a header or count belongs, a count of
 // selected atoms or bond types that the lines after it do not match, any
 // line but a blank one after the scale line) is refused before anything

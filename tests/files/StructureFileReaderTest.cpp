@@ -1608,6 +1608,7 @@ TEST(StructureFileReader, ALineOfAnotherSectionElsewhereIsNamed) {
         {"an operation for a bond line", WithLine(21, kSavedOperation), 22, kSavedOperation,
          "bond line 1 of the 1 bond type that line 21 announces comes here"},
         {"an operation for the scale factors", WithLine(23, "x y z"), 24, "x y z", "the six scale factors come here"},
+        {"a bond line for the scale factors", WithLine(23, bond), 24, bond, "the six scale factors come here"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
