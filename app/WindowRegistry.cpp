@@ -61,7 +61,8 @@ void WindowRegistry::closeSettingTextAside(ToolWindow id) {
     if (ToolWindowBase* window = windows_[index(id)]) window->closeSettingTextAside();
 }
 
-void WindowRegistry::CloseEditorsSettingTextAside() {
+void WindowRegistry::SetTypedTextAside() {
+    closeSettingTextAside(ToolWindow::Adjust);
     closeSettingTextAside(ToolWindow::Thermal);
     closeSettingTextAside(ToolWindow::Param);
 }

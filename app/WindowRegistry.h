@@ -73,11 +73,12 @@ public:
     // Each flag is read only when its turn comes, since closing one window
     // may close later ones.
     void CloseSecondaryWindows(std::optional<ToolWindow> keep = std::nullopt);
-    // Closes the Thermal Parameters and Parameters windows, where open, with
-    // their text set aside: for a structure that has just replaced the one
-    // their text was typed for. No other window puts its text into the
-    // structure when it closes.
-    void CloseEditorsSettingTextAside();
+    // Closes the windows whose closing puts typed text into the structure,
+    // where open, with that text set aside: for a structure that has just
+    // replaced the one the text was typed for. They are Thermal Parameters,
+    // Parameters and Adjust Scale (whose Close stores the scales it shows);
+    // no other window stores its fields when it closes.
+    void SetTypedTextAside();
 
     // Asked by a command before it closes the tool windows on its way: each
     // open window but `keep`, in the same order, is asked as for the user's

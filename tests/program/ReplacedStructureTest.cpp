@@ -43,8 +43,8 @@ void ImportWithThermalValues(test::TestApp& t, const QString& cif) {
 // The program holding the published structure, chosen with Quick Start,
 // saved as file.zel (returned with its bytes) and loaded from it, then
 // changed in the windows: another title and cell, other thermal lines for
-// F1 and C1. So the structure shown differs from the file in each of these,
-// and the windows show it, not the imported rows.
+// F1 and C1, another ellipsoid scale. So the structure shown differs from
+// the file in each of these, and the windows show it, not the imported rows.
 struct Saved {
     QString path;
     std::string bytes;
@@ -66,6 +66,10 @@ Saved LoadedThenChanged(test::TestApp& t, const QTemporaryDir& dir) {
     Retype(Tool(t, ToolWindow::Thermal), "TextField1",
            {QStringLiteral("F1 0.031 0.032 0.033 0 0 0 9"), QStringLiteral("C1 0.031 0.032 0.033 0 0 0 9")});
     Click(Tool(t, ToolWindow::Thermal), "PushButton2");
+    Choose(t, "DrawAdjust");
+    Retype(Tool(t, ToolWindow::Adjust), "TextField1", {QStringLiteral("1.2")});
+    Click(Tool(t, ToolWindow::Adjust), "PushButton3");  // Close stores it
+    EXPECT_EQ(t.m().ProbabilityScale, 1.2f);
     EXPECT_EQ(t.m().AtomName(1), "F1");
     EXPECT_EQ(t.m().AtomThermal(2, 1), 0.032f);
     EXPECT_NE(test::Save(t, dir, "shown.zel"), saved.bytes);
@@ -84,6 +88,7 @@ struct EditedWindow {
     const char* name;
     ToolWindow id;
     std::function<void(test::TestApp&)> open;
+    const char* close;  // its Close button
     std::vector<Typing> typings;
 };
 
@@ -92,6 +97,7 @@ const std::vector<EditedWindow>& EditedWindows() {
         {"Parameters",
          ToolWindow::Param,
          [](test::TestApp& t) { Click(&t.main(), "PushButtonParameters"); },
+         "PushButton2",
          {{"untouched", nullptr, {}},
           {"readable title", "TextField1", [](const Model&) { return QStringLiteral("Typed title"); }},
           {"readable cell", "TextField3", [](const Model&) { return QStringLiteral("7.5"); }},
@@ -99,10 +105,18 @@ const std::vector<EditedWindow>& EditedWindows() {
         {"Thermal Parameters",
          ToolWindow::Thermal,
          [](test::TestApp& t) { Choose(t, "ParametersThermal"); },
+         "PushButton2",
          {{"untouched", nullptr, {}},
           {"readable line", "TextField1", [](const Model&) { return QStringLiteral("F1 0.041 0.042 0.043 0 0 0 9"); }},
           {"unreadable line", "TextField1",
            [](const Model&) { return QStringLiteral("F1 0.041 abc 0.043 0 0 0 9"); }}}},
+        {"Adjust Scale",
+         ToolWindow::Adjust,
+         [](test::TestApp& t) { Choose(t, "DrawAdjust"); },
+         "PushButton3",
+         {{"untouched", nullptr, {}},
+          {"readable scale", "TextField1", [](const Model&) { return QStringLiteral("2.5"); }},
+          {"unreadable scale", "TextField1", [](const Model&) { return QStringLiteral("2,5"); }}}},
     };
     return windows;
 }
@@ -156,13 +170,16 @@ TEST(ReplacedStructure, AFileThatLoadsIsTheStructureWhateverTheOpenWindowHeld) {
                 t.messages.shown.clear();
 
                 road.load(t, file.path);
-                EXPECT_EQ(Tool(t, ToolWindow::Param), nullptr);
-                EXPECT_EQ(Tool(t, ToolWindow::Thermal), nullptr);
+                EXPECT_EQ(Tool(t, window.id), nullptr);
+                // A window left open would be closed next, with its Close.
+                if (QWidget* left = Tool(t, window.id)) Click(left, window.close);
                 EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown.front().message;
                 EXPECT_NE(t.m().StructureTitle, "Shown before");
                 EXPECT_NE(t.m().StructureTitle, "Typed title");
                 EXPECT_NE(t.m().AtomThermal(2, 1), 0.032f);
                 EXPECT_NE(t.m().AtomThermal(2, 1), 0.042f);
+                EXPECT_NE(t.m().ProbabilityScale, 1.2f);
+                EXPECT_NE(t.m().ProbabilityScale, 2.5f);
                 // Value for value: Save writes the file's bytes back.
                 EXPECT_EQ(test::Save(t, dir, "again.zel"), file.bytes);
             }
