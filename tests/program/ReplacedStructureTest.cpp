@@ -1,8 +1,9 @@
 // A structure that replaces the one held (a file loaded, a file handed to
 // the running program, a CIF imported, New) is afterwards exactly what it
-// gives: the text of a Parameters or Thermal Parameters window that was open
-// for the structure before, untouched or typed into, never reaches it. A
-// file that Load refuses leaves the windows and their text as they were.
+// gives: the text of a Parameters, Thermal Parameters or Adjust Scale window
+// that was open for the structure before, untouched or typed into, never
+// reaches it. A file that Load refuses leaves the windows and their text as
+// they were.
 #include <QFileOpenEvent>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -239,6 +240,7 @@ TEST(ReplacedStructure, AnImportedOrNewStructureTakesNoThermalLineOfTheOneBefore
              t.openAnswers = {Published()};
              Click(Tool(t, ToolWindow::Param), "PushButton4");
          }},
+        {"Parameters > Import CIF", [](test::TestApp& t) { test::ImportCif(t, Published()); }},
         {"Parameters > Import CIF of a file mended in the window",
          [&](test::TestApp& t) {
              test::ImportCif(t, mended);
