@@ -105,7 +105,15 @@ bool App::LoadStructureFile(const QString& file) {
     MainWindowHost host(*window1_);
     std::optional<std::filesystem::path> path;
     if (!file.isEmpty()) path = ToPath(file);
-    return ::ovalyx::LoadStructureFile(*model_, path, &host);
+    if (!::ovalyx::LoadStructureFile(*model_, path, &host)) return false;
+    // The text of the Parameters, Thermal and Adjust windows was typed for
+    // the structure that is gone: closed, they would put it into the file's.
+    // It is set aside rather than applied to that structure before the file
+    // is read, since a file that is refused must leave it as it was, and
+    // since applied it would only change (or say something about) a
+    // structure that is about to go.
+    registry_.SetTypedTextAside();
+    return true;
 }
 
 void App::SaveStructureFile() {

@@ -61,7 +61,10 @@ public:
     std::string VersionBlock() const;
 
     // Reads a structure file into the model and brings the main window up to
-    // date; an empty name does nothing.
+    // date; an empty name does nothing. A file that loads closes the windows
+    // that would store typed text into it (WindowRegistry::SetTypedTextAside),
+    // so the structure held is the file's; a refused one leaves them, and
+    // their text, as they were.
     bool LoadStructureFile(const QString& file);  // false: nothing changed
     // The Save command: proposes a name, asks for the file, writes it.
     void SaveStructureFile();

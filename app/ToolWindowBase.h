@@ -70,6 +70,15 @@ public:
         close();
         closingFromCode_ = false;
     }
+    // Closes the window from code once the structure its text was typed for
+    // has been replaced (a file loaded, a new or an imported structure): its
+    // closing applies none of that text.
+    void closeSettingTextAside() {
+        textSetAside_ = true;
+        closeWindow();
+    }
+    // Whether the closing under way is closeSettingTextAside's.
+    bool textSetAside() const { return textSetAside_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +97,7 @@ private:
     ToolWindow id_;
     bool closing_ = false;
     bool closingFromCode_ = false;
+    bool textSetAside_ = false;
 };
 
 // Width of the first screen, in pixels: tool windows keep within it.

@@ -57,6 +57,16 @@ void WindowRegistry::close(ToolWindow id) {
     if (ToolWindowBase* window = windows_[index(id)]) window->closeWindow();
 }
 
+void WindowRegistry::closeSettingTextAside(ToolWindow id) {
+    if (ToolWindowBase* window = windows_[index(id)]) window->closeSettingTextAside();
+}
+
+void WindowRegistry::SetTypedTextAside() {
+    closeSettingTextAside(ToolWindow::Adjust);
+    closeSettingTextAside(ToolWindow::Thermal);
+    closeSettingTextAside(ToolWindow::Param);
+}
+
 bool WindowRegistry::pressButton(ToolWindow id, const QString& buttonName) {
     ToolWindowBase* window = reach(id);
     return window && window->pressButton(buttonName);

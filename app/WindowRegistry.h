@@ -59,6 +59,8 @@ public:
     // Closes the window when an instance is open: its closing handler runs
     // and its flag is cleared.
     void close(ToolWindow id);
+    // The same with the window's text set aside (closeSettingTextAside).
+    void closeSettingTextAside(ToolWindow id);
 
     // Presses a button of a tool window by its object name, creating and
     // opening the window first when it is not open. False when the window
@@ -71,6 +73,12 @@ public:
     // Each flag is read only when its turn comes, since closing one window
     // may close later ones.
     void CloseSecondaryWindows(std::optional<ToolWindow> keep = std::nullopt);
+    // Closes the windows whose closing puts typed text into the structure,
+    // where open, with that text set aside: for a structure that has just
+    // replaced the one the text was typed for. They are Thermal Parameters,
+    // Parameters and Adjust Scale (whose Close stores the scales it shows);
+    // no other window stores its fields when it closes.
+    void SetTypedTextAside();
 
     // Asked by a command before it closes the tool windows on its way: each
     // open window but `keep`, in the same order, is asked as for the user's

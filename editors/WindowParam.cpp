@@ -218,10 +218,11 @@ void WindowParam::Event_Opening() {
 
 void WindowParam::Event_Closing() {
     model().ParamFillMode = 0;
-    // A close from code (Load, quitting) leaves text that cannot be read
+    // A close from code (New, quitting) leaves text that cannot be read
     // alone, without a word: the structure held stays as it is. The user's
-    // close was asked first (Event_MayClose).
-    if (!FindParamFormProblem(form())) PushButton1->click();
+    // close was asked first (Event_MayClose). Text set aside (a file loaded)
+    // belongs to a structure that is gone.
+    if (!textSetAside() && !FindParamFormProblem(form())) PushButton1->click();
     setOpenFlag(false);
     App& a = app();
     a.ShowStructureButtons();
@@ -267,8 +268,18 @@ void WindowParam::Event_Resized() {
 
 void WindowParam::PushButton1_Pressed() {
     ParamForm f = form();
-    InterpretParamForm(model(), f);
+    const bool importing = takesImport(f);
+    const bool interpreted = InterpretParamForm(model(), f);
     setForm(f);
+    if (importing && interpreted) structureReplaced();
+}
+
+bool WindowParam::takesImport(const ParamForm& f) const { return f.PendingImport && model().ParamFillMode == 0; }
+
+void WindowParam::structureReplaced() {
+    // The thermal lines shown were typed for the structure that is gone; by
+    // name they would reach atoms of this one.
+    app().registry().closeSettingTextAside(ToolWindow::Thermal);
 }
 
 // Closing interprets the form: the user's close keeps the window, and what
@@ -311,18 +322,22 @@ void WindowParam::PushButton4_Pressed() {
     // question showed the file's values); a damaged one shows its text to be
     // mended.
     if (imported || shown) setForm(f);
+    if (imported && !f.PendingImport) structureReplaced();  // interpreted at once
 }
 
 void WindowParam::PushButton5_Pressed() {
     ParamForm f = form();
-    MoveHydrogenToEnd(model(), f);
+    const bool importing = f.PendingImport.has_value();  // the move interprets the form
+    const bool interpreted = MoveHydrogenToEnd(model(), f);
     setForm(f);
+    if (importing && interpreted) structureReplaced();
 }
 
 void WindowParam::PushButton6_Pressed() {
     ParamForm f = form();
     NewParamStructure(model(), f);
     setForm(f);
+    structureReplaced();
 }
 
 OVALYX_REGISTER_TOOL_WINDOW(ToolWindow::Param, WindowParam)

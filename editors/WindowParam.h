@@ -2,7 +2,8 @@
 // copy of the structure (title, space group, cell, equivalent positions and
 // centering, atom lines) beside two lists echoing what was interpreted. The
 // model changes only when "Interpret" parses the form, which the window
-// also does on every close, by whatever road.
+// also does on every close, by whatever road, unless its text has been set
+// aside for a structure that replaced the one it was typed for.
 //
 // The handlers are thin: they read the controls into a ParamForm, call the
 // logic of editors/logic and write the form back into the controls.
@@ -122,6 +123,12 @@ private:
         bool right, bottom, stretch;
     };
     void applyAnchors();
+    // Whether interpreting the form puts its CIF import in place of the
+    // structure held.
+    bool takesImport(const ParamForm& f) const;
+    // After New or an import has replaced the structure held: the Thermal
+    // Parameters window closes with its text set aside.
+    void structureReplaced();
     std::vector<Anchor> anchors_;
     std::optional<PendingCifImport> pendingImport_;
 };

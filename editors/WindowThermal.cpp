@@ -120,8 +120,10 @@ void WindowThermal::Event_Opening() {
 void WindowThermal::Event_Closing() {
     setOpenFlag(false);
     // A close from code leaves text that cannot be read alone, without a
-    // word; the user's close was asked first (Event_MayClose).
-    if (ThermalFormReadable(model(), form())) PushButton1->click();
+    // word; the user's close was asked first (Event_MayClose). Text set
+    // aside (a file loaded, a new or imported structure) names atoms of a
+    // structure that is gone.
+    if (!textSetAside() && ThermalFormReadable(model(), form())) PushButton1->click();
     app().ShowStructureButtons();
 }
 

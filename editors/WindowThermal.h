@@ -2,7 +2,8 @@
 // one line per atom (name, six coefficients, type), with a help list on the
 // thermal-type codes, the choice of coefficient order, the default type and
 // the root-mean-square lengths of the last interpretation. It interprets its
-// text when it opens and again when it closes.
+// text when it opens and again when it closes, unless its text has been set
+// aside for a structure that replaced the one it was typed for.
 //
 // The handlers are thin: they read the controls into a ThermalForm, call the
 // logic of editors/logic and write the form back into the controls.

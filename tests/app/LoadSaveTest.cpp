@@ -214,7 +214,7 @@ TEST(LoadSave, ADamagedFileIsRefusedNamingItsLineOrLoadsNamingTheValue) {
     EXPECT_EQ(t.m().AtomThermal(1, 2), 0.0f);
 }
 
-TEST(LoadSave, AFileHandedOverWhileRunningClosesNoWindowAndRepaintsTheOpenDrawings) {
+TEST(LoadSave, AFileHandedOverWhileRunningLeavesTheOtherWindowsOpenAndRepaintsTheDrawings) {
     FakeWindows fakes;
     QTemporaryDir dir;
     TestApp t;
