@@ -41,6 +41,28 @@ std::size_t fractionEnd(std::string_view text, std::size_t from, std::size_t dig
     return end;
 }
 
+// Where a fraction written with blanks around its slash ("1 / 3", as a
+// paper's table may print it) ends, the numerator's digits ending at
+// `digitsEnd`, with the fraction closed up in `fraction`; `digitsEnd` when
+// there is none. The slash and the blanks make it one number: read as the
+// numerator and a stray "/ 3", it would be a whole cell and a second
+// translation.
+std::size_t spacedFractionEnd(std::string_view text, std::size_t from, std::size_t digitsEnd,
+                              std::string& fraction) {
+    std::size_t slash = digitsEnd;
+    while (slash < text.size() && isBlankChar(text[slash])) ++slash;
+    if (digitsEnd == from || slash >= text.size() || text[slash] != '/') return digitsEnd;
+    std::size_t denominator = slash + 1;
+    while (denominator < text.size() && isBlankChar(text[denominator])) ++denominator;
+    std::size_t end = denominator;
+    while (end < text.size() && isDigitChar(text[end])) ++end;
+    std::string closed = std::string(text.substr(from, digitsEnd - from)) + '/' +
+                         std::string(text.substr(denominator, end - denominator));
+    if (fractionEnd(closed, 0, digitsEnd - from) != closed.size()) return digitsEnd;
+    fraction = std::move(closed);
+    return end;
+}
+
 // How a field is read: leniently, passing over what cannot be read; as a
 // typed card; or as a card or the structure file's form.
 enum class Reading { Lenient, Card, Saved };
@@ -89,13 +111,16 @@ bool readField(std::string_view field, Reading reading, Row& row) {
         } else if (isDigitChar(field[i]) || field[i] == '.') {
             const std::size_t from = i;
             while (i < field.size() && isDigitChar(field[i])) ++i;
+            std::string spaced;  // "1 / 3" closed up
             if (const std::size_t end = fractionEnd(field, from, i); end > i) {
                 i = end;  // "1/3" is one number
+            } else if (const std::size_t spacedEnd = spacedFractionEnd(field, from, i, spaced); spacedEnd > i) {
+                i = spacedEnd;
             } else {
                 if (i < field.size() && field[i] == '.') ++i;
                 while (i < field.size() && isDigitChar(field[i])) ++i;
             }
-            const std::string_view digits = field.substr(from, i - from);
+            const std::string_view digits = spaced.empty() ? field.substr(from, i - from) : std::string_view(spaced);
             if (digits == "." || (!joined && strict && (i == field.size() || letterIndex(field[i]) < 0))) {
                 if (strict) return false;
             } else if (i < field.size() && letterIndex(field[i]) >= 0) {

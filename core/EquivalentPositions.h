@@ -4,7 +4,8 @@
 // coordinate, each made of signed letters x, y, z (any case) and at most one
 // translation: "x,y,z", "-x, y+1/2, -z", "x y z", "-x+y,-x,z", or the
 // structure file's matrix form ".0000 -1x  0y  0z ,.5000  0x  1y  0z ,...".
-// Blanks may stand around signs and between terms ("1/2 + y", "- x"), and a
+// Blanks may stand around signs, between terms and around a fraction's
+// slash ("1/2 + y", "- x", "x + 1 / 3"), and a
 // translation is read whole ("x+1.5", "z-12"), a multiple of 1/24 exactly
 // (see TranslationValue). Coefficients stored are -1, 0 or +1.
 #pragma once

@@ -1,5 +1,7 @@
 #include "core/TypedRefusal.h"
 
+#include <cmath>
+
 #include "core/NumberText.h"
 #include "core/Text.h"
 
@@ -44,9 +46,25 @@ std::string QuotedForMessage(std::string_view text) {
     return "\"" + ControlCharactersShown(Left(text, Longest)) + "\xE2\x80\xA6\"";
 }
 
-std::string TooLargeMessage(std::string_view field, std::string_view bound, std::string_view typed) {
-    return std::string(field) + " takes at most " + std::string(bound) + ": " + QuotedForMessage(Trim(typed)) +
+namespace {
+std::string tooLarge(std::string_view field, std::string_view limit, std::string_view typed) {
+    return std::string(field) + " takes " + std::string(limit) + ": " + QuotedForMessage(Trim(typed)) +
            " is too large.";
+}
+}  // namespace
+
+std::string TooLargeMessage(std::string_view field, std::string_view bound, std::string_view typed) {
+    return tooLarge(field, "at most " + std::string(bound), typed);
+}
+
+std::optional<std::string> TooLargeRefusal(std::string_view field, std::string_view typed,
+                                           std::optional<double> value, const UpperBound& bound) {
+    if (!value || std::isnan(*value)) return std::nullopt;
+    const double size = bound.eitherWay ? std::fabs(*value) : *value;
+    if (bound.included ? !(size > bound.most) : !(size >= bound.most)) return std::nullopt;
+    const std::string limit = (bound.included ? "at most " : "less than ") + std::string(bound.text) +
+                              (bound.eitherWay ? " either way" : "");
+    return tooLarge(field, limit, typed);
 }
 
 }  // namespace ovalyx

@@ -2,6 +2,7 @@
 // hint to write a decimal point, and the message for a value too large.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,20 @@ std::string QuotedForMessage(std::string_view text);
 
 // "<field> takes at most <bound>: "<typed>" is too large."
 std::string TooLargeMessage(std::string_view field, std::string_view bound, std::string_view typed);
+
+// The largest value a field takes, as its too-large message names it.
+struct UpperBound {
+    double most = 0.0;
+    std::string_view text;   // "10000 Å", "10"
+    bool included = true;    // "at most 10000"; else "less than 180"
+    bool eitherWay = false;  // the bound holds for the size, below 0 too
+};
+
+// The message for a typed value beyond what the field takes ("Cell length a
+// takes at most 10000 Å: "1e30" is too large."), `value` being the number
+// the field read from `typed`; none when it is no number or within the
+// bound, which the field's own message then names.
+std::optional<std::string> TooLargeRefusal(std::string_view field, std::string_view typed,
+                                           std::optional<double> value, const UpperBound& bound);
 
 }  // namespace ovalyx

@@ -2,11 +2,13 @@
 
 #include <QFontDatabase>
 #include <algorithm>
+#include <cmath>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -101,6 +103,70 @@ void keepWrapCheap(QPlainTextEdit* area, int from, int added) {
     setWrap(area, QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
+// Qt breaks lines where Unicode allows it, inside a number too: after the
+// "0." of "0.00023(16)" or a hyphen, which reads as two values. Lines are
+// broken at blanks only; a run longer than the line breaks where Qt breaks
+// it, and while the area wraps anywhere every break is Qt's.
+bool isBlank(QChar c) {
+    return c.isSpace() && c != QChar::Nbsp && c.unicode() != 0x2007 && c.unicode() != 0x202F;
+}
+
+class BlankBreakLayout : public QPlainTextDocumentLayout {
+public:
+    using QPlainTextDocumentLayout::QPlainTextDocumentLayout;
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override {
+        const QRectF laidOut = QPlainTextDocumentLayout::blockBoundingRect(block);
+        if (!breaksInsideRun(block)) return laidOut;
+        const_cast<BlankBreakLayout*>(this)->breakAtBlanks(block);
+        return QPlainTextDocumentLayout::blockBoundingRect(block);
+    }
+
+private:
+    bool breaksInsideRun(const QTextBlock& block) const {
+        if (!block.isVisible() || document()->defaultTextOption().wrapMode() == QTextOption::WrapAnywhere)
+            return false;
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            const int start = layout->lineAt(i).textStart();
+            if (isBlank(text[start - 1])) continue;
+            for (int k = layout->lineAt(i - 1).textStart(); k < start; ++k)
+                if (isBlank(text[k])) return true;  // the line could have ended there
+        }
+        return false;
+    }
+
+    // Lays the block out again as Qt does, each line cut back to the start
+    // of a run that Qt split, where the line holds a blank before it.
+    void breakAtBlanks(const QTextBlock& block) {
+        QTextLayout* layout = block.layout();
+        const qreal width = layout->lineAt(0).width();
+        const qreal margin = document()->documentMargin();
+        const QString text = block.text();
+        qreal height = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            const int start = line.textStart();
+            const int end = start + line.textLength();
+            if (end < text.size() && !isBlank(text[end - 1])) {
+                int runStart = end - 1;
+                while (runStart > start && !isBlank(text[runStart - 1])) --runStart;
+                if (runStart > start) line.setNumColumns(runStart - start, width);
+            }
+            line.setPosition(QPointF(margin, height));
+            height += line.height();
+            if (line.leading() < 0) height += std::ceil(line.leading());
+        }
+        layout->endLayout();
+        const int linesBefore = document()->lineCount();
+        const_cast<QTextBlock&>(block).setLineCount(layout->lineCount());
+        if (document()->lineCount() != linesBefore) emit documentSizeChanged(documentSize());
+    }
+};
+
 // Switches to wrapping anywhere before pasted or dropped text with a long run
 // goes in, so that text is laid out only the cheap way; the text goes in as
 // Qt takes it.
@@ -120,6 +186,9 @@ QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name, const char* text
                              const QFont& font, bool spellChecking) {
     (void)spellChecking;  // Qt's plain text area has no spell checker to switch
     auto* area = new TextArea(parent);
+    auto* document = new QTextDocument(area);
+    document->setDocumentLayout(new BlankBreakLayout(document));
+    area->setDocument(document);
     area->setObjectName(QString::fromLatin1(name));
     area->setGeometry(geometry);
     area->setFont(font);

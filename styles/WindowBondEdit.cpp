@@ -48,7 +48,9 @@ BondInstructionForm BondFormFromRow(const Model& m, std::int64_t k) {
     return form;
 }
 
-std::string BondFormProblem(const BondInstructionForm& form) {
+namespace {
+// What field c of the form cannot hold; empty when it holds the field's value.
+std::string bondFieldProblem(const BondInstructionForm& form, std::size_t c) {
     static constexpr const char* names[9] = {"",
                                              "The origin run's \"From atom\"",
                                              "The origin run's \"to atom\"",
@@ -58,18 +60,23 @@ std::string BondFormProblem(const BondInstructionForm& form) {
                                              "The \"Minimum distance\"",
                                              "The \"Bond radius\"",
                                              "The \"Number of lines\""};
-    for (std::size_t c = 1; c <= 8; ++c) {
+    {
         const std::optional<double> value = ParseStrictNumber(form.field[c]);
         if (c <= 4) {
             // Judged by the atom number that would be stored.
             const std::int64_t atom = value ? ADCAtomNumber(TruncToInt64(*value)) : -1;
+            if (value && atom > MaxAtoms)
+                return TooLargeMessage(names[c], "atom number " + PlainIntegerText(MaxAtoms), form.field[c]);
             if (atom < 0 || atom > MaxAtoms)
                 return std::string(names[c]) + " takes an atom number from 0 to " + PlainIntegerText(MaxAtoms) + ".";
         } else if (c <= 7) {
             const double most = c == 7 ? MaxBondRadius : MaxBondLength;
+            const std::string mostText = PlainNumberText(static_cast<float>(most));
+            if (std::optional<std::string> tooLarge =
+                    TooLargeRefusal(names[c], form.field[c], value, {most, mostText + " \xC3\x85"}))
+                return *tooLarge;
             if (!value || *value < 0.0 || *value > most)
-                return std::string(names[c]) + " takes a number of \xC3\x85ngstroms from 0 to " +
-                       PlainNumberText(static_cast<float>(most)) + ".";
+                return std::string(names[c]) + " takes a number of \xC3\x85ngstroms from 0 to " + mostText + ".";
         } else if (!value) {
             return std::string(names[c]) + " takes a number.";
         }
@@ -77,14 +84,28 @@ std::string BondFormProblem(const BondInstructionForm& form) {
     return {};
 }
 
+// The first field whose value the form cannot hold; 0 when there is none.
+std::size_t firstBondFieldProblem(const BondInstructionForm& form) {
+    for (std::size_t c = 1; c <= 8; ++c)
+        if (!bondFieldProblem(form, c).empty()) return c;
+    return 0;
+}
+}  // namespace
+
+std::string BondFormProblem(const BondInstructionForm& form) {
+    const std::size_t c = firstBondFieldProblem(form);
+    return c ? bondFieldProblem(form, c) : std::string();
+}
+
 bool StoreBondInstruction(Model& m, std::int64_t k, const BondInstructionForm& form, ReportSink* list) {
     if (k < 1 || k > MaxBondInstr) return false;
-    if (const std::string problem = BondFormProblem(form); !problem.empty()) {
-        // The same form with points for its decimal commas gets past this problem.
+    if (const std::size_t c = firstBondFieldProblem(form)) {
+        // The same field with points for its decimal commas holds its value.
         BondInstructionForm withPoints = form;
         for (std::string& field : withPoints.field) field = DecimalCommasAsPoints(field);
-        const std::string later = BondFormProblem(withPoints);
-        m.messages().showMessage(problem, RefusalExplanation(later != problem, "The bond instruction was not changed."));
+        const bool decimalComma = bondFieldProblem(withPoints, c).empty();
+        m.messages().showMessage(bondFieldProblem(form, c),
+                                 RefusalExplanation(decimalComma, "The bond instruction was not changed."));
         return false;
     }
     if (m.BondInstrCount < k) m.BondInstrCount = k;

@@ -426,6 +426,11 @@ std::optional<ParamFormProblem> FindParamFormProblem(const ParamForm& form) {
                                         &form.TextField6, &form.TextField7, &form.TextField8};
     for (int k = 0; k < 6; ++k) {
         const std::string name = (k < 3 ? "Cell length " : "Cell angle ") + std::string(CellValueNames[k]);
+        const UpperBound most = k < 3 ? UpperBound{LongestCellEdge, "10000 \xC3\x85"}
+                                      : UpperBound{180.0, "180 degrees", false};
+        if (std::optional<std::string> tooLarge =
+                TooLargeRefusal(name, *cellFields[k], ReadTypedNumber(*cellFields[k]), most))
+            return ParamFormProblem{*tooLarge, false};
         std::optional<ParamFormProblem> problem =
             k < 3 ? refusal(*cellFields[k], cellLengthUsable,
                             name + " takes a number of \xC3\x85ngstroms greater than 0 and at most 10000, "

@@ -113,6 +113,10 @@ struct ThermalFormProblem {
 // problem at the first value that cannot be used.
 std::optional<ThermalFormProblem> FindThermalProblem(const Model& m, const ThermalForm& form,
                                                      std::vector<ThermalLineFields>& lines) {
+    if (std::optional<std::string> tooLarge =
+            TooLargeRefusal("Default type", form.TextField2, ReadTypedNumber(form.TextField2),
+                            {LargestThermalType + 1.0, "10", false}))
+        return ThermalFormProblem{*tooLarge};
     if (!typeUsable(form.TextField2))
         return ThermalFormProblem{"Default type takes a thermal type code from 0 to 9, such as 9.",
                                   typeUsable(DecimalCommasAsPoints(form.TextField2))};

@@ -13,10 +13,9 @@ constexpr std::string_view CoefficientPattern = "\\ 0.00000;-0.00000;\\ 0.00000"
 }  // namespace
 
 std::string ThermalLine(const Model& m, std::int64_t n) {
-    const std::string& name = m.AtomName(n);
-    // RightJustify would keep only the last six characters of a longer name,
-    // and the window's own interpretation would then not find the atom.
-    std::string line = CharLength(name) > 6 ? name : RightJustify(name, 6);
+    // A longer name whole: cut to its last six characters, the window's own
+    // interpretation would not find the atom.
+    std::string line = NameColumns(m.AtomName(n), 6);
     // The window interprets these lines when it opens and closes: each value
     // shows the digits it needs to stay the same float.
     for (std::int64_t k = 1; k <= 6; ++k) line += ", " + ExactPatternText(m.AtomThermal(k, n), CoefficientPattern);

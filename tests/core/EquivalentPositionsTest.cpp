@@ -68,6 +68,10 @@ TEST(EquivalentPositions, CardFormsGiveTheirOperations) {
         {"-x, -y, 1/2+ z", {{{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 1, 0.5f}}}},
         {"-x, 1/2 + y, -z", TwoFoldScrew},
         {"x - 1/4, - y + x, 1/2 - z", {{{1, 0, 0, -0.25f}, {1, -1, 0, 0}, {0, 0, -1, 0.5f}}}},
+        // Blanks around a fraction's slash, as a paper's table may print it:
+        // one number, not a whole cell and a stray "/ 3".
+        {"x + 1 / 3, y - 1 /2, 5/ 6 - z", {{{1, 0, 0, Of24(8)}, {0, 1, 0, -0.5f}, {0, 0, -1, Of24(20)}}}},
+        {"x y z + 1 / 4", {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0.25f}}}},  // blanks separate the fields
         // Translations as written, whole cells too.
         {"x+1.5, y-12, z+10", {{{1, 0, 0, 1.5f}, {0, 1, 0, -12}, {0, 0, 1, 10}}}},
         {"21-x, y, z", {{{-1, 0, 0, 21}, {0, 1, 0, 0}, {0, 0, 1, 0}}}},
@@ -214,14 +218,15 @@ TEST(EquivalentPositions, TranslationsOfSpaceGroupsAreHeldExactly) {
 }
 
 // A card reads the same whatever blanks stand around its signs and between
-// its terms, as long as none splits a number: each card below, with a blank
+// its terms and around a fraction's slash, as long as none splits the digits
+// of a number: each card below, with a blank
 // put in every such place in turn and in all of them at once, gives the
 // operation of the card without blanks and is taken as it is.
 TEST(EquivalentPositions, BlanksBetweenTermsChangeNothing) {
     const char* cards[] = {"-x,-y,1/2+z",      "-x,1/2+y,-z",        "-x,y,z",          "x-1/4,-y+x,1/2-z",
                            "-1/2+x,-y+1/2,-z", "-y+2/3,-x+1/3,z+5/6", "x+1.5,y-12,-z+.25", "X-Y,-X,-Z+3/4"};
     auto inNumber = [](const std::string& c, std::size_t at) {
-        auto part = [](char ch) { return (ch >= '0' && ch <= '9') || ch == '.' || ch == '/'; };
+        auto part = [](char ch) { return (ch >= '0' && ch <= '9') || ch == '.'; };
         return at > 0 && at < c.size() && part(c[at - 1]) && part(c[at]);
     };
     for (const char* card : cards) {
@@ -257,13 +262,15 @@ TEST(EquivalentPositions, BlanksBetweenTermsChangeNothing) {
 
 // A card that gives no operation as written is not taken: a coordinate
 // without a letter, an unknown letter, a term not joined by a sign, a blank
-// inside a number.
+// inside a number other than around a fraction's slash.
 TEST(EquivalentPositions, OnlyCardsThatGiveAnOperationAreTaken) {
     for (const char* card : {"-x, 1/2 + y, -z", "- x, y, z", "x y z", "x,y z", "x, y, z + 1/2", "+x,.500+y,-z",
-                             "x-y, x, z+5/6", "X,Y,Z", "x\ty\tz", "x+12, y-1.5, z"})
+                             "x-y, x, z+5/6", "X,Y,Z", "x\ty\tz", "x+12, y-1.5, z", "x + 1 / 3, y, z",
+                             "x, y, 1 /2+z", "x, y, z - 2 / 3"})
         EXPECT_TRUE(EquivalentPositionReadable(card)) << card;
     for (const char* card : {"-x, -y, 1/2", "- , y, z", "x, y, w", "x, y, - w", "x, y, 1/2 z", "x, y, z 1/2",
-                             "x, y, 0. 5+z", "x, y, 1 /2+z", "x, - - y, z", "x, y", "x, y, z, 0", "2x, y, z",
+                             "x, y, 0. 5+z", "x, - - y, z", "x, y, 1 / 0+z", "x, y, 1 / z",
+                             "x, y, 1 / 2 / 3+z", "x, y, 1.5 / 3+z", "x, y", "x, y, z, 0", "2x, y, z",
                              "x+x, y, z", "x+0.5+0.25, y, z", "x, y+1/0, z", "x, y, z+", "x, y, 1/2 +", "xyz",
                              "x, y+1234567/2, z", "x, y+1/3/2, z", ""})
         EXPECT_FALSE(EquivalentPositionReadable(card)) << card;

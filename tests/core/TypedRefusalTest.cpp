@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include <string>
 
 #include "core/Text.h"
@@ -50,6 +54,40 @@ TEST(TypedRefusal, ExplanationAndTooLargeMessage) {
     const std::string longText(100, '9');
     EXPECT_EQ(TooLargeMessage("Maximum distance", "3", longText),
               "Maximum distance takes at most 3: \"" + std::string(60, '9') + "\xE2\x80\xA6\" is too large.");
+}
+
+// A value beyond a field's bound is named as too large, with the bound; a
+// value within it, below the field's range or no number at all is left to
+// the field's own message.
+TEST(TypedRefusal, TooLargeRefusalNamesTheBound) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* typed;
+        std::optional<double> value;
+        UpperBound bound;
+        const char* message;  // null: none
+    };
+    const Case cases[] = {
+        {"1e30", 1e30, {10000, "10000 \xC3\x85"}, "Cell takes at most 10000 \xC3\x85: \"1e30\" is too large."},
+        {"10000", 10000, {10000, "10000 \xC3\x85"}, nullptr},
+        {"0", 0, {10000, "10000 \xC3\x85"}, nullptr},
+        {"-1e30", -1e30, {10000, "10000 \xC3\x85"}, nullptr},
+        {"abc", std::nullopt, {10000, "10000 \xC3\x85"}, nullptr},
+        {"nan", std::nan(""), {10000, "10000 \xC3\x85"}, nullptr},
+        {"inf", inf, {1, "1"}, "Cell takes at most 1: \"inf\" is too large."},
+        {"180", 180, {180, "180 degrees", false}, "Cell takes less than 180 degrees: \"180\" is too large."},
+        {"179.9", 179.9, {180, "180 degrees", false}, nullptr},
+        {" -11 ", -11, {10, "10", true, true}, "Cell takes at most 10 either way: \"-11\" is too large."},
+        {"-10", -10, {10, "10", true, true}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<std::string> got = TooLargeRefusal("Cell", c.typed, c.value, c.bound);
+        if (c.message)
+            EXPECT_EQ(got, std::optional<std::string>(c.message));
+        else
+            EXPECT_FALSE(got.has_value()) << *got;
+    }
 }
 
 // A quoted text shows its control characters written out, so that a message

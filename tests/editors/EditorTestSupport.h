@@ -2,7 +2,9 @@
 // the two windows reached through the registry, and typing into controls.
 #pragma once
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,6 +67,15 @@ inline void TypeCell(QWidget* w, const std::vector<const char*>& values) {
         ASSERT_NE(field, nullptr) << names[k];
         TypeInto(field, {QString::fromLatin1(values[k])});
     }
+}
+
+// Replaces the text of a text area as a paste does (Ctrl+A, Ctrl+V): tabs
+// go in as tabs, where typing one would move the focus on.
+inline void PasteInto(QPlainTextEdit* area, const QString& text) {
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
 }
 
 // A mouse click on a button of the window.

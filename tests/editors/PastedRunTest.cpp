@@ -19,13 +19,6 @@ using test::EditorApp;
 
 namespace {
 
-void Paste(QPlainTextEdit* area, const QString& text) {
-    area->setFocus();
-    QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
-}
-
 QString Unbroken(QChar c, int length) { return QString(length, c); }
 
 }  // namespace
@@ -70,7 +63,7 @@ TEST(PastedRun, WrapsAnywhereKeepsTheTextAndIsInterpreted) {
         }
         t.messages.shown.clear();
         ASSERT_EQ(area->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-        Paste(area, c.pasted);
+        test::PasteInto(area, c.pasted);
         EXPECT_EQ(area->wordWrapMode(), QTextOption::WrapAnywhere);
         EXPECT_TRUE(area->toPlainText() == c.pasted);  // without printing the run
 
@@ -78,7 +71,7 @@ TEST(PastedRun, WrapsAnywhereKeepsTheTextAndIsInterpreted) {
         ASSERT_EQ(t.messages.shown.size(), 1u) << c.window;
         EXPECT_EQ(t.messages.shown[0].message.rfind(c.message, 0), 0u) << t.messages.shown[0].message.substr(0, 80);
         EXPECT_TRUE(area->toPlainText() == c.pasted);
-        Paste(area, c.good);
+        test::PasteInto(area, c.good);
         EXPECT_EQ(area->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
 }
@@ -92,7 +85,7 @@ TEST(PastedRun, TypingOrUndoingMakesAndEndsTheLongRun) {
     w->activateWindow();
     QPlainTextEdit* area = w->TextField10;
     const QString halves = Unbroken('1', 600) + ' ' + Unbroken('2', 600);
-    Paste(area, halves);
+    test::PasteInto(area, halves);
     ASSERT_EQ(area->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 
     // The cursor stands after the pasted text: go back over the second half

@@ -60,3 +60,20 @@ TEST(TypedThirdsWindow, ThirdsStayExactThroughInterpretCloseAndReopening) {
     ExpectThirds(m);
     EXPECT_TRUE(t.messages.shown.empty());
 }
+
+// Fractions copied from a paper's table with blanks around the slash are
+// read as the fractions they are, not refused as a second translation.
+TEST(TypedThirdsWindow, FractionsWithBlanksAroundTheSlash) {
+    EditorApp t;
+    Model& m = t.m();
+    WindowParam* w = OpenActiveParam(t);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(TypeCell(w, {"10", "10", "30", "90", "90", "120"}));
+    TypeInto(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField9")),
+             {QStringLiteral("x, y, z"), QStringLiteral("x + 1 / 3, y + 2 / 3, z + 2 / 3"),
+              QStringLiteral("x + 2/ 3, y + 1 /3, z + 1 / 3")});
+    TypeInto(w->findChild<QPlainTextEdit*>(QStringLiteral("TextField10")), {QStringLiteral("C1, 0.1, 0.2, 0.3")});
+    Press(w, "PushButton1");  // Interpret
+    EXPECT_TRUE(t.messages.shown.empty()) << t.messages.shown[0].message;
+    ExpectThirds(m);
+}

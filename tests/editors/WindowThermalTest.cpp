@@ -237,7 +237,7 @@ TEST(WindowThermal, TypedValuesThatCannotBeReadAreRefusedAndKept) {
     };
     const std::vector<Case> cases = {
         {nullptr, QStringLiteral("abc"), "Default type takes a thermal type code from 0 to 9, such as 9."},
-        {nullptr, QStringLiteral("12"), "Default type takes a thermal type code from 0 to 9, such as 9."},
+        {nullptr, QStringLiteral("12"), "Default type takes less than 10: \"12\" is too large."},
         {w->TextField1, QStringLiteral("C1 0,02 0,02 0,02 0 0 0"), "The thermal line \"C1 0,02 0,02 0,02 0 0 0\" takes",
          true},
         // One decimal comma would otherwise end the name: "C1 0".

@@ -148,7 +148,8 @@ TEST(ThermalForm, UnusableValuesAreRefusedWithNothingStored) {
     const std::vector<Case> cases = {
         {good, "", defaultTypeMessage, false},
         {good, "abc", defaultTypeMessage, false},
-        {good, "10", defaultTypeMessage, false},
+        {good, "10", "Default type takes less than 10: \"10\" is too large.", false},
+        {good, "1e30", "Default type takes less than 10: \"1e30\" is too large.", false},
         {good, "-1", defaultTypeMessage, false},
         {good, "9,5", defaultTypeMessage, true},
         {"O1 0,01 0,02 0,03 0 0 0", "9", lineMessage("O1 0,01 0,02 0,03 0 0 0"), true},

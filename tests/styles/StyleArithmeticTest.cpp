@@ -337,26 +337,26 @@ TEST(BondEditor, StoreRefusesWhatNoInstructionCanHold) {
         {5, "200,5", longest},  // a point would not help
         {1, "-1", origin},
         {1, "-3.7", origin},
-        {1, "401", origin},
-        {1, "100000", origin},  // below 100001 a bare atom number
-        {1, "40112345", origin},
-        {1, "1e30", origin},
+        {1, "401", "The origin run's \"From atom\" takes at most atom number 400: \"401\" is too large."},
+        {1, "100000", "The origin run's \"From atom\" takes at most atom number 400: \"100000\" is too large."},  // below 100001 a bare atom number
+        {1, "40112345", "The origin run's \"From atom\" takes at most atom number 400: \"40112345\" is too large."},
+        {1, "1e30", "The origin run's \"From atom\" takes at most atom number 400: \"1e30\" is too large."},
         {1, "abc", origin},
         {1, "", origin},
         {1, "7 to 9", origin},
         {2, "-1", "The origin run's \"to atom\" takes an atom number from 0 to 400."},
         {3, "x", "The target run's \"From atom\" takes an atom number from 0 to 400."},
-        {4, "1e30", "The target run's \"to atom\" takes an atom number from 0 to 400."},
+        {4, "1e30", "The target run's \"to atom\" takes at most atom number 400: \"1e30\" is too large."},
         {5, "-2", longest},
         {5, "2.0(1)", longest},
-        {5, "100.001", longest},
-        {5, "1e30", longest},
+        {5, "100.001", "The \"Maximum distance\" takes at most 100 \xC3\x85: \"100.001\" is too large."},
+        {5, "1e30", "The \"Maximum distance\" takes at most 100 \xC3\x85: \"1e30\" is too large."},
         {6, "-0.1", shortest},
-        {6, "1e30", shortest},
+        {6, "1e30", "The \"Minimum distance\" takes at most 100 \xC3\x85: \"1e30\" is too large."},
         {7, "-0.01", radius},
         {7, "", radius},
-        {7, "1.001", radius},
-        {7, "1e30", radius},  // a cylinder that covers the whole drawing
+        {7, "1.001", "The \"Bond radius\" takes at most 1 \xC3\x85: \"1.001\" is too large."},
+        {7, "1e30", "The \"Bond radius\" takes at most 1 \xC3\x85: \"1e30\" is too large."},  // a cylinder that covers the whole drawing
         {8, "x", "The \"Number of lines\" takes a number."},
         {8, "", "The \"Number of lines\" takes a number."},
     };

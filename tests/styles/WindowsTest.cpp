@@ -330,12 +330,12 @@ TEST(WindowBondGui, EditorRefusesValuesNoInstructionCanHave) {
     };
     const Case cases[] = {
         {"TextField1", "-1", "The origin run's \"From atom\" takes an atom number from 0 to 400."},
-        {"TextField2", "1e30", "The origin run's \"to atom\" takes an atom number from 0 to 400."},
+        {"TextField2", "1e30", "The origin run's \"to atom\" takes at most atom number 400: \"1e30\" is too large."},
         {"TextField3", "abc", "The target run's \"From atom\" takes an atom number from 0 to 400."},
         {"TextField5", "-2", "The \"Maximum distance\" takes a number of \xC3\x85ngstroms from 0 to 100."},
-        {"TextField6", "1e30", "The \"Minimum distance\" takes a number of \xC3\x85ngstroms from 0 to 100."},
+        {"TextField6", "1e30", "The \"Minimum distance\" takes at most 100 \xC3\x85: \"1e30\" is too large."},
         {"TextField7", "-0.04", "The \"Bond radius\" takes a number of \xC3\x85ngstroms from 0 to 1."},
-        {"TextField7", "1e30", "The \"Bond radius\" takes a number of \xC3\x85ngstroms from 0 to 1."},
+        {"TextField7", "1e30", "The \"Bond radius\" takes at most 1 \xC3\x85: \"1e30\" is too large."},
         {"TextField8", "five", "The \"Number of lines\" takes a number."},
     };
     for (const Case& c : cases) {

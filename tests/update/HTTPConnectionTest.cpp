@@ -97,6 +97,17 @@ TEST(HTTPConnection, BlockingRequestReturnsStatusAndBodyAsReceived) {
         EXPECT_FALSE(answer->truncated) << c.path;
         EXPECT_EQ(server.requests(QString::fromLatin1(c.path)), 1) << c.path;
     }
+
+    // A body that only the connection's close ends is taken whole too. When
+    // the close reaches Qt's client together with the body, as on a busy
+    // machine, the client takes it for a broken connection and asks once
+    // more on its own; the answer is the same.
+    server.route(QStringLiteral("/until-close"), {200, " 3.50 ", false, Route::Mode::UntilClose});
+    const auto answer = connection.SendSync("GET", at(server, "/until-close"), AnsweredWithin, 1024);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, " 3.50 ");
+    EXPECT_GE(server.requests(QStringLiteral("/until-close")), 1);
 }
 
 TEST(HTTPConnection, BlockingRequestWithoutAnswerComesBackEmpty) {

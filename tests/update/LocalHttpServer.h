@@ -23,10 +23,11 @@ struct Route {
         Answer,         // status line, headers and the whole body, then close
         NeverAnswer,    // takes the request and stays silent
         StallMidBody,   // announces the whole length, sends half the body, stays silent
+        UntilClose,     // no length, no chunks: the body ends where the connection closes
     };
     int status = 200;
     QByteArray body;
-    bool announceLength = true;
+    bool announceLength = true;  // else the body goes in chunks (UntilClose: up to the close)
     Mode mode = Mode::Answer;
 };
 
@@ -109,12 +110,25 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
         head += "Content-Type: application/octet-stream\r\nConnection: close\r\n";
         if (route.announceLength) head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        else if (route.mode != Route::Mode::UntilClose) head += "Transfer-Encoding: chunked\r\n";
         head += "\r\n";
         if (route.mode == Route::Mode::StallMidBody) {
             socket->write(head + route.body.left(route.body.size() / 2));
             return;
         }
-        socket->write(head + route.body);
+        if (route.announceLength || route.mode == Route::Mode::UntilClose) {
+            socket->write(head + route.body);
+        } else {
+            // A length not announced is the chunks' own: the body ends with
+            // its last chunk, not with the connection. A body that only the
+            // close ends reaches Qt's client together with that close on a
+            // busy machine, and the client, taking the close for a broken
+            // connection, asks again: the server would count two requests.
+            socket->write(head);
+            if (!route.body.isEmpty())
+                socket->write(QByteArray::number(route.body.size(), 16) + "\r\n" + route.body + "\r\n");
+            socket->write("0\r\n\r\n");
+        }
         socket->disconnectFromHost();
     }
 

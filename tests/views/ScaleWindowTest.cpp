@@ -216,10 +216,12 @@ TEST(ScaleWindow, ValueAFieldCannotUseIsRefusedWithAMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"TextField1", "0", ellipsoid},   {"TextField1", "-1.5", ellipsoid}, {"TextField1", "1e30", ellipsoid},
-        {"TextField2", "abc", overall},   {"TextField2", "-0.85", overall},  {"TextField2", "1e30", overall},
+        {"TextField1", "0", ellipsoid},   {"TextField1", "-1.5", ellipsoid}, {"TextField1", "1e30", "The \"Ellipsoid scale factor\" takes at most 10: \"1e30\" is too large."},
+        {"TextField2", "abc", overall},   {"TextField2", "-0.85", overall},  {"TextField2", "1e30", "The \"Overall scale factor\" takes at most 1: \"1e30\" is too large."},
         {"TextField4", "abc", hydrogen},  {"TextField4", "", hydrogen},      {"TextField4", "0.5 0.5", hydrogen},
-        {"TextField5", "abc", stereo},    {"TextField5", "1e30", stereo},
+        {"TextField5", "abc", stereo},    {"TextField5", "1e30",
+         "The \"Stereo rotation (\xC2\xB1" "degrees)\" takes at most 360 either way: \"1e30\" is too large."},
+        {"TextField4", "-11", "The \"Hydrogen scale factor\" takes at most 10 either way: \"-11\" is too large."},
     };
     for (const Case& c : cases) {
         for (const bool byEnter : {false, true}) {
@@ -245,7 +247,7 @@ TEST(ScaleWindow, ValueAFieldCannotUseIsRefusedWithAMessage) {
             EXPECT_EQ(m.ScaleFill, 0.85f);
             EXPECT_EQ(m.HydrogenScale, 1.0f);
             EXPECT_EQ(m.StereoAngle, 2.5f);
-            if (byEnter && c.message == stereo) {
+            if (byEnter && std::string(c.fieldName) == "TextField5") {  // Close does not read it
                 EXPECT_TRUE(t.shown().empty());
                 EXPECT_FALSE(m.WindowAdjustOpen);
                 continue;

@@ -91,22 +91,23 @@ TEST(ScaleAdjust, EachFieldTakesOneNumberInItsRange) {
         const char *ellipsoid, *overall, *hydrogen, *stereo;
         const std::string* message;
         bool decimalComma = false;  // the hint to write a point
+        const char* tooLarge = nullptr;  // a value beyond the field's bound, named so
     };
     const Case cases[] = {
         {"0", "0.9", "1", "1", &ellipsoid},       {"-1.5", "0.9", "1", "1", &ellipsoid},
         {"abc", "0.9", "1", "1", &ellipsoid},     {"", "0.9", "1", "1", &ellipsoid},
         {"1.5(2)", "0.9", "1", "1", &ellipsoid},  {"1e-50", "0.9", "1", "1", &ellipsoid},
-        {"inf", "0.9", "1", "1", &ellipsoid},     {"1e30", "0.9", "1", "1", &ellipsoid},
-        {"10.001", "0.9", "1", "1", &ellipsoid},  {"0.0999", "0.9", "1", "1", &ellipsoid},
+        {"inf", "0.9", "1", "1", &ellipsoid},     {"1e30", "0.9", "1", "1", &ellipsoid, false, "The \"Ellipsoid scale factor\" takes at most 10: \"1e30\" is too large."},
+        {"10.001", "0.9", "1", "1", &ellipsoid, false, "The \"Ellipsoid scale factor\" takes at most 10: \"10.001\" is too large."},  {"0.0999", "0.9", "1", "1", &ellipsoid},
         {"2", "0", "1", "1", &overall},           {"2", "-0.85", "1", "1", &overall},
         {"2", "x0.85", "1", "1", &overall},       {"2", " ", "1", "1", &overall},
-        {"2", "1e30", "1", "1", &overall},        {"2", "1.001", "1", "1", &overall},
+        {"2", "1e30", "1", "1", &overall, false, "The \"Overall scale factor\" takes at most 1: \"1e30\" is too large."},        {"2", "1.001", "1", "1", &overall, false, "The \"Overall scale factor\" takes at most 1: \"1.001\" is too large."},
         {"2", "0.09", "1", "1", &overall},        {"0", "0", "1", "1", &ellipsoid},
         {"2", "0.9", "abc", "1", &hydrogen},      {"2", "0.9", "", "1", &hydrogen},
-        {"2", "0.9", "0.5x", "1", &hydrogen},     {"2", "0.9", "1e30", "1", &hydrogen},
-        {"2", "0.9", "-10.01", "1", &hydrogen},   {"2", "0.9", "10.01", "1", &hydrogen},
+        {"2", "0.9", "0.5x", "1", &hydrogen},     {"2", "0.9", "1e30", "1", &hydrogen, false, "The \"Hydrogen scale factor\" takes at most 10 either way: \"1e30\" is too large."},
+        {"2", "0.9", "-10.01", "1", &hydrogen, false, "The \"Hydrogen scale factor\" takes at most 10 either way: \"-10.01\" is too large."},   {"2", "0.9", "10.01", "1", &hydrogen, false, "The \"Hydrogen scale factor\" takes at most 10 either way: \"10.01\" is too large."},
         {"2", "0.9", "0.5", "abc", &stereo},      {"2", "0.9", "0.5", "", &stereo},
-        {"2", "0.9", "0.5", "1e30", &stereo},     {"2", "0.9", "0.5", "-360.5", &stereo},
+        {"2", "0.9", "0.5", "1e30", &stereo, false, "The \"Stereo rotation (\xC2\xB1" "degrees)\" takes at most 360 either way: \"1e30\" is too large."},     {"2", "0.9", "0.5", "-360.5", &stereo, false, "The \"Stereo rotation (\xC2\xB1" "degrees)\" takes at most 360 either way: \"-360.5\" is too large."},
         {"2", "0.9", "0.5", "3 deg", &stereo},
         {"1,5", "0.9", "1", "1", &ellipsoid, true}, {"2", "0,85", "1", "1", &overall, true},
         {"2", "0.9", "-0,5", "1", &hydrogen, true}, {"2", "0.9", "0.5", "2,5", &stereo, true},
@@ -130,7 +131,7 @@ TEST(ScaleAdjust, EachFieldTakesOneNumberInItsRange) {
             }
             EXPECT_FALSE(stored);
             ASSERT_EQ(messages.shown.size(), 1u);
-            EXPECT_EQ(messages.shown[0].message, *c.message);
+            EXPECT_EQ(messages.shown[0].message, c.tooLarge ? std::string(c.tooLarge) : *c.message);
             EXPECT_EQ(messages.shown[0].explanation,
                       c.decimalComma ? "Use a point as the decimal separator, not a comma. No scale was changed."
                                      : "No scale was changed.");

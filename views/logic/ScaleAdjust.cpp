@@ -45,8 +45,13 @@ std::string ScaleFieldProblem(ScaleField field, std::string_view text) {
     const Rule& rule = rules[static_cast<int>(field)];
     const std::optional<double> value = ParseStrictNumber(text);
     if (value && *value >= rule.low && *value <= rule.high) return {};
-    return std::string("The \"") + rule.name + "\" takes a number from " +
-           PlainNumberText(static_cast<float>(rule.low)) + " to " + PlainNumberText(static_cast<float>(rule.high)) + ".";
+    const std::string name = std::string("The \"") + rule.name + "\"";
+    const std::string high = PlainNumberText(static_cast<float>(rule.high));
+    // The hydrogen scale and the stereo angle run as far below 0 as above.
+    if (std::optional<std::string> tooLarge =
+            TooLargeRefusal(name, text, value, {rule.high, high, true, rule.low == -rule.high}))
+        return *tooLarge;
+    return name + " takes a number from " + PlainNumberText(static_cast<float>(rule.low)) + " to " + high + ".";
 }
 
 namespace {
