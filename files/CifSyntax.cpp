@@ -9,6 +9,8 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+std::uint32_t u32(std::size_t n) { return static_cast<std::uint32_t>(n); }
+
 bool equalsWord(std::string_view token, std::string_view word) { return EqualsNoCase(token, word); }
 bool beginsWord(std::string_view token, std::string_view word) {
     return token.size() >= word.size() && EqualsNoCase(token.substr(0, word.size()), word);
@@ -21,7 +23,7 @@ public:
     }
 
     CifDocument run() {
-        while (at_ < text_.size() && !doc_.error) {
+        while (at_ < text_.size() && !fatal_) {
             const char c = text_[at_];
             if (isLineEnd(c)) {
                 endLine();
@@ -37,9 +39,9 @@ public:
                 bare();
             }
         }
-        if (!doc_.error) {
+        if (!fatal_) {
             checkLongLine(text_.size());
-            if (frameLine_) doc_.error = CifSyntaxError{CifSyntaxError::Kind::UnclosedSaveFrame, frameLine_, 0, {}};
+            if (frameLine_) fail(CifSyntaxError{CifSyntaxError::Kind::UnclosedSaveFrame, frameLine_, 0, {}});
         }
         endElement();
         return std::move(doc_);
@@ -49,6 +51,13 @@ private:
     enum class State { None, ItemValue, LoopTags, LoopValues };
 
     CifBlock& block() { return doc_.blocks.back(); }
+
+    // A fault after which nothing more can be read; the first fault of the
+    // file is the one kept.
+    void fail(const CifSyntaxError& e) {
+        fatal_ = true;
+        if (!doc_.error) doc_.error = e;
+    }
     CifLoop& loop() { return block().loops.back(); }
 
     void endLine() {
@@ -73,7 +82,7 @@ private:
         for (;;) {
             const std::size_t eol = text_.find_first_of("\r\n", p);
             if (eol == std::string_view::npos) {
-                doc_.error = CifSyntaxError{CifSyntaxError::Kind::UnclosedTextField, opens, 0, {}};
+                fail(CifSyntaxError{CifSyntaxError::Kind::UnclosedTextField, opens, 0, {}});
                 at_ = text_.size();
                 return;
             }
@@ -85,9 +94,9 @@ private:
             if (next < text_.size() && text_[next] == ';') {
                 CifValue v;
                 v.text = text_.substr(begin + 1, eol - begin - 1);
-                v.line = opens;
-                v.begin = begin;
-                v.end = next + 1;
+                v.line = u32(opens);
+                v.begin = u32(begin);
+                v.end = u32(next + 1);
                 v.kind = CifValue::Kind::TextField;
                 line_ = line;
                 lineStart_ = next;
@@ -120,8 +129,8 @@ private:
                !(text_[p] == q && (p + 1 == text_.size() || isBlank(text_[p + 1]) || isLineEnd(text_[p + 1]))))
             ++p;
         CifValue v;
-        v.line = line_;
-        v.begin = begin;
+        v.line = u32(line_);
+        v.begin = u32(begin);
         v.kind = CifValue::Kind::Quoted;
         if (p < text_.size() && text_[p] == q) {
             v.text = text_.substr(begin + 1, p - begin - 1);
@@ -131,7 +140,7 @@ private:
             v.unclosed = true;
             at_ = p;
         }
-        v.end = at_;
+        v.end = u32(at_);
         value(v);
     }
 
@@ -159,7 +168,7 @@ private:
         } else if (beginsWord(token, "save_")) {
             if (token.size() > 5) {
                 if (frameLine_) {
-                    doc_.error = CifSyntaxError{CifSyntaxError::Kind::NestedSaveFrame, line_, frameLine_, {}};
+                    fail(CifSyntaxError{CifSyntaxError::Kind::NestedSaveFrame, line_, frameLine_, {}});
                     return;
                 }
                 endElement();
@@ -174,9 +183,9 @@ private:
         } else {
             CifValue v;
             v.text = token;
-            v.line = line_;
-            v.begin = begin;
-            v.end = at_;
+            v.line = u32(line_);
+            v.begin = u32(begin);
+            v.end = u32(at_);
             value(v);
         }
     }
@@ -219,7 +228,10 @@ private:
         case State::None:
             break;
         }
-        doc_.error = CifSyntaxError{CifSyntaxError::Kind::ValueWithoutTag, v.line, 0, std::string(v.text)};
+        // The file reads on, so that what it holds is known; the value
+        // refuses it where the import comes to it.
+        if (!doc_.error)
+            doc_.error = CifSyntaxError{CifSyntaxError::Kind::ValueWithoutTag, v.line, 0, std::string(v.text)};
     }
 
     // Ends the item or loop being read: an item still waiting for its value
@@ -228,7 +240,7 @@ private:
         if (state_ == State::ItemValue) {
             CifItem& item = block().items.back();
             item.value.kind = CifValue::Kind::Missing;
-            item.value.line = item.line;
+            item.value.line = u32(item.line);
         } else if (state_ == State::LoopTags || state_ == State::LoopValues) {
             CifLoop& l = loop();
             std::size_t first = l.marks.size();
@@ -250,6 +262,7 @@ private:
     std::size_t frameLine_ = 0;  // the line of the open save frame's save_name
     State state_ = State::None;
     bool keep_ = true;
+    bool fatal_ = false;
 };
 
 }  // namespace

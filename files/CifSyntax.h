@@ -29,9 +29,11 @@ struct CifValue {
     // Without its quotes; a text field's lines as they stand between its
     // opening ";" and the line end before its closing ";".
     std::string_view text;
-    std::size_t line = 0;   // from 1
-    std::size_t begin = 0;  // byte span in the file's text, quotes included
-    std::size_t end = 0;
+    // A file of more than 4 GiB is never read, so 32 bits hold these: a
+    // loop of millions of values stays small.
+    std::uint32_t line = 0;   // from 1
+    std::uint32_t begin = 0;  // byte span in the file's text, quotes included
+    std::uint32_t end = 0;
     Kind kind = Kind::Bare;
     bool unclosed = false;  // quoted, and its line ends before the closing quote
 };
@@ -80,7 +82,9 @@ struct CifBlock {
     std::vector<Element> elements;
 };
 
-// What makes the file no CIF. Reading stops there.
+// What makes the file no CIF: the first fault. Reading stops at a text field
+// or save frame never closed and at a frame inside a frame; a value without
+// a tag is passed over and the rest read.
 struct CifSyntaxError {
     enum class Kind : std::uint8_t {
         UnclosedTextField,  // line: where it opens
@@ -115,6 +119,7 @@ struct CifReadOptions {
     std::function<bool(const std::vector<std::string_view>& tags)> keepLoopValues;
 };
 
+// The text must be shorter than 4 GiB.
 CifDocument ReadCifSyntax(std::string_view text, const CifReadOptions& options = {});
 
 // A tag as the import compares it: lower case, and the DDLm dot after the

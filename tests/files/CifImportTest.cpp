@@ -790,9 +790,9 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
         {"blank lines with blanks in them", {"", "   ", "\t"}, {}, 4},
         {"a comment line", {"# the second molecule"}, {}, 4},
         {"a comment among the tags and at a row's end", {"C2b C 0.5 0.5 0.5 0.01 # an extra row"}, {}, 5},
-        {"the next tag", {}, {"_cell_measurement_temperature 100", "X9 C 0 0 0 0.01"}, 4},
+        {"the next tag", {}, {"_cell_measurement_temperature 100"}, 4},
         {"the next loop", {}, {"loop_", "_geom_bond_atom_site_label_1", "X9 C 0 0 0 0.01"}, 4},
-        {"the next block, which holds no structure", {}, {"data_other", "X9 C 0 0 0 0.01"}, 4},
+        {"the next block, which holds no structure", {}, {"data_other", "_journal_year 2001"}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1110,8 +1110,8 @@ TEST(CifImport, FileWithoutAtomRowsEmptiesTheAtomsAndSaysSo) {
          "_symmetry_equiv_pos_as_xyz x,y,z", "loop_", "_refln_index_h", "_refln_index_k", "_refln_index_l",
          "_refln_F_squared_meas", "1 0 0 12.3", "0 1 0 4.5"},
         {"_cell_length_a 10", "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
-         "_cell_length_c 12", "_symmetry_equiv_pos_as_xyz x,y,z", "loop_", "_atom_site_label",
-         "_atom_site_fract_x", "", "_cell_length_b 11"},
+         "_cell_length_c 12", "_symmetry_equiv_pos_as_xyz x,y,z", "_cell_length_b 11", "loop_",
+         "_atom_site_label", "_atom_site_fract_x", ""},
     };
     for (const auto& rows : withoutAtoms) {
         SCOPED_TRACE(rows.front());
@@ -1491,7 +1491,13 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
                                            message.ends_with(" lists other symmetry operations.") ||
                                            message.ends_with(" begins a second loop of anisotropic values.") ||
                                            message.ends_with(" begins a second loop of atom sites."));
-                    EXPECT_TRUE(unclosed || repeated) << message;
+                    // A value cut off from its tag, atom sites cut off from
+                    // their places.
+                    const bool astray = message.starts_with(unread + "line ") &&
+                                        (message.ends_with(" to no tag.") ||
+                                         message.find(" begins a loop of atom sites that lacks ") != std::string::npos ||
+                                         message.find(" begins atom-site items that lack ") != std::string::npos);
+                    EXPECT_TRUE(unclosed || repeated || astray) << message;
                 }
                 EXPECT_EQ(f.m.AtomCount, 0);
             }
@@ -2054,10 +2060,12 @@ TEST(CifImport, AStructureBlockWithADamagedAtomRowIsMetWhereverItStands) {
 // block without atom sites. A file none of whose blocks holds atom sites,
 // the template's included, reads block by block as before.
 TEST(CifImport, AnAtomSiteLoopWithoutValuesHoldsNoStructure) {
+    // A tag after a loop's tags is one more of its tags, so the template's
+    // items stand before its loops.
     const std::vector<std::string> templateBlock = {
-        "data_template", "_cell_length_a 12", "loop_", "_atom_site_label", "_atom_site_type_symbol",
-        "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "", "# nothing yet",
-        "_cell_length_b 13", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+        "data_template", "_cell_length_a 12", "_cell_length_b 13", "loop_", "_atom_site_label",
+        "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "",
+        "# nothing yet", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
         "_atom_site_fract_z"};
     const std::vector<std::string> anisoBlock = {
         "data_aniso", "_cell_length_a 14", "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
@@ -2080,13 +2088,13 @@ TEST(CifImport, AnAtomSiteLoopWithoutValuesHoldsNoStructure) {
 // "#===END" asks about a further structure only where one follows it: an
 // atom-site loop with values, or in a file none of whose blocks holds atom
 // sites, an item the import reads. A journal's structure ending in the
-// trailer imports as without it, with no question; what follows a trailer
-// no structure follows is passed over.
+// trailer imports as without it, with no question; a trailer no structure
+// follows is a comment, and what follows it is read as the structure's.
 TEST(CifImport, TheEndMarkAsksOnlyWhereAStructureFollows) {
     std::vector<std::string> withTrailer = SmallCif;
     withTrailer.insert(withTrailer.end(), {"", "#===END"});
     std::vector<std::string> trailerThenItems = withTrailer;
-    trailerThenItems.insert(trailerThenItems.end(), {"_cell_length_a 99", "_chemical_formula_sum 'After'"});
+    trailerThenItems.insert(trailerThenItems.end(), {"_cell_measurement_temperature 100", "_cell_length_a 5.4321"});
     std::vector<std::string> trailerThenTemplate = withTrailer;
     trailerThenTemplate.insert(trailerThenTemplate.end(), {"loop_", "_atom_site_label", "_atom_site_fract_x"});
     std::vector<std::string> markThenAtoms = SmallCif;
@@ -2114,6 +2122,12 @@ TEST(CifImport, TheEndMarkAsksOnlyWhereAStructureFollows) {
         SCOPED_TRACE(c.layout);
         ExpectImportsAsAlone(c);
     }
+    // So another value after the trailer is a repeat.
+    std::vector<std::string> trailerThenOther = withTrailer;
+    trailerThenOther.push_back("_cell_length_a 99");
+    ExpectRefused(lines(trailerThenOther), "The file damaged.cif could not be read: line 39 gives _cell_length_a again.",
+                  "Line 4 gives it as \"5.4321(3)\", line 39 as \"99\"; a tag stands once in a data block, so which "
+                  "value is meant is not known. Nothing was imported.");
 }
 
 // A save frame is passed over as a text field is, wherever it stands: its
