@@ -103,6 +103,13 @@ std::string adpTypeOfOtherKind(std::string_view type, bool toB) {
     return std::string(type);
 }
 
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 // What the import reads from a tag, by its whole name, letter case aside, in
 // every spelling files use: the CIF 1.1 name, its older forms and the DDLm
 // dotted form (compared as CifTagKey). `cell` is the cell value's index.
@@ -254,9 +261,22 @@ public:
     // because their B would be too large, of a U column or a B column.
     const std::vector<std::string>& isotropicOtherKind(bool ofB) const { return block_.isotropicOtherKind[ofB]; }
     const std::vector<std::string>& isotropicTooLarge(bool ofB) const { return block_.isotropicTooLarge[ofB]; }
-    // For each atom row, in order, its label when the file gives it no
-    // displacement value the import reads.
-    const std::vector<std::optional<std::string>>& withoutDisplacement() const { return block_.withoutDisplacement; }
+    // The labels of the atoms the structure takes that the file gives no
+    // displacement value the import reads: no isotropic value, nor a row of
+    // anisotropic values (a label's rows go to its atoms in order).
+    std::vector<std::string> atomsWithoutDisplacement() const {
+        std::map<std::string, std::size_t> anisoRowsOf, atomsOf;
+        for (const AnisoRow& row : block_.anisoRows) ++anisoRowsOf[lowerCase(row.label)];
+        std::vector<std::string> atoms;
+        const std::size_t taken = std::min(block_.withoutDisplacement.size(), static_cast<std::size_t>(MaxAtoms));
+        for (std::size_t k = 0; k < taken; ++k) {
+            const std::string label = lowerCase(block_.atomLabels[k]);
+            const std::size_t atom = atomsOf[label]++;
+            if (block_.withoutDisplacement[k] && atom >= anisoRowsOf[label])
+                atoms.push_back(*block_.withoutDisplacement[k]);
+        }
+        return atoms;
+    }
     bool symmetryRead() const { return block_.symmetryRead; }
     // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks
     // or gives as unknown ("?").
@@ -1152,17 +1172,20 @@ private:
             const Row row = rowAt(view, r);
             std::vector<CifToken> tokens = SplitCifRow(row.text);
             bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
-            if (tokens.size() < h.size() || (known && !quoted)) {
+            if (tokens.size() < h.size()) {
                 block_.anisoText += row.text + m_.LineTerminator;  // as it stands
                 continue;
             }
-            std::string out = tokens[static_cast<std::size_t>(label)].text;
             std::string values;
             for (std::size_t k = 0; k < 6; ++k) values += " " + tokens[static_cast<std::size_t>(u[into[k]])].text;
-            out += values;
+            block_.anisoRows.push_back({tokens[static_cast<std::size_t>(label)].text, row.line, values});
+            if (known && !quoted) {
+                block_.anisoText += row.text + m_.LineTerminator;  // as it stands
+                continue;
+            }
+            std::string out = tokens[static_cast<std::size_t>(label)].text + values;
             if (!type.empty()) out += " " + std::string(type);
             block_.anisoText += out + m_.LineTerminator;
-            block_.anisoRows.push_back({tokens[static_cast<std::size_t>(label)].text, row.line, values});
         }
     }
 
@@ -1170,12 +1193,7 @@ private:
     // two sets of values, one of which would never be read. The same values
     // given again are one set.
     void checkAnisoRowsOfOneAtom() {
-        auto lower = [](std::string_view text) {
-            std::string out(text);
-            for (char& c : out)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            return out;
-        };
+        const auto lower = lowerCase;
         std::map<std::string, std::size_t> atoms;
         for (const std::string& label : block_.atomLabels) ++atoms[lower(label)];
         std::map<std::string, std::vector<const AnisoRow*>> rowsOfLabel;
@@ -1337,6 +1355,26 @@ void reportIsotropicValuesOfKind(Model& m, const CifReader& reader, const std::s
 
 void reportIsotropicValues(Model& m, const CifReader& reader, const std::string& fileName) {
     for (const bool isB : {false, true}) reportIsotropicValuesOfKind(m, reader, fileName, isB);
+}
+
+// Names the atoms the file gives no displacement value the import reads (no
+// U or B column, "?", a value under another tag, and no anisotropic row):
+// they keep the start-up value, as a cell value the file lacks is named.
+void reportAtomsWithoutDisplacement(Model& m, const CifReader& reader, const std::string& fileName) {
+    std::vector<std::string> atoms = reader.atomsWithoutDisplacement();
+    if (atoms.empty()) return;
+    for (std::string& atom : atoms) atom = ControlCharactersShown(atom);
+    const bool one = atoms.size() == 1;
+    std::vector<std::string> named(atoms.begin(), atoms.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(atoms.size(), 5)));
+    if (atoms.size() > 5) named.push_back(PlainIntegerText(static_cast<std::int64_t>(atoms.size() - 5)) + " more");
+    m.messages().showMessage(
+        "The file " + fileName + " gives no displacement value for " +
+            (one ? atoms.front() : PlainIntegerText(static_cast<std::int64_t>(atoms.size())) + " atoms: " +
+                                       JoinAsList(named)) +
+            ".",
+        std::string(one ? "It is" : "They are") +
+            " drawn as spheres of 0.2 \xC3\x85, the start-up value. The import reads U from "
+            "_atom_site_U_iso_or_equiv and B from _atom_site_B_iso_or_equiv.");
 }
 
 constexpr const char* TooLargeForImport = "It is far larger than any structure the program can hold.";
@@ -1521,6 +1559,7 @@ bool importText(Model& m, ParamForm& form, std::string_view text, const std::str
     }
     reportRepeatedLabels(m, fileName);
     reportIsotropicValues(m, reader, fileName);
+    reportAtomsWithoutDisplacement(m, reader, fileName);
     if (noAtoms)
         m.messages().showMessage("The file " + fileName + " lists no atoms.",
                                  "What it holds was imported; the atom list is left empty.");
