@@ -95,6 +95,14 @@ TEST(CifSyntax, ItemsBlocksAndValueKinds) {
     EXPECT_EQ(q[2].value.text, "a b");
     // The "_d ''" on line 2 is an item too.
     ASSERT_EQ(quotes.blocks[0].elements.size(), 4u);
+
+    // Only a ";" in the first column opens or closes a text field.
+    const CifDocument semi = ReadCifSyntax("_a  ;x\n_b\n;\n  ;y\n;\n");
+    ASSERT_FALSE(semi.error);
+    ASSERT_EQ(semi.blocks[0].items.size(), 2u);
+    EXPECT_EQ(semi.blocks[0].items[0].value.text, ";x");
+    EXPECT_EQ(semi.blocks[0].items[0].value.kind, CifValue::Kind::Bare);
+    EXPECT_EQ(semi.blocks[0].items[1].value.text, "\n  ;y");
 }
 
 // Reserved words end a loop; save frames and their content are no part of
