@@ -1000,6 +1000,24 @@ TEST(CifImport, HugeFileIsRefusedUnread) {
     std::filesystem::remove_all(dir);
 }
 
+// A reflection list of millions of values in the structure's own block is
+// read for its syntax alone: its values are not held, so the import takes
+// no more memory than the text.
+TEST(CifImport, ALongLoopOfNothingTheImportReadsIsNotHeld) {
+    std::string text = lines(SmallCif) + "loop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_meas\n";
+    for (int k = 0; k < 1500000; ++k) text += "1 2 3 4.5\n";
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    Fixture f;
+    f.import(text);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(f.m.AtomCount, 2);
+    EXPECT_TRUE(f.messages.shown.empty());
+    // Six million values held would take some 190 MB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+}
+
 TEST(CifImport, UnreadableFileChangesNothing) {
     Fixture f;
     f.m.AtomCount = 3;
