@@ -1023,7 +1023,9 @@ private:
             block_.atomLabels.push_back(label);
             const bool displaced = cols[5] >= 0 && cols[5] < static_cast<std::int64_t>(tokens.size()) &&
                                    ReadTypedNumber(tokens[static_cast<std::size_t>(cols[5])].text).has_value();
-            block_.withoutDisplacement.push_back(displaced ? std::nullopt : std::optional<std::string>(label));
+            // Only the atoms the structure takes are named.
+            if (block_.withoutDisplacement.size() < static_cast<std::size_t>(MaxAtoms))
+                block_.withoutDisplacement.push_back(displaced ? std::nullopt : std::optional<std::string>(label));
             bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
             bool typeHasDigit = tokens.size() > 1 && holdsDigit(tokens[1].text);
             const bool otherKind = isotropicAsTypeSix(tokens, cols);
@@ -1442,12 +1444,15 @@ bool importText(Model& m, ParamForm& form, std::string_view text, const std::str
         return std::any_of(tags.begin(), tags.end(),
                            [](std::string_view tag) { return useOfKey(CifTagKey(tag)).role != TagRole::None; });
     };
-    const CifDocument doc = ReadCifSyntax(text, options);
+    CifDocument doc = ReadCifSyntax(text, options);
     // Which blocks hold a structure, decided from the file's syntax before
     // anything is read or asked.
     const CifSurvey survey = SurveyCif(doc);
     CifReader reader(m, form, text, doc, fileName, repaintForm, survey);
     reader.run();
+    // What the reader took is its own: the document, as large as the
+    // file's values, is not held while the form is interpreted.
+    doc = CifDocument{};
     if (const std::optional<CifFault>& fault = reader.faultMet()) {
         form = before;
         // A text with values and no tags of a structure (a letter) is no

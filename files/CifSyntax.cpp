@@ -221,7 +221,13 @@ private:
             keep_ = !options_.keepLoopValues || options_.keepLoopValues(loop().tags);
             [[fallthrough]];
         case State::LoopValues:
-            if (keep_) loop().values.push_back(v);
+            if (keep_) {
+                if (chunks_.empty() || chunks_.back().size() == ChunkValues) {
+                    chunks_.emplace_back();
+                    chunks_.back().reserve(ChunkValues);
+                }
+                chunks_.back().push_back(v);
+            }
             ++loop().valueCount;
             loop().lastLine = line_;
             return;
@@ -248,6 +254,17 @@ private:
             for (std::size_t k = first; k < l.marks.size(); ++k)
                 block().elements.push_back({CifBlock::Element::Kind::Mark, 0, l.marks[k].line});
             l.marks.resize(first);
+            // The values gathered in chunks go into one vector of their
+            // exact size, each chunk freed once copied: a loop of millions
+            // of values never stands twice, as a growing vector would.
+            std::size_t count = 0;
+            for (const std::vector<CifValue>& chunk : chunks_) count += chunk.size();
+            l.values.reserve(count);
+            for (std::vector<CifValue>& chunk : chunks_) {
+                l.values.insert(l.values.end(), chunk.begin(), chunk.end());
+                std::vector<CifValue>().swap(chunk);
+            }
+            chunks_.clear();
         }
         state_ = State::None;
     }
@@ -262,6 +279,8 @@ private:
     std::size_t frameLine_ = 0;  // the line of the open save frame's save_name
     State state_ = State::None;
     bool keep_ = true;
+    static constexpr std::size_t ChunkValues = 1 << 16;
+    std::vector<std::vector<CifValue>> chunks_;  // the values of the loop being read
     bool fatal_ = false;
 };
 
