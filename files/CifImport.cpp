@@ -7,8 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "core/Cell.h"
 #include "core/EquivalentPositions.h"
@@ -17,6 +19,7 @@
 #include "core/TypedRefusal.h"
 #include "editors/logic/ParamInterpret.h"
 #include "editors/logic/TypedNumbers.h"
+#include "files/CifSyntax.h"
 #include "files/FileEncoding.h"
 #include "plot/ThermalEllipsoids.h"
 
@@ -25,12 +28,6 @@ namespace ovalyx {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool beginsNoCase(std::string_view text, std::string_view prefix) {
-    return FindNoCase(text, prefix, 0) == 0;
-}
-
-bool containsNoCase(std::string_view text, std::string_view needle) { return FindNoCase(text, needle, 0) >= 0; }
 
 bool holdsDigit(std::string_view text) { return text.find_first_of("0123456789") != std::string_view::npos; }
 
@@ -43,36 +40,6 @@ std::string withoutQuotes(std::string_view text) {
     for (char c : text)
         if (c != '\'' && c != '"') out += c;
     return out;
-}
-
-// Where a data block, a text field and a save frame begin and end, for the
-// survey and the reader alike (lines trimmed): a block at "data_name", a
-// text field from a line that begins with ";" to the next such line, a save
-// frame from "save_name" to "save_" alone. Frames do not nest.
-bool opensBlock(std::string_view line) { return beginsNoCase(line, "data_"); }
-bool opensTextField(std::string_view line) { return line.starts_with(';'); }
-bool closesTextField(std::string_view line) { return line.starts_with(';'); }
-bool opensSaveFrame(std::string_view line) {
-    return beginsNoCase(line, "save_") && line.size() > 5 && !isBlank(line[5]) && line[5] != '#';
-}
-bool closesSaveFrame(std::string_view line) { return beginsNoCase(line, "save_") && !opensSaveFrame(line); }
-
-// A line that ends the data rows of a loop: a blank line, a comment, the
-// next tag, loop, block or text field.
-bool endsLoop(std::string_view line) {
-    if (line.empty()) return true;
-    char c = line.front();
-    if (c == '#' || c == '_' || opensTextField(line) || opensBlock(line)) return true;
-    for (std::string_view word : {"loop_", "save_", "global_", "stop_"})
-        if (beginsNoCase(line, word)) return true;
-    return false;
-}
-
-// A row without the comment that ends it: "#" at the start of a value.
-std::string withoutComment(const std::string& row) {
-    for (const CifToken& t : SplitCifRow(row))
-        if (!t.quoted && t.text.starts_with('#')) return Trim(std::string_view(row).substr(0, t.begin));
-    return row;
 }
 
 // Whether the text is a symmetry operation as the Parameters window takes a
@@ -89,13 +56,6 @@ std::string leadingLetters(std::string_view text) {
         out += c;
     }
     return out;
-}
-
-std::int64_t findTag(const std::vector<std::string>& header, std::initializer_list<std::string_view> names) {
-    for (std::size_t k = 0; k < header.size(); ++k)
-        for (std::string_view name : names)
-            if (EqualsNoCase(header[k], name)) return static_cast<std::int64_t>(k);
-    return -1;
 }
 
 // The type 6 value that draws the displacement U (Å²) of a U above 0.2,
@@ -143,194 +103,154 @@ std::string adpTypeOfOtherKind(std::string_view type, bool toB) {
     return std::string(type);
 }
 
-struct Step {
-    bool stop = false;                   // "No" to the several-structures question
-    std::optional<std::string> pending;  // the line that ended a loop, to be read again
-};
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
 
-// The file's lines as the survey and the reader walk them, passing over
-// text fields and save frames. A text field or frame that would swallow the
-// rest of the file, or a frame opened inside a frame, is kept to refuse the
-// file with.
-class CifLines {
-public:
-    explicit CifLines(const std::vector<std::string_view>& lines) : lines_(lines) {}
-
-    // The line on which a text field opens that the file never closes: it
-    // would swallow the rest of the file, so nothing is imported.
-    std::optional<std::size_t> unclosedTextField() const { return unclosedTextField_; }
-    // The line on which a save frame opens that the file never closes.
-    std::optional<std::size_t> unclosedSaveFrame() const { return unclosedSaveFrame_; }
-    // A "save_name" line inside a frame, and the line that opens that frame.
-    struct NestedSaveFrame {
-        std::size_t line = 0, outer = 0;
-    };
-    std::optional<NestedSaveFrame> nestedSaveFrame() const { return nestedSaveFrame_; }
-    bool frameOrFieldBroken() const { return unclosedTextField_ || unclosedSaveFrame_ || nestedSaveFrame_; }
-
-    bool linesLeft() const { return next_ < lines_.size(); }
-    // The number, from 1, of the line read last.
-    std::size_t lineNumber() const { return next_; }
-    // A line of a text field or of what is passed over, which may be as long
-    // as it likes.
-    std::string readTextFieldLine() { return Trim(lines_[next_++]); }
-
-    // Passes over a text field whose opening line has just been read.
-    void skipTextField() {
-        const std::size_t opens = lineNumber();
-        while (linesLeft())
-            if (closesTextField(readTextFieldLine())) return;
-        unclosedTextField_ = opens;
-    }
-
-    // Passes over a save frame whose opening line has just been read, as a
-    // text field is: nothing in it is read, text fields in it included.
-    void skipSaveFrame() {
-        const std::size_t opens = lineNumber();
-        while (linesLeft()) {
-            const std::string l = readTextFieldLine();
-            if (opensTextField(l)) {
-                skipTextField();
-                if (unclosedTextField_) return;
-            } else if (opensSaveFrame(l)) {
-                nestedSaveFrame_ = NestedSaveFrame{lineNumber(), opens};
-                return;
-            } else if (closesSaveFrame(l)) {
-                return;
-            }
-        }
-        unclosedSaveFrame_ = opens;
-    }
-
-protected:
-    const std::vector<std::string_view>& lines_;  // views into the file's text
-    std::size_t next_ = 0;
-    std::optional<std::size_t> unclosedTextField_;
-    std::optional<std::size_t> unclosedSaveFrame_;
-    std::optional<NestedSaveFrame> nestedSaveFrame_;
-};
-
-// What the import reads from a tag; cell is the cell value's index. Every
-// such tag is a structure item.
+// What the import reads from a tag, by its whole name, letter case aside, in
+// every spelling files use: the CIF 1.1 name, its older forms and the DDLm
+// dotted form (compared as CifTagKey). `cell` is the cell value's index.
 enum class TagRole { None, Title, SpaceGroup, Symmetry, Cell, AtomSites, Aniso };
 struct TagUse {
     TagRole role = TagRole::None;
     std::size_t cell = 0;
 };
-TagUse useOfTag(std::string_view tag) {
-    static constexpr std::array<std::string_view, 6> cellTags = {
-        "_cell_length_a", "_cell_length_b", "_cell_length_c",
-        "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
-    if (containsNoCase(tag, "_chemical_formula_sum")) return {TagRole::Title};
-    if (containsNoCase(tag, "_space_group_name_H-M")) return {TagRole::SpaceGroup};
-    if (containsNoCase(tag, "_xyz")) return {TagRole::Symmetry};
-    for (std::size_t k = 0; k < cellTags.size(); ++k)
-        if (containsNoCase(tag, cellTags[k])) return {TagRole::Cell, k};
-    if (beginsNoCase(tag, "_atom_site_label")) return {TagRole::AtomSites};
-    if (containsNoCase(tag, "_atom_site_aniso")) return {TagRole::Aniso};
+
+constexpr std::array<std::string_view, 6> CellKeys = {"_cell_length_a",    "_cell_length_b",   "_cell_length_c",
+                                                      "_cell_angle_alpha", "_cell_angle_beta", "_cell_angle_gamma"};
+// Two tags of one item ("_space_group_name_H-M_alt" and the older
+// "_symmetry_space_group_name_H-M") are two tags: the later is shown.
+constexpr std::array<std::string_view, 5> SpaceGroupKeys = {
+    "_space_group_name_h-m_alt", "_symmetry_space_group_name_h-m", "_space_group_name_h-m",
+    "_space_group_name_h-m_full", "_space_group_name_h-m_ref"};
+constexpr std::array<std::string_view, 2> SymmetryKeys = {"_symmetry_equiv_pos_as_xyz",
+                                                          "_space_group_symop_operation_xyz"};
+
+// The atom-site category and the anisotropic one within it.
+bool isAnisoKey(std::string_view key) { return key.starts_with("_atom_site_aniso"); }
+bool isAtomSiteKey(std::string_view key) { return key.starts_with("_atom_site_") && !isAnisoKey(key); }
+
+TagUse useOfKey(std::string_view key) {
+    if (key == "_chemical_formula_sum") return {TagRole::Title};
+    for (std::string_view k : SpaceGroupKeys)
+        if (key == k) return {TagRole::SpaceGroup};
+    for (std::string_view k : SymmetryKeys)
+        if (key == k) return {TagRole::Symmetry};
+    for (std::size_t k = 0; k < CellKeys.size(); ++k)
+        if (key == CellKeys[k]) return {TagRole::Cell, k};
+    if (isAtomSiteKey(key)) return {TagRole::AtomSites};
+    if (isAnisoKey(key)) return {TagRole::Aniso};
     return {};
 }
 
-// The tag that begins a line: up to its first blank or tab.
-std::string_view tagOf(std::string_view line) { return line.substr(0, std::min(line.find_first_of(" \t"), line.size())); }
+// The column of the first of `names` (keys) that the loop has; -1 for none.
+std::int64_t findKey(const std::vector<std::string>& keys, std::initializer_list<std::string_view> names) {
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        for (std::string_view name : names)
+            if (keys[k] == name) return static_cast<std::int64_t>(k);
+    return -1;
+}
 
 // What the file's syntax alone tells of its structures, before anything is
-// read or asked, whatever its rows hold: which data blocks hold atom sites,
-// and where the last structure begins.
+// read or asked, whatever its values hold: which data blocks hold atom
+// sites, and where the last structure begins.
 struct CifSurvey {
-    // For each data block (entry 0 for the lines before the first data_
-    // line), whether it holds an atom-site loop (_atom_site_ tags but the
-    // anisotropic ones) with a value after its tags. A loop of tags alone (a
-    // template, a cut file) is no structure.
-    std::vector<bool> blocksWithAtomSites = {false};
-    std::size_t lastAtomSites = 0;     // the line of the last such loop's first value; 0 for none
+    // For each data block (entry 0 for what stands before the first data_
+    // line), whether it holds atom sites (_atom_site_ tags but the
+    // anisotropic ones): a loop with a value after its tags, or items. A
+    // loop of tags alone (a template, a cut file) is no structure.
+    std::vector<bool> blocksWithAtomSites;
+    std::size_t lastAtomSites = 0;     // the line where the last atom sites begin; 0 for none
     std::size_t lastStructureTag = 0;  // the line of the last tag the import reads; 0 for none
 
     bool anyAtomSites() const { return lastAtomSites > 0; }
-    // Whether a structure begins after the line: an atom-site loop, or in a
-    // file without any, a tag the import reads.
+    // Whether a structure begins after the line: atom sites, or in a file
+    // without any, a tag the import reads.
     bool structureFollows(std::size_t line) const {
         return (anyAtomSites() ? lastAtomSites : lastStructureTag) > line;
     }
 };
 
-// Walks the file's syntax: blocks, text fields and save frames, loop tags
-// and values. A loop's values run on past blank and comment lines up to the
-// next tag, loop, block or frame; a tag with its value on its line is an
-// item of its own, as the reader takes it. At a text field or frame that
-// breaks the file the walk ends: the reader refuses the file there.
-CifSurvey SurveyCif(const std::vector<std::string_view>& lines) {
+CifSurvey SurveyCif(const CifDocument& doc) {
     CifSurvey survey;
-    CifLines text(lines);
-    enum class Loop { None, Tags, Values } loop = Loop::None;
-    bool atomSites = false;  // the current loop has an atom-site tag
-    auto value = [&] {
-        if (loop == Loop::Tags && atomSites) {
-            survey.blocksWithAtomSites.back() = true;
-            survey.lastAtomSites = text.lineNumber();
+    for (const CifBlock& block : doc.blocks) {
+        bool atomSites = false;
+        for (const CifLoop& loop : block.loops) {
+            bool sites = false;
+            for (std::size_t k = 0; k < loop.tags.size(); ++k) {
+                const std::string key = CifTagKey(loop.tags[k]);
+                if (useOfKey(key).role != TagRole::None)
+                    survey.lastStructureTag = std::max(survey.lastStructureTag, loop.tagLines[k]);
+                sites = sites || isAtomSiteKey(key);
+            }
+            if (sites && loop.valueCount > 0) {
+                atomSites = true;
+                survey.lastAtomSites = std::max(survey.lastAtomSites, loop.line);
+            }
         }
-        if (loop != Loop::None) loop = Loop::Values;
-    };
-    while (text.linesLeft()) {
-        const std::string l = text.readTextFieldLine();
-        if (l.empty() || l.starts_with('#')) continue;
-        if (opensTextField(l)) {
-            value();
-            text.skipTextField();
-        } else if (opensSaveFrame(l)) {
-            loop = Loop::None;
-            text.skipSaveFrame();
-        } else if (opensBlock(l)) {
-            loop = Loop::None;
-            survey.blocksWithAtomSites.push_back(false);
-        } else if (beginsNoCase(l, "loop_")) {
-            loop = Loop::Tags;
-            atomSites = false;
-        } else if (l.starts_with('_')) {
-            const std::string_view tag = tagOf(l);
-            if (useOfTag(tag).role != TagRole::None) survey.lastStructureTag = text.lineNumber();
-            if (loop == Loop::Tags && tag.size() == l.size())
-                atomSites = atomSites || (beginsNoCase(tag, "_atom_site_") && !beginsNoCase(tag, "_atom_site_aniso_"));
-            else
-                loop = Loop::None;
-        } else if (beginsNoCase(l, "global_") || beginsNoCase(l, "stop_") || closesSaveFrame(l)) {
-            loop = Loop::None;
-        } else {
-            value();
+        for (const CifItem& item : block.items) {
+            const std::string key = CifTagKey(item.tag);
+            if (useOfKey(key).role == TagRole::None) continue;
+            survey.lastStructureTag = std::max(survey.lastStructureTag, item.line);
+            if (isAtomSiteKey(key) && item.value.kind != CifValue::Kind::Missing) {
+                atomSites = true;
+                survey.lastAtomSites = std::max(survey.lastAtomSites, item.line);
+            }
         }
-        if (text.frameOrFieldBroken()) break;
+        survey.blocksWithAtomSites.push_back(atomSites);
     }
     return survey;
 }
 
-class CifReader : public CifLines {
+// The values of a loop, or of a category given as items (a loop of one
+// row), as the import reads them.
+struct LoopView {
+    std::size_t line = 0;
+    std::vector<std::string> tags;  // as the file writes them
+    std::vector<std::string> keys;  // CifTagKey of each
+    // The loop's own values in the document, or `owned`; never copied, so
+    // that a loop of millions of values costs no second copy.
+    std::span<const CifValue> values;
+    std::vector<CifValue> owned;
+    bool items = false;
+
+    void own(std::vector<CifValue> v) {
+        owned = std::move(v);
+        values = owned;
+    }
+};
+
+// A fault the walk meets where it stands: the file's syntax, or a line too
+// long in a block the import reads.
+struct CifFault {
+    std::size_t line = 0;
+    std::optional<CifSyntaxError> syntax;
+    std::int64_t characters = 0;  // of a line too long
+};
+
+class CifReader {
 public:
     // Reads the blocks the survey found atom sites in and passes over the
     // others; in a file without any, every block.
-    CifReader(Model& m, ParamForm& form, const std::vector<std::string_view>& lines, const std::string& fileName,
+    CifReader(Model& m, ParamForm& form, std::string_view text, const CifDocument& doc, const std::string& fileName,
               const FormRepaint& repaint, const CifSurvey& survey)
-        : CifLines(lines), m_(m), form_(form), fileName_(fileName), repaint_(repaint), survey_(survey) {}
-
-    void run() {
-        std::optional<std::string> current;
-        if (!readsBlock(0)) current = passOverBlock();
-        while (!failed() && (current || !atEnd())) {
-            if (!current) current = readLine();
-            Step step = process(*current);
-            if (step.stop || failed()) return;
-            current = std::move(step.pending);
-        }
+        : m_(m), form_(form), text_(text), doc_(doc), fileName_(fileName), repaint_(repaint), survey_(survey) {
+        fault_ = firstFault();
     }
 
-    // A line outside text fields longer than MaxCifLineLength: its number
-    // and length in characters. Nothing is imported.
-    struct OverlongLine {
-        std::size_t line = 0;
-        std::int64_t characters = 0;
-    };
-    std::optional<OverlongLine> overlongLine() const { return overlongLine_; }
-    // The line of a loop row whose opening quote the row never closes: the
-    // values after it would fill the wrong columns, so nothing is imported.
+    void run() {
+        walk();
+        if (!failed()) checkAnisoRowsOfOneAtom();
+    }
+
+    // The fault of the file that the reading met, which refuses it.
+    const std::optional<CifFault>& faultMet() const { return faultMet_; }
+    // The line of a value whose opening quote is never closed, in an item or
+    // loop the import reads: the values after it would fill the wrong
+    // columns, so nothing is imported.
     std::optional<std::size_t> unclosedQuote() const { return unclosedQuote_; }
 
     std::int64_t symmetryRowsDropped() const { return block_.symOverflowRows; }
@@ -341,6 +261,22 @@ public:
     // because their B would be too large, of a U column or a B column.
     const std::vector<std::string>& isotropicOtherKind(bool ofB) const { return block_.isotropicOtherKind[ofB]; }
     const std::vector<std::string>& isotropicTooLarge(bool ofB) const { return block_.isotropicTooLarge[ofB]; }
+    // The labels of the atoms the structure takes that the file gives no
+    // displacement value the import reads: no isotropic value, nor a row of
+    // anisotropic values (a label's rows go to its atoms in order).
+    std::vector<std::string> atomsWithoutDisplacement() const {
+        std::map<std::string, std::size_t> anisoRowsOf, atomsOf;
+        for (const AnisoRow& row : block_.anisoRows) ++anisoRowsOf[lowerCase(row.label)];
+        std::vector<std::string> atoms;
+        const std::size_t taken = std::min(block_.withoutDisplacement.size(), static_cast<std::size_t>(MaxAtoms));
+        for (std::size_t k = 0; k < taken; ++k) {
+            const std::string label = lowerCase(block_.atomLabels[k]);
+            const std::size_t atom = atomsOf[label]++;
+            if (block_.withoutDisplacement[k] && atom >= anisoRowsOf[label])
+                atoms.push_back(*block_.withoutDisplacement[k]);
+        }
+        return atoms;
+    }
     bool symmetryRead() const { return block_.symmetryRead; }
     // The cell values (a, b, c, alpha, beta, gamma) whose tag the file lacks
     // or gives as unknown ("?").
@@ -372,8 +308,9 @@ public:
     // Whether any tag of a structure was found; without one nothing changed.
     bool begun() const { return begun_; }
 
-    // A tag or loop given again in one structure whose values cannot stand
-    // together: the line of the repeat, what it does ("gives _cell_length_a
+    // What the file gives that cannot stand (a tag or loop given again in
+    // one structure with values that cannot stand together, atom sites
+    // without places): the line, what it does ("gives _cell_length_a
     // again") and why the file is refused. Nothing is imported.
     struct Repeat {
         std::size_t line = 0;
@@ -386,7 +323,7 @@ private:
     // has given so far of the items and loops read, to tell a repeat.
     struct Given {
         struct Item {
-            std::string tag;
+            std::string key;
             std::size_t line = 0;
             std::string value, stored;
         };
@@ -407,7 +344,63 @@ private:
         std::optional<Loop> atomSites, aniso;
     };
 
-private:
+    // The first fault of the file the walk can meet: its syntax, or a line
+    // too long in a block the import reads (those of a block passed over
+    // may be of any length).
+    std::optional<CifFault> firstFault() const {
+        std::optional<CifFault> fault;
+        if (doc_.error) fault = CifFault{doc_.error->line, doc_.error, 0};
+        for (const CifLongLine& l : doc_.longLines) {
+            if (fault && fault->line <= l.line) break;
+            std::size_t b = 0;
+            while (b + 1 < doc_.blocks.size() && doc_.blocks[b + 1].line <= l.line) ++b;
+            if (!readsBlock(b)) continue;
+            const std::int64_t characters = CharLength(text_.substr(l.begin, l.end - l.begin));
+            if (characters <= static_cast<std::int64_t>(MaxCifLineLength)) continue;
+            fault = CifFault{l.line, std::nullopt, characters};
+            break;
+        }
+        return fault;
+    }
+
+    // Whether the reading has come to the file's fault, at or before `line`;
+    // the fault then refuses the file.
+    bool reached(std::size_t line) {
+        if (fault_ && fault_->line <= line && !faultMet_) faultMet_ = fault_;
+        return faultMet_.has_value();
+    }
+
+    void walk() {
+        for (std::size_t b = 0; b < doc_.blocks.size(); ++b) {
+            const CifBlock& block = doc_.blocks[b];
+            if (b > 0 && !enterBlock(b)) return;
+            // A block without a structure is passed over: nothing of it is
+            // read, asked or counted.
+            if (!readsBlock(b)) continue;
+            consumed_.assign(block.items.size(), false);
+            scopeStart_ = 0;
+            for (std::size_t e = 0; e < block.elements.size(); ++e) {
+                const CifBlock::Element& element = block.elements[e];
+                element_ = e;
+                if (reached(element.line)) return;
+                bool goOn = true;
+                switch (element.kind) {
+                case CifBlock::Element::Kind::Item:
+                    goOn = item(block, e);
+                    break;
+                case CifBlock::Element::Kind::Loop:
+                    goOn = loop(block, e);
+                    break;
+                case CifBlock::Element::Kind::Mark:
+                    goOn = mark(element.line);
+                    break;
+                }
+                if (!goOn || failed()) return;
+            }
+        }
+        reached(SIZE_MAX);
+    }
+
     // At the first tag of a structure the import takes over the form. The
     // model is left alone: the structure held stays until the form is
     // interpreted. A file without any such tag leaves the form alone too.
@@ -440,149 +433,331 @@ private:
     }
 
     // What refuses the file ends the reading.
-    bool failed() const { return frameOrFieldBroken() || overlongLine_ || unclosedQuote_ || repeated_; }
-    bool atEnd() const { return !linesLeft() || overlongLine_; }
-    std::string readLine() {
-        const std::string_view line = lines_[next_++];
-        if (line.size() > MaxCifLineLength && CharLength(line) > static_cast<std::int64_t>(MaxCifLineLength)) {
-            overlongLine_ = OverlongLine{next_, CharLength(line)};
-            return {};
-        }
-        return Trim(line);
-    }
-    std::string peekLine() const { return atEnd() ? std::string() : Trim(lines_[next_]); }
+    bool failed() const { return faultMet_ || unclosedQuote_ || repeated_; }
 
     bool readsBlock(std::size_t block) const {
         return !survey_.anyAtomSites() ||
                (block < survey_.blocksWithAtomSites.size() && survey_.blocksWithAtomSites[block]);
     }
 
-    // Passes over a data block that holds no structure: nothing of it is
-    // read, asked or counted. Hands back the next data_ line, if any. Its
-    // lines are never shown, so any length will do.
-    std::optional<std::string> passOverBlock() {
-        while (!atEnd() && !frameOrFieldBroken()) {
-            const std::string l = readTextFieldLine();
-            if (opensTextField(l))
-                skipTextField();
-            else if (opensSaveFrame(l))
-                skipSaveFrame();
-            else if (opensBlock(l))
-                return l;
-        }
-        return std::nullopt;
+    // The several-structures question at `line`, once the reading has come
+    // there; true when the reading is to end.
+    bool ask(std::size_t line) {
+        if (reached(line)) return true;
+        return askForAnotherStructure();
     }
 
     // A new data block that holds a structure, after a structure, ends that
     // structure as "#===END" does; read on, the next one starts from
     // nothing of the block before. A block without atom sites is passed
-    // over, unless no block of the file has any.
-    Step dataBlock() {
-        inHeader_ = false;
-        ++blockNumber_;
+    // over, unless no block of the file has any. False when the reading
+    // ends.
+    bool enterBlock(std::size_t b) {
         given_ = Given{};
-        if (!readsBlock(blockNumber_)) return {false, passOverBlock()};
-        if (!structureSinceMark_) return {};
-        if (askForAnotherStructure()) return {true, {}};
+        if (!readsBlock(b) || !structureSinceMark_) return true;
+        if (ask(doc_.blocks[b].line)) return false;
         clearStructureFields();
         form_.TextField10.clear();
         block_ = BlockState{};
-        return {};
+        return true;
     }
 
-    Step process(const std::string& line) {
-        // Before any structure there is no other one to ask about: a file
-        // without a structure is refused at once.
-        if (begun_ && containsNoCase(line, "#===END")) {
-            structureSinceMark_ = false;
-            // A trailer that no structure follows ends the structure: what
-            // comes after it is passed over as a block without one is.
-            if (!survey_.structureFollows(lineNumber())) return {false, passOverBlock()};
-            if (askForAnotherStructure()) return {true, {}};
-            given_ = Given{};
-        }
-        if (opensBlock(line)) return dataBlock();
-        if (opensTextField(line)) {
-            skipTextField();
-            inHeader_ = false;
-            return {};
-        }
-        if (opensSaveFrame(line)) {
-            skipSaveFrame();
-            inHeader_ = false;
-            return {};
-        }
-        if (beginsNoCase(line, "loop_")) {
-            header_.clear();
-            inHeader_ = true;
-            return {};
-        }
-        if (!line.starts_with('_')) {
-            inHeader_ = false;
-            return {};
-        }
+    // "#===END" where a further structure follows ends the structure: it
+    // asks whether to read the next one, which keeps from this one whatever
+    // it lacks. One that no structure follows (a journal's trailer) is a
+    // comment. Before any structure there is no other one to ask about.
+    bool mark(std::size_t line) {
+        if (!begun_) return true;
+        structureSinceMark_ = false;
+        if (!survey_.structureFollows(line)) return true;
+        if (ask(line)) return false;
+        given_ = Given{};
+        scopeStart_ = element_ + 1;
+        return true;
+    }
 
-        // A tag, alone in a loop header or followed by its value. The value
-        // starts after the whole tag, so a longer tag never leaks into it.
-        const std::string tag(tagOf(line));
-        std::string rest = Trim(std::string_view(line).substr(tag.size()));
-        const bool inLoop = inHeader_;
-        if (!inHeader_) header_.clear();
-        header_.push_back(tag);
+    // Whether a mark at `line` ends the structure: a further one follows it.
+    bool endsStructure(std::size_t line) const { return survey_.structureFollows(line); }
 
-        const std::size_t tagLine = lineNumber();
-        const TagUse use = useOfTag(tag);
-        if (use.role != TagRole::None) begin();
+    // The end of the current structure in the block: the element after its
+    // last (a mark that ends it, or the loop holding such a mark, is the
+    // last).
+    std::size_t scopeEnd(const CifBlock& block) const {
+        for (std::size_t e = scopeStart_; e < block.elements.size(); ++e) {
+            const CifBlock::Element& element = block.elements[e];
+            if (element.kind == CifBlock::Element::Kind::Mark && endsStructure(element.line)) return e;
+            if (element.kind == CifBlock::Element::Kind::Loop)
+                for (const CifMark& mk : block.loops[element.index].marks)
+                    if (endsStructure(mk.line)) return e + 1;
+        }
+        return block.elements.size();
+    }
+
+    // The items of the category `role` in the current structure not read
+    // yet, as a loop of one row; each is marked read.
+    LoopView categoryItems(const CifBlock& block, TagRole role) {
+        LoopView view;
+        view.items = true;
+        const std::size_t end = scopeEnd(block);
+        std::vector<CifValue> values;
+        for (std::size_t e = scopeStart_; e < end; ++e) {
+            const CifBlock::Element& element = block.elements[e];
+            if (element.kind != CifBlock::Element::Kind::Item || consumed_[element.index]) continue;
+            const CifItem& it = block.items[element.index];
+            std::string key = CifTagKey(it.tag);
+            if (useOfKey(key).role != role) continue;
+            consumed_[element.index] = true;
+            if (view.tags.empty()) view.line = it.line;
+            view.tags.emplace_back(it.tag);
+            view.keys.push_back(std::move(key));
+            CifValue v = it.value;
+            if (v.kind == CifValue::Kind::Missing) {
+                v.kind = CifValue::Kind::Bare;
+                v.text = "?";
+            }
+            values.push_back(v);
+        }
+        view.own(std::move(values));
+        return view;
+    }
+
+    // Whether the current structure holds a loop of atom sites with values.
+    bool scopeHasAtomSiteLoop(const CifBlock& block) const {
+        const std::size_t end = scopeEnd(block);
+        for (std::size_t e = scopeStart_; e < end; ++e) {
+            const CifBlock::Element& element = block.elements[e];
+            if (element.kind != CifBlock::Element::Kind::Loop) continue;
+            const CifLoop& l = block.loops[element.index];
+            if (l.valueCount > 0 && std::any_of(l.tags.begin(), l.tags.end(), [](std::string_view tag) {
+                    return isAtomSiteKey(CifTagKey(tag));
+                }))
+                return true;
+        }
+        return false;
+    }
+
+    // A value whose quote is never closed, in what the import reads.
+    bool refuseUnclosed(std::span<const CifValue> values) {
+        for (const CifValue& v : values)
+            if (v.unclosed) {
+                if (!reached(v.line)) unclosedQuote_ = v.line;
+                return true;
+            }
+        return false;
+    }
+
+    bool item(const CifBlock& block, std::size_t e) {
+        const std::size_t index = block.elements[e].index;
+        if (consumed_[index]) return true;
+        const CifItem& it = block.items[index];
+        const std::string key = CifTagKey(it.tag);
+        const TagUse use = useOfKey(key);
+        if (use.role == TagRole::None) return true;
+        begin();
+        if (use.role == TagRole::AtomSites || use.role == TagRole::Aniso) {
+            categoryAsLoop(block, use.role);
+            return true;
+        }
+        if (refuseUnclosed(std::span<const CifValue>(&it.value, 1))) return false;
+        itemValue(key, it.tag, it.line, it.value, use);
+        return true;
+    }
+
+    // A value of the title, space group, cell or symmetry.
+    void itemValue(const std::string& key, std::string_view tag, std::size_t line, const CifValue& v,
+                   const TagUse& use) {
+        const std::string value = valueText(v);
         switch (use.role) {
-        case TagRole::Title: {
-            const std::string value = itemValue(rest);
+        case TagRole::Title:
             form_.TextField1 = value;
-            noteItem(tag, tagLine, value, value);
-            return {};
-        }
-        case TagRole::SpaceGroup: {
-            const std::string value = itemValue(rest);
+            noteItem(key, tag, line, value, value);
+            return;
+        case TagRole::SpaceGroup:
             form_.TextField2 = value;
-            noteItem(tag, tagLine, value, value);
-            return {};
-        }
-        case TagRole::Symmetry:
-            return inLoop ? symmetryLoop(tagLine) : symmetryItem(rest, tagLine);
-        case TagRole::Cell: {
-            const std::string value = itemValue(rest);
+            noteItem(key, tag, line, value, value);
+            return;
+        case TagRole::Cell:
             readCellValue(use.cell, value);
             // Values that read alike are the same value ("5.40" and "5.4").
-            noteItem(tag, tagLine, value,
+            noteItem(key, tag, line, value,
                      *cellFields()[use.cell] + '\n' + (block_.cellRead[use.cell] ? "read" : "unknown") + '\n' +
                          block_.unusableCell[use.cell].value_or(""));
-            return {};
+            return;
+        case TagRole::Symmetry:
+            symmetryItem(v, line);
+            return;
+        default:
+            return;
         }
-        case TagRole::AtomSites:
-            return atomLoop(tagLine);
-        case TagRole::Aniso:
-            return anisoLoop(tagLine);
-        case TagRole::None:
+    }
+
+    // The text of a value: quotes removed and blanks around it, a text
+    // field's lines joined with one blank (empty lines left out).
+    static std::string valueText(const CifValue& v) {
+        switch (v.kind) {
+        case CifValue::Kind::Missing:
+            return {};
+        case CifValue::Kind::Quoted:
+            return Trim(v.text);
+        case CifValue::Kind::Bare:
+            return std::string(v.text);
+        case CifValue::Kind::TextField:
             break;
         }
-        return {};
+        std::string value;
+        bool first = true;
+        for (std::string_view line : SplitLineViews(v.text)) {
+            const std::string l = Trim(line);
+            if (!first && l.empty()) continue;
+            if (!value.empty()) value += ' ';
+            value += l;
+            first = false;
+        }
+        return value;
+    }
+
+    // A category given as items is a loop of one row: its items in the
+    // structure. Atom-site items beside a loop of atom sites give a value
+    // of every row of it, read with the loop.
+    void categoryAsLoop(const CifBlock& block, TagRole role) {
+        if (role == TagRole::AtomSites && scopeHasAtomSiteLoop(block)) return;
+        readLoop(categoryItems(block, role), role);
+    }
+
+    void readLoop(const LoopView& view, TagRole role) {
+        if (refuseUnclosed(view.values)) return;
+        if (role == TagRole::AtomSites)
+            atomLoop(view);
+        else if (role == TagRole::Aniso)
+            anisoLoop(view);
+    }
+
+    // A loop: of symmetry operations, atom sites, anisotropic values, or of
+    // items read one by one; any other loop is passed over. A "#===END"
+    // among its values that a structure follows ends it: read on, the
+    // values after the mark would belong to no loop, and refuse the file.
+    bool loop(const CifBlock& block, std::size_t e) {
+        const CifLoop& l = block.loops[block.elements[e].index];
+        LoopView view;
+        view.line = l.line;
+        TagRole role = TagRole::None;
+        std::int64_t symmetryColumn = -1;
+        std::size_t symmetryLine = 0;
+        bool items = false;
+        for (std::size_t k = 0; k < l.tags.size(); ++k) {
+            view.tags.emplace_back(l.tags[k]);
+            view.keys.push_back(CifTagKey(l.tags[k]));
+            const TagRole r = useOfKey(view.keys.back()).role;
+            if (r == TagRole::Symmetry && symmetryColumn < 0) {
+                symmetryColumn = static_cast<std::int64_t>(k);
+                symmetryLine = l.tagLines[k];
+            }
+            if (r == TagRole::AtomSites && role != TagRole::AtomSites) {
+                role = TagRole::AtomSites;
+                view.line = l.tagLines[k];
+            }
+            if (r == TagRole::Aniso && role == TagRole::None) {
+                role = TagRole::Aniso;
+                view.line = l.tagLines[k];
+            }
+            items = items || r == TagRole::Title || r == TagRole::SpaceGroup || r == TagRole::Cell;
+        }
+        // Where the loop is named: at its tag of the role it is read for.
+        if (symmetryColumn >= 0) {
+            role = TagRole::Symmetry;
+            view.line = symmetryLine;
+        }
+        if (role == TagRole::None && !items) {
+            for (const CifMark& mk : l.marks)
+                if (!mark(mk.line)) return false;
+            return true;
+        }
+        begin();
+        std::size_t end = l.values.size();
+        std::optional<CifMark> split;
+        for (const CifMark& mk : l.marks)
+            if (survey_.structureFollows(mk.line)) {
+                split = mk;
+                end = std::min(mk.before, end);
+                break;
+            }
+        view.values = std::span<const CifValue>(l.values).first(end);
+        if (role == TagRole::AtomSites) withCommonValues(view, categoryItems(block, TagRole::AtomSites));
+        if (role == TagRole::Symmetry) {
+            if (refuseUnclosed(view.values)) return false;
+            symmetryLoop(view, static_cast<std::size_t>(symmetryColumn));
+        } else if (role == TagRole::None) {
+            itemsInLoop(view);
+        } else {
+            readLoop(view, role);
+        }
+        if (failed()) return false;
+        if (!split) return true;
+        if (!mark(split->line)) return false;
+        if (end < l.values.size())
+            repeated_ = Repeat{l.values[end].line,
+                               "gives values after the \"#===END\" of line " + lineText(split->line),
+                               "They belong to the loop of line " + lineText(l.line) +
+                                   ", which the mark ends: a further structure follows it, and the values belong "
+                                   "to no loop of that one."};
+        return !failed();
+    }
+
+    // Atom-site items beside the loop: a value of every row, as a column
+    // after the loop's own. One the loop gives too is a repeat.
+    void withCommonValues(LoopView& view, const LoopView& items) {
+        if (items.tags.empty() || view.values.empty()) return;
+        for (std::size_t k = 0; k < items.keys.size(); ++k)
+            if (std::find(view.keys.begin(), view.keys.end(), items.keys[k]) != view.keys.end()) {
+                repeated_ = Repeat{items.values[k].line,
+                                   "gives " + ControlCharactersShown(items.tags[k]) + " again",
+                                   "The loop of atom sites of line " + lineText(view.line) +
+                                       " gives it for each atom; a tag stands once in a data block, so which "
+                                       "value is meant is not known."};
+                return;
+            }
+        const std::size_t columns = view.tags.size();
+        std::vector<CifValue> values;
+        for (std::size_t i = 0; i < view.values.size(); i += columns) {
+            const std::size_t to = std::min(i + columns, view.values.size());
+            values.insert(values.end(), view.values.begin() + static_cast<std::ptrdiff_t>(i),
+                          view.values.begin() + static_cast<std::ptrdiff_t>(to));
+            if (to - i == columns) values.insert(values.end(), items.values.begin(), items.values.end());
+        }
+        view.own(std::move(values));
+        view.tags.insert(view.tags.end(), items.tags.begin(), items.tags.end());
+        view.keys.insert(view.keys.end(), items.keys.begin(), items.keys.end());
+    }
+
+    static std::string lineText(std::size_t line) { return PlainIntegerText(static_cast<std::int64_t>(line)); }
+
+    // Title, space group or cell tags in a loop: each row gives the value
+    // again, as a repeated tag does.
+    void itemsInLoop(const LoopView& view) {
+        if (refuseUnclosed(view.values)) return;
+        for (std::size_t i = 0; i < view.values.size() && !failed(); ++i) {
+            const std::size_t k = i % view.tags.size();
+            const TagUse use = useOfKey(view.keys[k]);
+            if (use.role == TagRole::Title || use.role == TagRole::SpaceGroup || use.role == TagRole::Cell)
+                itemValue(view.keys[k], view.tags[k], view.values[i].line, view.values[i], use);
+        }
     }
 
     // A tag the import reads given again in one structure: the same value
     // stands once; another refuses the file, since which one is meant is not
     // known. `stored` is what the import makes of the value.
-    void noteItem(const std::string& tag, std::size_t line, const std::string& value, const std::string& stored) {
+    void noteItem(const std::string& key, std::string_view tag, std::size_t line, const std::string& value,
+                  const std::string& stored) {
         for (const Given::Item& item : given_.items) {
-            if (!EqualsNoCase(item.tag, tag)) continue;
+            if (item.key != key) continue;
             if (item.stored != stored)
                 repeated_ = Repeat{line, "gives " + ControlCharactersShown(tag) + " again",
-                                   "Line " + PlainIntegerText(static_cast<std::int64_t>(item.line)) +
-                                       " gives it as " + QuotedForMessage(item.value) + ", line " +
-                                       PlainIntegerText(static_cast<std::int64_t>(line)) + " as " +
-                                       QuotedForMessage(value) +
+                                   "Line " + lineText(item.line) + " gives it as " + QuotedForMessage(item.value) +
+                                       ", line " + lineText(line) + " as " + QuotedForMessage(value) +
                                        "; a tag stands once in a data block, so which value is meant is not known."};
             return;
         }
-        given_.items.push_back({tag, line, value, stored});
+        given_.items.push_back({key, line, value, stored});
     }
 
     // A cell value as the cell set-up takes it. Unknown ("?", ".") is named
@@ -609,128 +784,67 @@ private:
         field = ExactNumberText(f);
     }
 
-    // The value of a tag: on its own line, or else on the next line or in
-    // the text field that follows; surrounding quotes removed.
-    std::string itemValue(const std::string& rest) {
-        std::string value = rest;
-        if (value.empty() && !atEnd()) {
-            std::string next = peekLine();
-            if (opensTextField(next)) {
-                readLine();
-                const std::size_t opens = lineNumber();
-                value = Trim(std::string_view(next).substr(1));
-                // Lines come trimmed, so joining them with one blank needs
-                // no trimming; appending keeps a long text field linear.
-                while (!atEnd()) {
-                    std::string l = readTextFieldLine();
-                    if (closesTextField(l)) return value;
-                    if (l.empty()) continue;
-                    if (!value.empty()) value += ' ';
-                    value += l;
-                }
-                unclosedTextField_ = opens;
-                return value;
+    // The text of values [from, to) as the file writes them: values on one
+    // line cut from it as they stand, quotes and all, tabs made blanks; a
+    // text field is "?"; pieces of several lines joined with one blank.
+    std::string cut(std::span<const CifValue> values, std::size_t from, std::size_t to) const {
+        std::string out;
+        for (std::size_t i = from; i < to;) {
+            std::string piece;
+            if (values[i].kind == CifValue::Kind::TextField) {
+                piece = "?";
+                ++i;
+            } else {
+                std::size_t j = i + 1;
+                while (j < to && values[j].line == values[i].line && values[j].begin >= values[j - 1].end &&
+                       values[j].kind != CifValue::Kind::TextField)
+                    ++j;
+                piece = std::string(text_.substr(values[i].begin, values[j - 1].end - values[i].begin));
+                std::replace(piece.begin(), piece.end(), '\t', ' ');
+                i = j;
             }
-            if (!endsLoop(next)) value = readLine();
+            if (!out.empty()) out += ' ';
+            out += piece;
         }
-        if (!value.empty() && (value.front() == '\'' || value.front() == '"')) {
-            std::vector<CifToken> tokens = SplitCifRow(value);
-            if (!tokens.empty()) return Trim(tokens.front().text);
-        }
-        return value;
+        return out;
     }
 
-    // Reads the rest of the current loop's header and then its data rows,
-    // up to the line that ends them, which is handed back to be read again.
-    // With `joinRunOn`, a line that falls short of the columns takes the
-    // next one while they still fit: a row may run on over several lines.
-    // Symmetry rows are short and never run on; one that lacks its id must
-    // not swallow the next operation.
-    std::vector<std::string> readLoopRows(std::optional<std::string>& pending, bool joinRunOn = true) {
-        while (!atEnd()) {
-            const std::string next = peekLine();
-            const bool between = next.empty() || (next.starts_with('#') && !containsNoCase(next, "#===END"));
-            // A tag with its value on its line is an item of its own, after
-            // a loop that has no rows.
-            const std::size_t tagEnd = std::min(next.find_first_of(" \t"), next.size());
-            if (!between && (!next.starts_with('_') || tagEnd < next.size())) break;
-            readLine();
-            if (!between) header_.push_back(next.substr(0, tagEnd));
-        }
-        inHeader_ = false;
-        const std::size_t columns = header_.size();
-        std::vector<std::string> rows;
-        std::size_t valuesInLast = 0;
-        bool filling = false;  // rows.back() still lacks values
-        while (!atEnd()) {
-            std::string l = readLine();
-            // Blank lines and comments may stand between the rows of a loop;
-            // its values run on to the next tag, loop or block. A mark
-            // between structures ends it all the same.
-            if (l.empty()) continue;
-            if (l.starts_with('#')) {
-                if (!containsNoCase(l, "#===END")) continue;
-                pending = l;
-                break;
-            }
-            if (opensTextField(l)) {
-                // A text field is one value, whatever its lines hold.
-                skipTextField();
-                l = "?";
-            }
-            if (endsLoop(l)) {
-                pending = l;
-                break;
-            }
-            l = withoutComment(l);
-            if (l.empty()) continue;
-            // Tabs part values like blanks; the atom and thermal lines are
-            // read at blanks.
-            std::replace(l.begin(), l.end(), '\t', ' ');
-            const std::vector<CifToken> tokens = SplitCifRow(l);
-            if (std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.unclosed; })) {
-                unclosedQuote_ = lineNumber();
-                break;
-            }
-            if (!joinRunOn) {
-                rows.push_back(l);
-                continue;
-            }
-            // The values are dealt into rows of the loop's column count, in
-            // order: a row may run on over several lines and a line may hold
-            // several rows. A row is cut from its line as it stands, so one
-            // row on one line is copied unchanged.
-            for (std::size_t i = 0; i < tokens.size();) {
-                if (!filling) {
-                    rows.emplace_back();
-                    valuesInLast = 0;
-                    filling = true;
-                }
-                const std::size_t take = std::min(columns - valuesInLast, tokens.size() - i);
-                const std::size_t from = tokens[i].begin;
-                std::string& row = rows.back();
-                if (!row.empty()) row += ' ';
-                row += l.substr(from, tokens[i + take - 1].end - from);
-                valuesInLast += take;
-                i += take;
-                if (valuesInLast == columns) filling = false;
-            }
-        }
-        if (filling) block_.incompleteRows.push_back({header_.front(), rows.back(), valuesInLast, columns});
-        return rows;
+    // The values of an atom-site or anisotropic loop dealt into rows of its
+    // column count, in order: a row may run on over several lines and a
+    // line may hold several rows. A row is cut from its line as it stands,
+    // so one row on one line is copied unchanged. A last row that lacks
+    // values is kept and named.
+    struct Row {
+        std::string text;
+        std::size_t line = 0;
+    };
+    // Made one at a time, so that a loop of millions of rows is not held
+    // twice.
+    static std::size_t rowCount(const LoopView& view) {
+        return (view.values.size() + view.tags.size() - 1) / view.tags.size();
+    }
+    Row rowAt(const LoopView& view, std::size_t r) const {
+        const std::size_t from = r * view.tags.size();
+        const std::size_t to = std::min(from + view.tags.size(), view.values.size());
+        return {cut(view.values, from, to), view.values[from].line};
+    }
+    void noteIncompleteRow(const LoopView& view) {
+        const std::size_t columns = view.tags.size(), values = view.values.size() % columns;
+        if (values > 0)
+            block_.incompleteRows.push_back({view.tags.front(), rowAt(view, rowCount(view) - 1).text, values, columns});
     }
 
-    // An operation given as a plain item on the tag's own line (a structure
-    // in P 1); without a value there the rows below are read as a loop's.
-    Step symmetryItem(const std::string& rest, std::size_t tagLine) {
-        if (rest.empty()) return symmetryLoop(tagLine);
-        const std::string text = symmetryText(rest, 0, 1);
+    // An operation given as a plain item (a structure in P 1).
+    void symmetryItem(const CifValue& v, std::size_t line) {
+        if (v.kind == CifValue::Kind::Missing) return;
+        const std::string row =
+            v.kind == CifValue::Kind::TextField ? valueText(v) : std::string(text_.substr(v.begin, v.end - v.begin));
+        const std::string text = symmetryText(row, 0, 1);
         if (!IsOperationText(text)) {
             block_.notOperations.push_back(text);
-            return {};
+            return;
         }
-        takeOperations({text}, tagLine);
-        return {};
+        takeOperations({text}, line);
     }
 
     // The operations of a symmetry item or loop. Given again in one
@@ -741,7 +855,7 @@ private:
             if (!given_.symmetry->keys) given_.symmetry->keys = operationKeys(given_.symmetry->operations);
             if (operationKeys(operations) != *given_.symmetry->keys)
                 repeated_ = Repeat{line, "lists other symmetry operations",
-                                   "Line " + PlainIntegerText(static_cast<std::int64_t>(given_.symmetry->line)) +
+                                   "Line " + lineText(given_.symmetry->line) +
                                        " lists them already; a data block lists its operations once, so which "
                                        "ones are meant is not known."};
             return;
@@ -776,11 +890,33 @@ private:
         return keys;
     }
 
-    Step symmetryLoop(std::size_t tagLine) {
-        Step step;
-        std::size_t column = header_.size() - 1;  // the _xyz tag just read
-        std::vector<std::string> rows = readLoopRows(step.pending, false);
-        std::size_t columns = header_.size();
+    // The rows of a symmetry loop are taken line by line, so that an
+    // operation written with blanks and no quotes ("x, y, z 1") stays one
+    // row; a line holding several whole rows, each an operation, gives each.
+    void symmetryLoop(const LoopView& view, std::size_t column) {
+        const std::size_t columns = view.tags.size();
+        std::vector<std::string> rows;
+        const std::span<const CifValue> v = view.values;
+        for (std::size_t i = 0; i < v.size();) {
+            std::size_t j = i + 1;
+            if (v[i].kind != CifValue::Kind::TextField)
+                while (j < v.size() && v[j].line == v[i].line && v[j].kind != CifValue::Kind::TextField) ++j;
+            const std::size_t count = j - i;
+            std::vector<std::string> chunks;
+            if (count > columns && count % columns == 0) {
+                for (std::size_t c = i; c < j; c += columns) {
+                    std::string chunk = cut(v, c, c + columns);
+                    if (!IsOperationText(symmetryText(chunk, column, columns))) {
+                        chunks.clear();
+                        break;
+                    }
+                    chunks.push_back(std::move(chunk));
+                }
+            }
+            if (chunks.empty()) chunks.push_back(cut(v, i, j));
+            for (std::string& chunk : chunks) rows.push_back(std::move(chunk));
+            i = j;
+        }
         // A loop without rows lists nothing: what an earlier structure of
         // the file gave stays, as for any other value it lacks.
         // A row that is not an operation is named and left out: read as
@@ -793,8 +929,7 @@ private:
             else
                 block_.notOperations.push_back(std::move(text));
         }
-        if (!operations.empty()) takeOperations(operations, tagLine);
-        return step;
+        if (!operations.empty()) takeOperations(operations, view.line);
     }
 
     // The operation of a symmetry row: its own column (which may hold blanks
@@ -814,54 +949,92 @@ private:
         return Trim(withoutQuotes(text));
     }
 
-    Step atomLoop(std::size_t tagLine) {
-        Step step;
-        std::vector<std::string> rows = readLoopRows(step.pending);
-        const auto& h = header_;
+    // Atom sites that give no places: no labels, or no fractional x, y or
+    // z. The program places an atom by its fractional coordinates alone.
+    void refuseAtomSitesWithoutPlaces(const LoopView& view, const std::array<std::int64_t, 8>& cols) {
+        std::vector<std::string> lacking;
+        const char* names[] = {"_atom_site_label", nullptr, "_atom_site_fract_x", "_atom_site_fract_y",
+                               "_atom_site_fract_z"};
+        for (const std::size_t k : {std::size_t{0}, std::size_t{2}, std::size_t{3}, std::size_t{4}})
+            if (cols[k] < 0) lacking.emplace_back(names[k]);
+        const bool cartesian = findKey(view.keys, {"_atom_site_cartn_x"}) >= 0 ||
+                               findKey(view.keys, {"_atom_site_cartn_y"}) >= 0 ||
+                               findKey(view.keys, {"_atom_site_cartn_z"}) >= 0;
+        std::string why = "An atom is placed by its label and its fractional coordinates x, y and z.";
+        if (cartesian && (cols[2] < 0 || cols[3] < 0 || cols[4] < 0))
+            why += " The file gives Cartesian coordinates (_atom_site_Cartn_x, _y and _z); the program takes "
+                   "fractional ones.";
+        repeated_ = Repeat{view.line,
+                           std::string(view.items ? "begins atom-site items that lack " : "begins a loop of atom "
+                                                                                         "sites that lacks ") +
+                               JoinAsList(lacking),
+                           why};
+    }
+
+    void atomLoop(const LoopView& view) {
+        // A loop of tags alone (a template) gives nothing.
+        if (view.values.empty()) return;
+        const std::vector<std::string>& k = view.keys;
         const std::array<std::int64_t, 8> cols = {
-            findTag(h, {"_atom_site_label"}),
-            findTag(h, {"_atom_site_type_symbol"}),
-            findTag(h, {"_atom_site_fract_x"}),
-            findTag(h, {"_atom_site_fract_y"}),
-            findTag(h, {"_atom_site_fract_z"}),
-            findTag(h, {"_atom_site_U_iso_or_equiv", "_atom_site_B_iso_or_equiv"}),
-            findTag(h, {"_atom_site_adp_type", "_atom_site_thermal_displace_type"}),
-            findTag(h, {"_atom_site_occupancy"}),
+            findKey(k, {"_atom_site_label"}),
+            findKey(k, {"_atom_site_type_symbol"}),
+            findKey(k, {"_atom_site_fract_x"}),
+            findKey(k, {"_atom_site_fract_y"}),
+            findKey(k, {"_atom_site_fract_z"}),
+            findKey(k, {"_atom_site_u_iso_or_equiv", "_atom_site_b_iso_or_equiv"}),
+            findKey(k, {"_atom_site_adp_type", "_atom_site_thermal_displace_type"}),
+            findKey(k, {"_atom_site_occupancy"}),
         };
         bool usualOrder = true;
-        for (std::size_t k = 0; k < cols.size(); ++k)
-            if (cols[k] != static_cast<std::int64_t>(k)) usualOrder = false;
+        for (std::size_t c = 0; c < cols.size(); ++c)
+            if (cols[c] != static_cast<std::int64_t>(c)) usualOrder = false;
 
         // A further atom-site loop in one structure (the atoms split in two)
         // adds its rows, each loop read in its own column order; one that
         // gives no places (labels and flags alone) refuses the file.
+        const bool placeable = cols[0] >= 0 && cols[2] >= 0 && cols[3] >= 0 && cols[4] >= 0;
         const std::optional<Given::Loop> earlier = given_.atomSites;
-        given_.atomSites = Given::Loop{tagLine, cols[0] >= 0 && cols[2] >= 0 && cols[3] >= 0 && cols[4] >= 0};
-        if (earlier && !(earlier->placeable && given_.atomSites->placeable)) {
+        given_.atomSites = Given::Loop{view.line, placeable};
+        if (earlier && !(earlier->placeable && placeable)) {
             refuseSecondLoop("atom sites", "labels and x, y and z", *earlier, *given_.atomSites);
-            return step;
+            return;
         }
+        if (!placeable) {
+            refuseAtomSitesWithoutPlaces(view, cols);
+            return;
+        }
+        noteIncompleteRow(view);
+        const std::size_t rows = rowCount(view);
         if (!earlier) {
             form_.TextField10.clear();
             block_.atomRows = 0;
             block_.isotropicOtherKind = {};
             block_.isotropicTooLarge = {};
+            block_.atomLabels.clear();
+            block_.withoutDisplacement.clear();
         }
-        block_.atomRows += static_cast<std::int64_t>(rows.size());
-        block_.isotropicColumnIsB =
-            cols[5] >= 0 && EqualsNoCase(h[static_cast<std::size_t>(cols[5])], "_atom_site_B_iso_or_equiv");
-        for (const std::string& row : rows) {
-            std::vector<CifToken> tokens = SplitCifRow(row);
+        block_.atomRows += static_cast<std::int64_t>(rows);
+        block_.isotropicColumnIsB = cols[5] >= 0 && k[static_cast<std::size_t>(cols[5])] == "_atom_site_b_iso_or_equiv";
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Row row = rowAt(view, r);
+            std::vector<CifToken> tokens = SplitCifRow(row.text);
+            const std::string label =
+                cols[0] < static_cast<std::int64_t>(tokens.size()) ? tokens[static_cast<std::size_t>(cols[0])].text : "";
+            block_.atomLabels.push_back(label);
+            const bool displaced = cols[5] >= 0 && cols[5] < static_cast<std::int64_t>(tokens.size()) &&
+                                   ReadTypedNumber(tokens[static_cast<std::size_t>(cols[5])].text).has_value();
+            // Only the atoms the structure takes are named.
+            if (block_.withoutDisplacement.size() < static_cast<std::size_t>(MaxAtoms))
+                block_.withoutDisplacement.push_back(displaced ? std::nullopt : std::optional<std::string>(label));
             bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
             bool typeHasDigit = tokens.size() > 1 && holdsDigit(tokens[1].text);
             const bool otherKind = isotropicAsTypeSix(tokens, cols);
             if (usualOrder && !quoted && !typeHasDigit && !otherKind) {
-                form_.TextField10 += row + m_.LineTerminator;
+                form_.TextField10 += row.text + m_.LineTerminator;
                 continue;
             }
             form_.TextField10 += atomRow(tokens, cols) + m_.LineTerminator;
         }
-        return step;
     }
 
     // Type 6 reads an isotropic value above 0.2 as B and any other as U, a
@@ -922,15 +1095,12 @@ private:
         return out;
     }
 
-    Step anisoLoop(std::size_t tagLine) {
-        Step step;
-        std::vector<std::string> rows = readLoopRows(step.pending);
-        const auto& h = header_;
-        std::int64_t label = -1;
-        for (std::size_t k = 0; k < h.size() && label < 0; ++k) {
-            std::int64_t p = FindNoCase(h[k], "_aniso_label", 0);
-            if (p >= 0 && p + 12 == CharLength(h[k])) label = static_cast<std::int64_t>(k);
-        }
+    void anisoLoop(const LoopView& view) {
+        if (view.values.empty()) return;
+        noteIncompleteRow(view);
+        const std::size_t rows = rowCount(view);
+        const std::vector<std::string>& h = view.tags;
+        const std::int64_t label = findKey(view.keys, {"_atom_site_aniso_label"});
         static constexpr std::array<std::string_view, 6> usual = {"11", "22", "33", "12", "13", "23"};
         // The six coefficients as U, B or beta values. B and beta rows carry
         // their thermal type, since the window's default type is that of U.
@@ -939,7 +1109,7 @@ private:
             std::string_view type;
         };
         static constexpr std::array<Family, 3> families = {
-            Family{"_atom_site_aniso_U_", ""}, Family{"_atom_site_aniso_B_", "4"},
+            Family{"_atom_site_aniso_u_", ""}, Family{"_atom_site_aniso_b_", "4"},
             Family{"_atom_site_aniso_beta_", "0"}};
         std::array<std::int64_t, 6> u{};
         bool allSix = false;
@@ -948,7 +1118,7 @@ private:
             if (label < 0) break;
             allSix = true;
             for (std::size_t k = 0; k < usual.size(); ++k) {
-                u[k] = findTag(h, {std::string(family.prefix) + std::string(usual[k])});
+                u[k] = findKey(view.keys, {std::string(family.prefix) + std::string(usual[k])});
                 if (u[k] < 0) allSix = false;
             }
             type = family.type;
@@ -960,10 +1130,11 @@ private:
         // columns read by their tags; loops whose columns cannot be put in
         // one order refuse the file.
         const std::optional<Given::Loop> earlier = given_.aniso;
-        given_.aniso = Given::Loop{tagLine, allSix};
+        given_.aniso = Given::Loop{view.line, allSix};
         if (!earlier) {
             block_.anisoText.clear();
             block_.anisoOrder.clear();
+            block_.anisoRows.clear();
         }
         if (!allSix) {
             // Columns the program cannot place: keep the rows and name the
@@ -972,15 +1143,15 @@ private:
             for (std::size_t k = 1; k < h.size(); ++k) order += Mid(h[k], 19) + " ";
             if (earlier && (earlier->placeable || order != block_.anisoOrder)) {
                 refuseSecondLoop("anisotropic values", AnisoLoopsNeed, *earlier, *given_.aniso);
-                return step;
+                return;
             }
             block_.anisoOrder = order;
-            for (const std::string& row : rows) block_.anisoText += row + m_.LineTerminator;
-            return step;
+            for (std::size_t r = 0; r < rows; ++r) block_.anisoText += rowAt(view, r).text + m_.LineTerminator;
+            return;
         }
         if (earlier && !earlier->placeable) {
             refuseSecondLoop("anisotropic values", AnisoLoopsNeed, *earlier, *given_.aniso);
-            return step;
+            return;
         }
 
         // The six columns in the file's order.
@@ -999,19 +1170,56 @@ private:
                 usual.begin());
         known = known && fileOrder == block_.anisoOrder;
 
-        for (const std::string& row : rows) {
-            std::vector<CifToken> tokens = SplitCifRow(row);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Row row = rowAt(view, r);
+            std::vector<CifToken> tokens = SplitCifRow(row.text);
             bool quoted = std::any_of(tokens.begin(), tokens.end(), [](const CifToken& t) { return t.quoted; });
-            if (tokens.size() < h.size() || (known && !quoted)) {
-                block_.anisoText += row + m_.LineTerminator;  // as it stands
+            if (tokens.size() < h.size()) {
+                block_.anisoText += row.text + m_.LineTerminator;  // as it stands
                 continue;
             }
-            std::string out = tokens[static_cast<std::size_t>(label)].text;
-            for (std::size_t k = 0; k < 6; ++k) out += " " + tokens[static_cast<std::size_t>(u[into[k]])].text;
+            std::string values;
+            for (std::size_t k = 0; k < 6; ++k) values += " " + tokens[static_cast<std::size_t>(u[into[k]])].text;
+            block_.anisoRows.push_back({tokens[static_cast<std::size_t>(label)].text, row.line, values});
+            if (known && !quoted) {
+                block_.anisoText += row.text + m_.LineTerminator;  // as it stands
+                continue;
+            }
+            std::string out = tokens[static_cast<std::size_t>(label)].text + values;
             if (!type.empty()) out += " " + std::string(type);
             block_.anisoText += out + m_.LineTerminator;
         }
-        return step;
+    }
+
+    // More anisotropic rows of a label than atoms bear it: the atom is given
+    // two sets of values, one of which would never be read. The same values
+    // given again are one set.
+    void checkAnisoRowsOfOneAtom() {
+        const auto lower = lowerCase;
+        std::map<std::string, std::size_t> atoms;
+        for (const std::string& label : block_.atomLabels) ++atoms[lower(label)];
+        std::map<std::string, std::vector<const AnisoRow*>> rowsOfLabel;
+        for (const AnisoRow& row : block_.anisoRows) rowsOfLabel[lower(row.label)].push_back(&row);
+        const AnisoRow* surplus = nullptr;
+        const AnisoRow* first = nullptr;
+        for (const auto& [label, rows] : rowsOfLabel) {
+            const auto bearing = atoms.find(label);
+            if (bearing == atoms.end() || rows.size() <= bearing->second) continue;
+            if (std::all_of(rows.begin(), rows.end(), [&](const AnisoRow* r) { return r->values == rows[0]->values; }))
+                continue;
+            const AnisoRow* extra = rows[bearing->second];
+            if (!surplus || extra->line < surplus->line) {
+                surplus = extra;
+                first = rows[0];
+            }
+        }
+        if (!surplus) return;
+        const std::size_t bearing = atoms[lower(surplus->label)];
+        repeated_ = Repeat{surplus->line,
+                           "gives anisotropic values of " + ControlCharactersShown(surplus->label) + " again",
+                           "Line " + lineText(first->line) + " gives them already, and " +
+                               (bearing == 1 ? std::string("one atom bears") : lineText(bearing) + " atoms bear") +
+                               " the label, so which values are meant is not known."};
     }
 
     static constexpr const char* AnisoLoopsNeed =
@@ -1039,26 +1247,36 @@ private:
 
     Model& m_;
     ParamForm& form_;
+    std::string_view text_;
+    const CifDocument& doc_;
     const std::string& fileName_;
     const FormRepaint& repaint_;
     const CifSurvey& survey_;
-    std::size_t blockNumber_ = 0;  // data_ lines met so far
-    std::vector<std::string> header_;  // tags of the current loop header (or the single item)
-    bool inHeader_ = false;
+    std::optional<CifFault> fault_;
+    std::optional<CifFault> faultMet_;
+    std::vector<bool> consumed_;  // items of the block read as part of a category's row
+    std::size_t element_ = 0;     // the element of the block being read
+    std::size_t scopeStart_ = 0;  // the first element of the block's current structure
     std::int64_t structure_ = 1;
     bool begun_ = false;
     bool structureSinceMark_ = false;  // a tag of a structure since the last "#===END" or block
-    std::optional<OverlongLine> overlongLine_;
     std::optional<std::size_t> unclosedQuote_;
     std::optional<Repeat> repeated_;
     Given given_;
     std::unique_ptr<Model> scratch_;  // where repeated operations are read to be compared
+    struct AnisoRow {
+        std::string label;
+        std::size_t line = 0;
+        std::string values;  // the six, in the held order
+    };
     // Everything that one structure gives besides the form's fields. A data
     // block that starts a structure of its own starts it afresh.
     struct BlockState {
         std::int64_t symOverflowRows = 0;
         std::vector<std::string> notOperations;  // symmetry rows left out
         std::int64_t atomRows = 0;               // rows of the atom loop that ends in the form
+        std::vector<std::string> atomLabels;     // of those rows
+        std::vector<std::optional<std::string>> withoutDisplacement;  // of those rows
         std::array<std::vector<std::string>, 2> isotropicOtherKind;  // of a U column, of a B column
         std::array<std::vector<std::string>, 2> isotropicTooLarge;
         bool isotropicColumnIsB = false;  // of the atom loop read last
@@ -1068,6 +1286,7 @@ private:
         std::vector<IncompleteRow> incompleteRows;
         std::string anisoText;   // CifAnisoText once the form is interpreted
         std::string anisoOrder;  // AnisoOrder likewise
+        std::vector<AnisoRow> anisoRows;  // of the six known columns
     };
     BlockState block_;
 };
@@ -1140,6 +1359,26 @@ void reportIsotropicValues(Model& m, const CifReader& reader, const std::string&
     for (const bool isB : {false, true}) reportIsotropicValuesOfKind(m, reader, fileName, isB);
 }
 
+// Names the atoms the file gives no displacement value the import reads (no
+// U or B column, "?", a value under another tag, and no anisotropic row):
+// they keep the start-up value, as a cell value the file lacks is named.
+void reportAtomsWithoutDisplacement(Model& m, const CifReader& reader, const std::string& fileName) {
+    std::vector<std::string> atoms = reader.atomsWithoutDisplacement();
+    if (atoms.empty()) return;
+    for (std::string& atom : atoms) atom = ControlCharactersShown(atom);
+    const bool one = atoms.size() == 1;
+    std::vector<std::string> named(atoms.begin(), atoms.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(atoms.size(), 5)));
+    if (atoms.size() > 5) named.push_back(PlainIntegerText(static_cast<std::int64_t>(atoms.size() - 5)) + " more");
+    m.messages().showMessage(
+        "The file " + fileName + " gives no displacement value for " +
+            (one ? atoms.front() : PlainIntegerText(static_cast<std::int64_t>(atoms.size())) + " atoms: " +
+                                       JoinAsList(named)) +
+            ".",
+        std::string(one ? "It is" : "They are") +
+            " drawn as spheres of 0.2 \xC3\x85, the start-up value. The import reads U from "
+            "_atom_site_U_iso_or_equiv and B from _atom_site_B_iso_or_equiv.");
+}
+
 constexpr const char* TooLargeForImport = "It is far larger than any structure the program can hold.";
 
 // "The file a.cif could not be read[: where]." and why, then that nothing
@@ -1148,6 +1387,12 @@ void reportUnreadable(Model& m, const std::string& name, const std::string& why 
                       const std::string& where = {}) {
     m.messages().showMessage("The file " + name + " could not be read" + (where.empty() ? "" : ": " + where) + ".",
                              why.empty() ? std::string("Nothing was imported.") : why + " Nothing was imported.");
+}
+
+void reportNoStructure(Model& m, const std::string& fileName) {
+    m.messages().showMessage("The file " + fileName + " holds no structure.",
+                             "None of the CIF items for a title, space group, cell, symmetry or atoms was found. "
+                             "Nothing was imported.");
 }
 
 // The number, from 1, of the line that holds byte `at`: CR LF, LF and CR
@@ -1159,45 +1404,73 @@ std::size_t lineOfByte(std::string_view text, std::size_t at) {
     return line;
 }
 
+// The refusal of a file whose syntax is no CIF: where, and why.
+std::pair<std::string, std::string> syntaxRefusal(const CifSyntaxError& e) {
+    const std::string line = PlainIntegerText(static_cast<std::int64_t>(e.line));
+    switch (e.kind) {
+    case CifSyntaxError::Kind::UnclosedTextField:
+        return {"the text field that opens on line " + line + " is never closed",
+                "A text field runs from a line that begins with \";\" to the next line that begins with \";\"; "
+                "this one runs to the end of the file."};
+    case CifSyntaxError::Kind::UnclosedSaveFrame:
+        return {"the save frame that opens on line " + line + " is never closed",
+                "A save frame runs from a line \"save_\" with a name to the next line \"save_\" alone; this one "
+                "runs to the end of the file."};
+    case CifSyntaxError::Kind::NestedSaveFrame:
+        return {"line " + line + " opens a save frame inside the one that opens on line " +
+                    PlainIntegerText(static_cast<std::int64_t>(e.outer)),
+                "Save frames do not nest: a frame runs from a line \"save_\" with a name to the next line "
+                "\"save_\" alone."};
+    case CifSyntaxError::Kind::ValueWithoutTag:
+        break;
+    }
+    return {"line " + line + " gives the value " + QuotedForMessage(FileValueForMessage(e.value)) + " to no tag",
+            "A value stands after its tag or among the values of a loop; after stop_, a save frame or an item's "
+            "value a tag or loop_ comes first, so what this one gives is not known."};
+}
+
 // False, with a message and nothing changed, for a file that cannot be read
 // as a CIF (a text field never closed, a line far too long) or holds no tag
 // of a structure (an empty file, a text that is not a CIF).
-bool importLines(Model& m, ParamForm& form, const std::vector<std::string_view>& lines, const std::string& fileName,
-                 const FormRepaint& repaintForm) {
+bool importText(Model& m, ParamForm& form, std::string_view text, const std::string& fileName,
+                const FormRepaint& repaintForm) {
     // What the window showed, to be shown again when the file is refused
     // after a question has shown what was read so far.
     const ParamForm before = form;
+    CifReadOptions options;
+    options.longLineBytes = MaxCifLineLength;
+    // Loops of nothing the import reads (a reflection list) keep no values.
+    options.keepLoopValues = [](const std::vector<std::string_view>& tags) {
+        return std::any_of(tags.begin(), tags.end(),
+                           [](std::string_view tag) { return useOfKey(CifTagKey(tag)).role != TagRole::None; });
+    };
+    CifDocument doc = ReadCifSyntax(text, options);
     // Which blocks hold a structure, decided from the file's syntax before
     // anything is read or asked.
-    const CifSurvey survey = SurveyCif(lines);
-    CifReader reader(m, form, lines, fileName, repaintForm, survey);
+    const CifSurvey survey = SurveyCif(doc);
+    CifReader reader(m, form, text, doc, fileName, repaintForm, survey);
     reader.run();
-    if (const std::optional<std::size_t> opens = reader.unclosedTextField()) {
+    // What the reader took is its own: the document, as large as the
+    // file's values, is not held while the form is interpreted.
+    doc = CifDocument{};
+    if (const std::optional<CifFault>& fault = reader.faultMet()) {
         form = before;
-        reportUnreadable(m, fileName,
-                         "A text field runs from a line that begins with \";\" to the next line that begins "
-                         "with \";\"; this one runs to the end of the file.",
-                         "the text field that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*opens)) +
-                             " is never closed");
-        return false;
-    }
-    if (const std::optional<std::size_t> opens = reader.unclosedSaveFrame()) {
-        form = before;
-        reportUnreadable(m, fileName,
-                         "A save frame runs from a line \"save_\" with a name to the next line \"save_\" alone; "
-                         "this one runs to the end of the file.",
-                         "the save frame that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*opens)) +
-                             " is never closed");
-        return false;
-    }
-    if (const std::optional<CifLines::NestedSaveFrame> nested = reader.nestedSaveFrame()) {
-        form = before;
-        reportUnreadable(m, fileName,
-                         "Save frames do not nest: a frame runs from a line \"save_\" with a name to the next line "
-                         "\"save_\" alone.",
-                         "line " + PlainIntegerText(static_cast<std::int64_t>(nested->line)) +
-                             " opens a save frame inside the one that opens on line " +
-                             PlainIntegerText(static_cast<std::int64_t>(nested->outer)));
+        // A text with values and no tags of a structure (a letter) is no
+        // structure file.
+        if (fault->syntax && fault->syntax->kind == CifSyntaxError::Kind::ValueWithoutTag &&
+            survey.lastStructureTag == 0) {
+            reportNoStructure(m, fileName);
+        } else if (fault->syntax) {
+            const auto [where, why] = syntaxRefusal(*fault->syntax);
+            reportUnreadable(m, fileName, why, where);
+        } else {
+            reportUnreadable(m, fileName,
+                             "The import takes lines of at most " +
+                                 PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength)) +
+                                 " characters; a CIF line holds at most 2048.",
+                             "line " + PlainIntegerText(static_cast<std::int64_t>(fault->line)) + " is " +
+                                 PlainIntegerText(fault->characters) + " characters long");
+        }
         return false;
     }
     if (const std::optional<CifReader::Repeat> repeat = reader.repeated()) {
@@ -1216,20 +1489,8 @@ bool importLines(Model& m, ParamForm& form, const std::vector<std::string_view>&
                              " is never closed");
         return false;
     }
-    if (const std::optional<CifReader::OverlongLine> overlong = reader.overlongLine()) {
-        form = before;
-        reportUnreadable(m, fileName,
-                         "The import takes lines of at most " +
-                             PlainIntegerText(static_cast<std::int64_t>(MaxCifLineLength)) +
-                             " characters; a CIF line holds at most 2048.",
-                         "line " + PlainIntegerText(static_cast<std::int64_t>(overlong->line)) + " is " +
-                             PlainIntegerText(overlong->characters) + " characters long");
-        return false;
-    }
     if (!reader.begun()) {
-        m.messages().showMessage("The file " + fileName + " holds no structure.",
-                                 "None of the CIF items for a title, space group, cell, symmetry or atoms was "
-                                 "found. Nothing was imported.");
+        reportNoStructure(m, fileName);
         return false;
     }
     // A file without atoms (a structure-factor file) must not leave the
@@ -1303,6 +1564,7 @@ bool importLines(Model& m, ParamForm& form, const std::vector<std::string_view>&
     }
     reportRepeatedLabels(m, fileName);
     reportIsotropicValues(m, reader, fileName);
+    reportAtomsWithoutDisplacement(m, reader, fileName);
     if (noAtoms)
         m.messages().showMessage("The file " + fileName + " lists no atoms.",
                                  "What it holds was imported; the atom list is left empty.");
@@ -1374,7 +1636,7 @@ bool ImportCif(Model& m, ParamForm& form, std::istream& in, const std::string& f
     const bool latin1 = !IsValidUtf8(all);
     EightBitText read;
     if (latin1) all = (read = ReadEightBitText(all, fileName)).text;
-    const bool imported = importLines(m, form, SplitLineViews(all), fileName, repaintForm);
+    const bool imported = importText(m, form, all, fileName, repaintForm);
     if (imported && latin1) m.messages().showMessage(read.message, read.explanation);
     return imported;
 }

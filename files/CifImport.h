@@ -1,10 +1,18 @@
 // Import of a structure from a CIF file into the Parameters form.
 //
 // The import reads the whole file first and changes nothing when it cannot,
-// nor when it holds no tag of a structure. At the first such tag it empties
-// the title, space group, cell, symmetry and centering fields, so that
-// nothing of the structure held before mixes with the file's; it copies what
-// it recognises into the form (title, space group, cell, the rows of the
+// nor when it holds no tag of a structure. The file's CIF 1.1 syntax is read
+// first (files/CifSyntax.h: data blocks of items, loops and "#===END"
+// marks, every value with its line); the structure is taken from that
+// after, by whole tag names, letter case aside, in the spellings files use:
+// the CIF 1.1 names, their older forms (_symmetry_equiv_pos_as_xyz,
+// _symmetry_space_group_name_H-M) and the DDLm dotted forms
+// (_atom_site.fract_x, _cell.length_a). A tag that merely contains one of
+// them (_cod_molecule_atom_symop_xyz, _[local]_cod_chemical_formula_sum_orig)
+// reads nothing. At the first tag of a structure the import empties the
+// title, space group, cell, symmetry and centering fields, so that nothing
+// of the structure held before mixes with the file's; it copies what it
+// recognises into the form (title, space group, cell, the rows of the
 // symmetry, atom-site and anisotropic loops) and sets the form's
 // PendingImport (file name, anisotropic rows and their order). Then it
 // interprets the form into the model (ParamFillMode 0), which empties the
@@ -15,7 +23,11 @@
 // the field or row to mend. Cell values the file lacks read as empty fields
 // and are named in a message, and so are values that give no cell (nan, 0,
 // beyond the float range), as Load names them; a file without symmetry
-// operations gets x, y, z alone and a message.
+// operations gets x, y, z alone and a message; atoms the file gives no
+// displacement value the import reads (no U or B column, "?", a value
+// under another tag such as _atom_site_Uiso_or_equiv, and no anisotropic
+// row) are named with what they are drawn as: spheres of 0.2 Å, the
+// start-up value.
 //
 // Rows are copied as they stand where the rest of the program reads them
 // that way; where a file's columns come in another order they are rewritten:
@@ -37,27 +49,30 @@
 // most 0.2 as its U, with the adp type to match ("Biso", "Uiso"); a message
 // names those atoms, and those whose U is too large to be held as B.
 //
-// A loop's rows run on past blank lines, comments and text fields, up to
-// the next tag, loop_, data_ block, save frame or "#===END"; a comment at
-// the end of a row is dropped. The values of the atom-site and anisotropic
-// loops are dealt into rows of the loop's column count in order, so a row
-// may run on over several lines and a line may hold several rows; a last
-// row that lacks values is kept and named in a message. A symmetry row is
-// judged as the Parameters window judges a typed card ("-x -y -z" is one);
-// a row that is not an operation ("x,y") is left out and named in a
-// message.
+// A loop's values run on past blank lines, comments and text fields (a text
+// field is the value "?" of its row) to the next tag, reserved word or
+// block. The values of the atom-site and anisotropic loops are dealt into
+// rows of the loop's column count in order, so a row may run on over
+// several lines and a line may hold several rows; a row is cut from its
+// line as it stands, and a last row that lacks values is kept and named in
+// a message. A category given as items (_atom_site_label C1,
+// _atom_site_fract_x 0.1, ...) is a loop of one row; atom-site items beside
+// a loop of atom sites give a value of every row of it (one U for all
+// atoms). The rows of a symmetry loop are taken line by line, so that an
+// operation written with blanks and no quotes ("x, y, z 1") stays one row;
+// a line of several whole rows, each an operation, gives each. A symmetry
+// row is judged as the Parameters window judges a typed card ("-x -y -z"
+// is one); a row that is not an operation ("x,y") is left out and named in
+// a message.
 //
-// Tags are recognised only where a line begins with them, never inside
-// comments, multi-line text fields or save frames (save_name to save_). A
-// line that ends a loop is read again like any other line, so a tag or a
-// "#===END" right after a loop is not lost. Each "#===END" after the first
-// tag of a structure that a further structure follows (an atom-site loop
-// with values; in a file without any, a tag the import reads) asks, through
-// the three-button seam, whether to read the next structure; "No" ends the
-// reading. One that no structure follows (a journal's trailer) ends the
-// structure without a question, and what comes after it is passed over as a
-// block without a structure is. A later structure keeps from an earlier
-// one of the same file whatever it lacks.
+// Nothing in comments, text fields or save frames is read. Each "#===END"
+// (a comment holding it) after the first tag of a structure that a further
+// structure follows (atom sites, loop or items; in a file without any, a
+// tag the import reads) asks, through the three-button seam, whether to
+// read the next structure; "No" ends the reading. One that no structure
+// follows (a journal's trailer) is a comment: what comes after it is read
+// as the structure's. A later structure keeps from an earlier one of the
+// same file whatever it lacks.
 //
 // Within one structure (a data block, or its part after "#===END") a
 // second atom-site or anisotropic loop adds its rows, each loop read in its
@@ -66,32 +81,41 @@
 // are taken once where they give the same value (the same number, the same
 // operations in any order); another value refuses the file, naming the
 // line of the repeat, and so do two anisotropic loops whose columns cannot
-// be put in one order, or two atom-site loops one of which lacks labels or
-// x, y, z (flags alone). Two tags of one item ("_space_group_name_H-M_alt",
-// "_symmetry_space_group_name_H-M") are two tags: the later is shown.
+// be put in one order, two atom-site loops one of which lacks labels or
+// x, y, z (flags alone), and more anisotropic rows of a label than atoms
+// bearing it, with other values (one atom given two sets of Uij). Two tags
+// of one item ("_space_group_name_H-M_alt", "_symmetry_space_group_name_H-M")
+// are two tags: the later is shown.
 //
-// A data block holds a structure when its syntax says so: it holds an
-// atom-site loop (_atom_site_ tags, not _atom_site_aniso_) with a value
-// after its tags, whatever the values are. A walk of the file's syntax alone
-// (blocks, text fields, save frames, loop tags and values) decides this
-// before anything is read or asked, so a structure block whose rows cannot
-// be read is met and refused wherever it stands; a loop of tags alone is no
-// structure. When any block holds a structure, every block that holds none
-// (a journal's data_global, a reflection list, a lone cell) is passed over:
-// nothing of it is read, asked or counted. A structure block after one that gave a
-// structure asks the same question, but the next block starts from nothing
-// of the one before, as a file of its own would; one right after "#===END"
-// asks nothing more. A file none of whose blocks holds atom sites is read
-// block by block, each later block with a structure tag asking.
+// A data block holds a structure when its syntax says so: it holds atom
+// sites (_atom_site_ tags, not _atom_site_aniso_), a loop with a value
+// after its tags or items, whatever the values are. The survey of the
+// document decides this before anything is read or asked, so a structure
+// block whose rows cannot be read is met and refused wherever it stands; a
+// loop of tags alone is no structure. When any block holds a structure,
+// every block that holds none (a journal's data_global, a reflection list,
+// a lone cell) is passed over: nothing of it is read, asked or counted. A
+// structure block after one that gave a structure asks the same question,
+// but the next block starts from nothing of the one before, as a file of
+// its own would; one right after "#===END" asks nothing more. A file none
+// of whose blocks holds atom sites is read block by block, each later
+// block with a structure tag asking.
 //
 // A file that cannot be read as a CIF is refused with a message naming the
 // line to mend, and nothing changes, the form included: a text field or save
 // frame never closed (it would swallow the rest of the file), a save frame
-// opened inside a frame (frames do not nest), a loop row whose opening
-// quote is never closed (the values after it would fill the wrong columns),
-// a repeat (above), a line outside text fields longer than MaxCifLineLength,
-// and a NUL byte, which no text holds (a binary file is refused from its
-// first block). Lines of a block passed over may be of any length.
+// opened inside a frame (frames do not nest), a value that belongs to no
+// tag (at the start, after an item's value, stop_ or a save frame), a value
+// whose opening quote is never closed in an item or loop the import reads
+// (the values after it would fill the wrong columns), atom sites without
+// labels or fractional x, y and z (given Cartesian coordinates alone, the
+// message says the program takes fractional ones), values of a loop after
+// a "#===END" that ends its structure, a repeat (above), a line outside
+// text fields longer than MaxCifLineLength, and a NUL byte, which no text
+// holds (a binary file is refused from its first block). A fault is met
+// where the reading comes to it, after the questions before it; lines of a
+// block passed over may be of any length. A text without a tag of a
+// structure (a letter) holds no structure.
 //
 // A file whose text (after a byte-order mark) is not valid UTF-8 is read as
 // Latin-1, every byte one character, and once it is taken one last message

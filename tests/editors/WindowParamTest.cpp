@@ -545,7 +545,9 @@ TEST(WindowParam, ImportKeepsNothingOfTheTypedStructure) {
         } else {
             QTest::mouseClick(w->PushButton4, Qt::LeftButton);
         }
-        EXPECT_TRUE(t.messages.shown.empty());
+        // Only that the file gives the atom no displacement value.
+        ASSERT_EQ(t.messages.shown.size(), 1u);
+        EXPECT_EQ(t.messages.shown[0].message, "The file p21c.cif gives no displacement value for Fe1.");
         EXPECT_EQ(m.SymCount, 4);
         EXPECT_EQ(w->ListBox1->count(), 4);
         EXPECT_EQ(Text(w->TextField11), "");

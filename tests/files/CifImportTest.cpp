@@ -424,7 +424,8 @@ TEST(CifImport, UAboveTypeSixThresholdIsStoredAsItsB) {
               "H12D H 0.3 0.4 0.5 17.157318 Biso 1\r\n"
               "C12' C 0.4 0.5 0.6 23.213306 Biso 0.5\r\n"
               "O1 O 0.5 0.6 0.7 ? Uiso 1\r\n");
-    ASSERT_EQ(f.messages.shown.size(), 1u);
+    ASSERT_EQ(f.messages.shown.size(), 2u);
+    EXPECT_EQ(f.messages.shown[1].message, "The file iso.cif gives no displacement value for O1.");
     EXPECT_EQ(f.messages.shown[0].message,
               "The U values of 3 atoms in iso.cif are above 0.2 \xC3\x85\xC2\xB2, which the thermal type 6 reads "
               "as B.");
@@ -507,7 +508,10 @@ TEST(CifImport, BAtOrBelowTypeSixThresholdIsStoredAsItsU) {
          RmsOfU(IsotropicMeanSquare(0.2f)), "", ""},
         {"large B", "B", "C1 C 0.1 0.2 0.3 2.5 Biso 1", "C1 C 0.1 0.2 0.3 2.5 Biso 1",
          RmsOfU(IsotropicMeanSquare(2.5f)), "", ""},
-        {"B unknown", "B", "C1 C 0.1 0.2 0.3 . Biso 1", "C1 C 0.1 0.2 0.3 . Biso 1", 0.2f, "", ""},
+        {"B unknown", "B", "C1 C 0.1 0.2 0.3 . Biso 1", "C1 C 0.1 0.2 0.3 . Biso 1", 0.2f,
+         "The file b.cif gives no displacement value for C1.",
+         "It is drawn as spheres of 0.2 \xC3\x85, the start-up value. The import reads U from "
+         "_atom_site_U_iso_or_equiv and B from _atom_site_B_iso_or_equiv."},
         {"Ueq beside Uani", "U", "C1 C 0.1 0.2 0.3 0.25 Uani 1", "C1 C 0.1 0.2 0.3 19.739206 Bani 1",
          RmsOfU(0.25f),
          "The U value of C1 in b.cif is above 0.2 \xC3\x85\xC2\xB2, which the thermal type 6 reads as B.",
@@ -579,7 +583,8 @@ TEST(CifImport, NothingOfTheStructureBeforeMixesWithTheFile) {
     const std::vector<std::string> p21c = {"loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,y+1/2,-z+1/2",
                                            "-x,-y,-z", "x,-y+1/2,z+1/2", ""};
     const std::vector<std::string> atoms = {"loop_", "_atom_site_label", "_atom_site_fract_x",
-                                            "_atom_site_fract_y", "_atom_site_fract_z", "Fe1 0.1 0.2 0.3", ""};
+                                            "_atom_site_fract_y", "_atom_site_fract_z",
+                                            "_atom_site_U_iso_or_equiv", "Fe1 0.1 0.2 0.3 0.02", ""};
     auto join = [](std::initializer_list<std::vector<std::string>> parts) {
         std::vector<std::string> all;
         for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -790,9 +795,9 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
         {"blank lines with blanks in them", {"", "   ", "\t"}, {}, 4},
         {"a comment line", {"# the second molecule"}, {}, 4},
         {"a comment among the tags and at a row's end", {"C2b C 0.5 0.5 0.5 0.01 # an extra row"}, {}, 5},
-        {"the next tag", {}, {"_cell_measurement_temperature 100", "X9 C 0 0 0 0.01"}, 4},
+        {"the next tag", {}, {"_cell_measurement_temperature 100"}, 4},
         {"the next loop", {}, {"loop_", "_geom_bond_atom_site_label_1", "X9 C 0 0 0 0.01"}, 4},
-        {"the next block, which holds no structure", {}, {"data_other", "X9 C 0 0 0 0.01"}, 4},
+        {"the next block, which holds no structure", {}, {"data_other", "_journal_year 2001"}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -850,7 +855,8 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
 // operations around it are read.
 TEST(CifImport, SymmetryRowsThatAreNotOperationsAreNamed) {
     const std::vector<std::string> atoms = {"loop_", "_atom_site_label", "_atom_site_fract_x",
-                                            "_atom_site_fract_y", "_atom_site_fract_z", "C1 0.1 0.2 0.3"};
+                                            "_atom_site_fract_y", "_atom_site_fract_z",
+                                            "_atom_site_U_iso_or_equiv", "C1 0.1 0.2 0.3 0.02"};
     struct Case {
         std::vector<std::string> symmetry;
         std::string form;
@@ -911,8 +917,8 @@ TEST(CifImport, SymmetryRowsAreReadAsWrittenAndKeptThroughSaveAndLoad) {
                     "_cell_angle_beta 90", "_cell_angle_gamma 90", "loop_", "_space_group_symop_id",
                     "_space_group_symop_operation_xyz", "1 'x, y, z'", "2 '-x, -y, 1/2+ z'", "3 '-x, 1/2 + y, -z'",
                     "4 '- x, y, z'", "5 'x - 12, y + 1.5, 1/3 - z'", "6 'x, y, - w'", "7 '-x -y 1/2+z'",
-                    "loop_", "_atom_site_label",
-                    "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "C1 0.1 0.2 0.3"}),
+                    "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                    "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "C1 0.1 0.2 0.3 0.02"}),
              "ops.cif");
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].message,
@@ -992,6 +998,24 @@ TEST(CifImport, HugeFileIsRefusedUnread) {
     EXPECT_EQ(f.messages.shown[0].explanation,
               "It is far larger than any structure the program can hold. Nothing was imported.");
     std::filesystem::remove_all(dir);
+}
+
+// A reflection list of millions of values in the structure's own block is
+// read for its syntax alone: its values are not held, so the import takes
+// no more memory than the text.
+TEST(CifImport, ALongLoopOfNothingTheImportReadsIsNotHeld) {
+    std::string text = lines(SmallCif) + "loop_\n_refln_index_h\n_refln_index_k\n_refln_index_l\n_refln_F_squared_meas\n";
+    for (int k = 0; k < 1500000; ++k) text += "1 2 3 4.5\n";
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    Fixture f;
+    f.import(text);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(f.m.AtomCount, 2);
+    EXPECT_TRUE(f.messages.shown.empty());
+    // Six million values held would take some 190 MB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
 
 TEST(CifImport, UnreadableFileChangesNothing) {
@@ -1110,8 +1134,8 @@ TEST(CifImport, FileWithoutAtomRowsEmptiesTheAtomsAndSaysSo) {
          "_symmetry_equiv_pos_as_xyz x,y,z", "loop_", "_refln_index_h", "_refln_index_k", "_refln_index_l",
          "_refln_F_squared_meas", "1 0 0 12.3", "0 1 0 4.5"},
         {"_cell_length_a 10", "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
-         "_cell_length_c 12", "_symmetry_equiv_pos_as_xyz x,y,z", "loop_", "_atom_site_label",
-         "_atom_site_fract_x", "", "_cell_length_b 11"},
+         "_cell_length_c 12", "_symmetry_equiv_pos_as_xyz x,y,z", "_cell_length_b 11", "loop_",
+         "_atom_site_label", "_atom_site_fract_x", ""},
     };
     for (const auto& rows : withoutAtoms) {
         SCOPED_TRACE(rows.front());
@@ -1163,7 +1187,7 @@ TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
     for (int k = 0; k < 130; ++k) rows.push_back("'x+" + std::to_string(k % 10) + "/10, y, z'");
     Fixture f;
     rows.insert(rows.end(), {"", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
-                             "_atom_site_fract_z", "C1 0.1 0.2 0.3", ""});
+                             "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "C1 0.1 0.2 0.3 0.02", ""});
     f.import(lines(rows));
     EXPECT_EQ(SplitLines(f.form.TextField9).size(), 100u);
     EXPECT_EQ(f.m.SymCount, 100);
@@ -1175,7 +1199,7 @@ TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
     // same file with few operations takes the place of the long list.
     rows.insert(rows.end(), {"#===END", "loop_", "_symmetry_equiv_pos_as_xyz", "x,y,z", "-x,-y,-z", "loop_",
                              "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
-                             "C1 0.1 0.2 0.3"});
+                             "_atom_site_U_iso_or_equiv", "C1 0.1 0.2 0.3 0.02"});
     Fixture g;
     g.messages.answers = {3};
     g.import(lines(rows));
@@ -1188,8 +1212,9 @@ TEST(CifImport, MoreThanAHundredOperationsKeepsTheFirstHundred) {
 // atoms: the import says so instead of dropping the rest unseen.
 TEST(CifImport, MoreThanFourHundredAtomsKeepsTheFirstAndSaysSo) {
     std::vector<std::string> rows = withCellAndIdentity(
-        {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z"});
-    for (int k = 1; k <= 405; ++k) rows.push_back("C" + std::to_string(k) + " 0.1 0.2 0.3");
+        {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+         "_atom_site_U_iso_or_equiv"});
+    for (int k = 1; k <= 405; ++k) rows.push_back("C" + std::to_string(k) + " 0.1 0.2 0.3 0.02");
     Fixture f;
     f.import(lines(rows));
     EXPECT_EQ(f.m.AtomCount, MaxAtoms);
@@ -1212,9 +1237,11 @@ TEST(CifImport, MoreThanFourHundredAtomsKeepsTheFirstAndSaysSo) {
 // of its first atom. The cut message counts the rows left out.
 std::vector<std::string> cutFileRows(const std::string& unreadableCoordinate = "0.3") {
     std::vector<std::string> rows = withCellAndIdentity(
-        {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z"});
+        {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+         "_atom_site_U_iso_or_equiv"});
     auto label = [](int k) { return k == 405 ? std::string("C5") : "C" + std::to_string(k); };
-    for (int k = 1; k <= 416; ++k) rows.push_back(label(k) + " 0.1 0.2 " + (k == 7 ? unreadableCoordinate : "0.3"));
+    for (int k = 1; k <= 416; ++k)
+        rows.push_back(label(k) + " 0.1 0.2 " + (k == 7 ? unreadableCoordinate : "0.3") + " 0.02");
     rows.insert(rows.end(), {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
                              "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
                              "_atom_site_aniso_U_23"});
@@ -1253,10 +1280,10 @@ TEST(CifImport, CutStructureKeepsTheAnisotropicRowsOfItsOwnAtoms) {
     Fixture g;
     g.import(lines(cutFileRows("?")));
     ASSERT_EQ(g.m.AtomCount, 0);
-    const std::string unreadable = "C7 C 0.1 0.2 ? ";
+    const std::string unreadable = "C7 C 0.1 0.2 ? 0.02";
     const std::size_t at = g.form.TextField10.find(unreadable);
     ASSERT_NE(at, std::string::npos) << g.form.TextField10.substr(0, 200);
-    g.form.TextField10.replace(at, unreadable.size(), "C7 C 0.1 0.2 0.3 ");
+    g.form.TextField10.replace(at, unreadable.size(), "C7 C 0.1 0.2 0.3 0.02");
     ASSERT_TRUE(InterpretParamForm(g.m, g.form));
     expectOwnRowsOfTheFirst400(g);
 }
@@ -1267,7 +1294,8 @@ TEST(CifImport, CutStructureKeepsTheAnisotropicRowsOfItsOwnAtoms) {
 TEST(CifImport, RepeatedLabelsKeepTheirOwnRowsAndAreNamed) {
     const std::vector<std::string> rows = withCellAndIdentity({
         "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
-        "C1 0.1 0.1 0.1", "O1 0.2 0.2 0.2", "c1 0.3 0.3 0.3", "N1 0.4 0.4 0.4", "O1 0.5 0.5 0.5", "C1 0.6 0.6 0.6",
+        "_atom_site_U_iso_or_equiv", "C1 0.1 0.1 0.1 .01", "O1 0.2 0.2 0.2 .01", "c1 0.3 0.3 0.3 .01",
+        "N1 0.4 0.4 0.4 .01", "O1 0.5 0.5 0.5 .01", "C1 0.6 0.6 0.6 .01",
         "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
         "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "_atom_site_aniso_U_23",
         "C1 0.011 0.012 0.013 0.001 0 0", "O1 0.021 0.022 0.023 0 0.002 0", "c1 0.031 0.032 0.033 0 0 0.003",
@@ -1283,7 +1311,7 @@ TEST(CifImport, RepeatedLabelsKeepTheirOwnRowsAndAreNamed) {
     ThermalForm thermal;
     FillThermalFormForOpening(f.m, thermal);
     ASSERT_TRUE(InterpretThermalForm(f.m, thermal));
-    const std::array<float, 6> firstValue = {0.011f, 0.021f, 0.031f, 0.0f, 0.051f, 0.061f};
+    const std::array<float, 6> firstValue = {0.011f, 0.021f, 0.031f, 0.01f, 0.051f, 0.061f};
     for (std::int64_t n = 1; n <= 6; ++n) EXPECT_EQ(f.m.AtomThermal(1, n), firstValue[n - 1]) << n;
     EXPECT_EQ(f.m.AtomThermal(7, 4), 6.0f);  // N1 has no row: its isotropic record stays
     EXPECT_EQ(f.m.AtomThermal(6, 3), 0.003f);
@@ -1305,7 +1333,8 @@ TEST(CifImport, RepeatedLabelsKeepTheirOwnRowsAndAreNamed) {
     // Labels that each name one atom: no message.
     Fixture unique;
     unique.import(lines(withCellAndIdentity({"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
-                                             "_atom_site_fract_z", "C1 0.1 0.1 0.1", "C11 0.2 0.2 0.2"})));
+                                             "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "C1 0.1 0.1 0.1 .01",
+                                             "C11 0.2 0.2 0.2 .01"})));
     EXPECT_TRUE(unique.messages.shown.empty());
 }
 
@@ -1491,7 +1520,13 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
                                            message.ends_with(" lists other symmetry operations.") ||
                                            message.ends_with(" begins a second loop of anisotropic values.") ||
                                            message.ends_with(" begins a second loop of atom sites."));
-                    EXPECT_TRUE(unclosed || repeated) << message;
+                    // A value cut off from its tag, atom sites cut off from
+                    // their places.
+                    const bool astray = message.starts_with(unread + "line ") &&
+                                        (message.ends_with(" to no tag.") ||
+                                         message.find(" begins a loop of atom sites that lacks ") != std::string::npos ||
+                                         message.find(" begins atom-site items that lack ") != std::string::npos);
+                    EXPECT_TRUE(unclosed || repeated || astray) << message;
                 }
                 EXPECT_EQ(f.m.AtomCount, 0);
             }
@@ -1678,9 +1713,10 @@ TEST(CifImport, ALoopEndingInAnIncompleteRowSaysSo) {
         "",
         "_geom_special_details ?",
     })));
-    ASSERT_EQ(f.messages.shown.size(), 1u);
+    ASSERT_EQ(f.messages.shown.size(), 2u);
     EXPECT_EQ(f.messages.shown[0].message,
               "The loop of _atom_site_label in test.cif ends with an incomplete row \"O1 O 0.5 0.5 0.5\".");
+    EXPECT_EQ(f.messages.shown[1].message, "The file test.cif gives no displacement value for O1.");
     EXPECT_EQ(f.messages.shown[0].explanation.rfind("It gives 5 of the loop's 6 values.", 0), 0u);
     // Kept as it stands: it still reads as an atom.
     EXPECT_EQ(f.m.AtomCount, 3);
@@ -1823,7 +1859,8 @@ TEST(CifImport, EachDataBlockIsAStructureOfItsOwn) {
         {{1}, 1, "First", "P 1", 5, 6, 90, 2, 1, "C1 0.01 0.02 0.03 0 0 0\r\n", {}},
         {{3, 1}, 2, "Second", "", 8, 10, 90, 1, 1, "",
          {"The file blocks.cif gives no cell b, c, \xCE\xB1, \xCE\xB2 and \xCE\xB3.",
-          "The file blocks.cif lists no symmetry operations."}},
+          "The file blocks.cif lists no symmetry operations.",
+          "The file blocks.cif gives no displacement value for O9."}},
         {{3, 3}, 2, "", "", 9, 9, 120, 1, 2, "", {}},
         {{0, 0}, 2, "", "", 9, 9, 120, 1, 2, "", {}},  // dismissed: the reading goes on
     };
@@ -2054,10 +2091,12 @@ TEST(CifImport, AStructureBlockWithADamagedAtomRowIsMetWhereverItStands) {
 // block without atom sites. A file none of whose blocks holds atom sites,
 // the template's included, reads block by block as before.
 TEST(CifImport, AnAtomSiteLoopWithoutValuesHoldsNoStructure) {
+    // A tag after a loop's tags is one more of its tags, so the template's
+    // items stand before its loops.
     const std::vector<std::string> templateBlock = {
-        "data_template", "_cell_length_a 12", "loop_", "_atom_site_label", "_atom_site_type_symbol",
-        "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "", "# nothing yet",
-        "_cell_length_b 13", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+        "data_template", "_cell_length_a 12", "_cell_length_b 13", "loop_", "_atom_site_label",
+        "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "",
+        "# nothing yet", "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
         "_atom_site_fract_z"};
     const std::vector<std::string> anisoBlock = {
         "data_aniso", "_cell_length_a 14", "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
@@ -2080,13 +2119,13 @@ TEST(CifImport, AnAtomSiteLoopWithoutValuesHoldsNoStructure) {
 // "#===END" asks about a further structure only where one follows it: an
 // atom-site loop with values, or in a file none of whose blocks holds atom
 // sites, an item the import reads. A journal's structure ending in the
-// trailer imports as without it, with no question; what follows a trailer
-// no structure follows is passed over.
+// trailer imports as without it, with no question; a trailer no structure
+// follows is a comment, and what follows it is read as the structure's.
 TEST(CifImport, TheEndMarkAsksOnlyWhereAStructureFollows) {
     std::vector<std::string> withTrailer = SmallCif;
     withTrailer.insert(withTrailer.end(), {"", "#===END"});
     std::vector<std::string> trailerThenItems = withTrailer;
-    trailerThenItems.insert(trailerThenItems.end(), {"_cell_length_a 99", "_chemical_formula_sum 'After'"});
+    trailerThenItems.insert(trailerThenItems.end(), {"_cell_measurement_temperature 100", "_cell_length_a 5.4321"});
     std::vector<std::string> trailerThenTemplate = withTrailer;
     trailerThenTemplate.insert(trailerThenTemplate.end(), {"loop_", "_atom_site_label", "_atom_site_fract_x"});
     std::vector<std::string> markThenAtoms = SmallCif;
@@ -2114,6 +2153,12 @@ TEST(CifImport, TheEndMarkAsksOnlyWhereAStructureFollows) {
         SCOPED_TRACE(c.layout);
         ExpectImportsAsAlone(c);
     }
+    // So another value after the trailer is a repeat.
+    std::vector<std::string> trailerThenOther = withTrailer;
+    trailerThenOther.push_back("_cell_length_a 99");
+    ExpectRefused(lines(trailerThenOther), "The file damaged.cif could not be read: line 39 gives _cell_length_a again.",
+                  "Line 4 gives it as \"5.4321(3)\", line 39 as \"99\"; a tag stands once in a data block, so which "
+                  "value is meant is not known. Nothing was imported.");
 }
 
 // A save frame is passed over as a text field is, wherever it stands: its
@@ -2464,6 +2509,298 @@ TEST(CifImport, AValueOrLoopGivenTwiceIsTakenOnceOrRefused) {
     EXPECT_EQ(next.m.SymCount, 1);
     ASSERT_EQ(next.m.AtomCount, 3);
     EXPECT_EQ(next.m.AtomName(1), "C3");
+}
+
+// ---- CIF syntax, not lines ----------------------------------------------------
+
+// The atoms an import gives: "name x y z" each, and the messages shown.
+struct AtomsAndMessages {
+    std::vector<std::string> atoms, messages;
+    std::int64_t symCount = 0;
+    float a = 0;
+    std::string title;
+};
+
+AtomsAndMessages ImportedAtoms(const std::string& text, std::deque<int> answers = {}) {
+    Fixture f;
+    f.messages.answers = std::move(answers);
+    AtomsAndMessages out;
+    EXPECT_TRUE(f.tryImport(text, "syntax.cif"));
+    for (std::int64_t n = 1; n <= f.m.AtomCount; ++n)
+        out.atoms.push_back(f.m.AtomName(n) + " " + PlainNumberText(f.m.AtomXYZ(1, n)) + " " +
+                            PlainNumberText(f.m.AtomXYZ(2, n)) + " " + PlainNumberText(f.m.AtomXYZ(3, n)));
+    for (const test::RecordedMessage& shown : f.messages.shown) out.messages.push_back(shown.message);
+    out.symCount = f.m.SymCount;
+    out.a = f.m.CellParams(1);
+    out.title = f.m.StructureTitle;
+    return out;
+}
+
+// Valid CIF 1.1 however its tokens stand on the lines: loop tags on one
+// line, loop_ and a tag on one line, comments after tags, a category given
+// as items, the dotted and older tag names, a text field holding a line
+// that begins with blanks and ";".
+TEST(CifImport, ValidCifIsReadAsCifReadsIt) {
+    const std::vector<std::string> cell = {"_cell_length_a 4.1576", "_cell_length_b 4.1576", "_cell_length_c 4.1576",
+                                           "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
+                                           "_symmetry_equiv_pos_as_xyz 'x, y, z'"};
+    const std::vector<std::string> twoAtoms = {"C1 0.1 0.2 0.3 0.01", "O1 0.4 0.5 0.6 0.02"};
+    const std::vector<std::string> both = {"C1 0.1 0.2 0.3", "O1 0.4 0.5 0.6"};
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<std::string> atoms;
+    } cases[] = {
+        {"loop tags on one line",
+         {"loop_", "_atom_site_label _atom_site_fract_x _atom_site_fract_y _atom_site_fract_z _atom_site_U_iso_or_equiv",
+          twoAtoms[0], twoAtoms[1]},
+         both},
+        {"loop_ and the first tag on one line",
+         {"loop_ _atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+          "_atom_site_U_iso_or_equiv", twoAtoms[0], twoAtoms[1]},
+         both},
+        {"comments after the tags",
+         {"loop_", "_atom_site_label # name", "_atom_site_fract_x # x", "_atom_site_fract_y",
+          "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", twoAtoms[0], twoAtoms[1]},
+         {"C1 0.1 0.2 0.3", "O1 0.4 0.5 0.6"}},
+        {"one site given as items",
+         {"_atom_site_label La1", "_atom_site_type_symbol La", "_atom_site_fract_x 0", "_atom_site_fract_y 0",
+          "_cell_measurement_temperature 293", "_atom_site_fract_z 0", "_atom_site_U_iso_or_equiv 0.005"},
+         {"La1 0 0 0"}},
+        {"dotted names",
+         {"loop_", "_atom_site.label", "_atom_site.fract_x", "_atom_site.fract_y", "_atom_site.fract_z",
+          "_atom_site.U_iso_or_equiv", twoAtoms[0], twoAtoms[1]},
+         both},
+        {"the rows of two atoms on one line",
+         {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+          "_atom_site_U_iso_or_equiv", twoAtoms[0] + " " + twoAtoms[1]},
+         both},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> rows = {"data_x"};
+        rows.insert(rows.end(), cell.begin(), cell.end());
+        rows.insert(rows.end(), c.rows.begin(), c.rows.end());
+        const AtomsAndMessages got = ImportedAtoms(lines(rows));
+        EXPECT_EQ(got.atoms, c.atoms);
+        EXPECT_EQ(got.messages, std::vector<std::string>{});
+        EXPECT_EQ(got.a, 4.1576f);
+    }
+
+    // The dotted names of the cell, the symmetry and the anisotropic values.
+    Fixture dotted;
+    dotted.import(lines({"data_d", "_cell.length_a 5.5", "_cell.angle_gamma 120", "_space_group.name_H-M_alt 'P 3'",
+                         "loop_ _space_group_symop.id _space_group_symop.operation_xyz 1 x,y,z 2 -y,x-y,z 3 -x+y,-x,z",
+                         "loop_ _atom_site.label _atom_site.fract_x _atom_site.fract_y _atom_site.fract_z",
+                         "_atom_site.U_iso_or_equiv C1 0.1 0.2 0.3 0.01",
+                         "loop_ _atom_site_aniso.label _atom_site_aniso.U_11 _atom_site_aniso.U_22",
+                         "_atom_site_aniso.U_33 _atom_site_aniso.U_12 _atom_site_aniso.U_13 _atom_site_aniso.U_23",
+                         "C1 0.01 0.02 0.03 0 0 0"}));
+    EXPECT_EQ(dotted.m.CellParams(1), 5.5f);
+    EXPECT_EQ(dotted.m.CellParams(9), 120.0f);
+    EXPECT_EQ(dotted.m.SpaceGroupName, "P 3");
+    EXPECT_EQ(dotted.m.SymCount, 3);
+    EXPECT_EQ(dotted.m.CifAnisoText, "C1 0.01 0.02 0.03 0 0 0\r\n");
+
+    // A text field closes only at a ";" that begins its line.
+    Fixture text;
+    text.import(lines({"_chemical_formula_sum", ";C6 H6", "  ; still text", ";", "_cell_length_a 4"}));
+    EXPECT_EQ(text.m.StructureTitle, "C6 H6 ; still text");
+    EXPECT_EQ(text.m.CellParams(1), 4.0f);
+
+    // A column of a molecule loop whose tag ends in "_xyz" is no symmetry.
+    std::vector<std::string> molecule = {"data_m"};
+    molecule.insert(molecule.end(), cell.begin(), cell.end());
+    molecule.insert(molecule.end(), {"loop_", "_cod_molecule_atom_label", "_cod_molecule_atom_symop_xyz", "C1 x,y,z",
+                                     "C1 -x,-y,-z", "C1 x,1/2-y,z", "loop_", "_atom_site_label",
+                                     "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+                                     "_atom_site_U_iso_or_equiv", twoAtoms[0]});
+    const AtomsAndMessages mol = ImportedAtoms(lines(molecule));
+    EXPECT_EQ(mol.messages, std::vector<std::string>{});
+    EXPECT_EQ(mol.symCount, 1);
+
+    // A tag named inside a longer one reads nothing: the title stays the
+    // file's own formula.
+    const AtomsAndMessages local = ImportedAtoms(lines(
+        {"_chemical_formula_sum 'C9 H13 N O3'", "_cell_length_a 4", "_[local]_cod_chemical_formula_sum_orig 'C9 H13 N1 O3'"}));
+    EXPECT_EQ(local.title, "C9 H13 N O3");
+
+    // A comment after a loop tag in the first of two blocks: the first block
+    // is a structure, and the second asks.
+    std::vector<std::string> two = {"data_one"};
+    two.insert(two.end(), cell.begin(), cell.end());
+    two.insert(two.end(), {"loop_", "_atom_site_label", "_atom_site_fract_x # x", "_atom_site_fract_y",
+                           "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", twoAtoms[0], "data_two"});
+    two.insert(two.end(), cell.begin(), cell.end());
+    two.insert(two.end(), {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                           "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", twoAtoms[1]});
+    const AtomsAndMessages first = ImportedAtoms(lines(two), {1});
+    EXPECT_EQ(first.atoms, std::vector<std::string>{"C1 0.1 0.2 0.3"});
+    EXPECT_EQ(first.messages, std::vector<std::string>{"There may be another structure in this file."});
+}
+
+// A value the file gives is read or the file refused naming the line; a
+// coordinate it lacks is never made 0.
+TEST(CifImport, NoValueIsDroppedOrInventedWithoutAWord) {
+    const std::vector<std::string> head = {"data_x", "_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10",
+                                           "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
+                                           "_symmetry_equiv_pos_as_xyz 'x, y, z'"};  // lines 1 to 8
+    auto file = [&](std::vector<std::string> rows) {
+        std::vector<std::string> all = head;
+        all.insert(all.end(), rows.begin(), rows.end());
+        return lines(all);
+    };
+    const std::vector<std::string> atoms = {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                                            "_atom_site_fract_z", "_atom_site_U_iso_or_equiv",
+                                            "C1 0.1 0.2 0.3 0.01", "C2 0.4 0.5 0.6 0.02"};  // lines 9 to 16
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> rows = atoms;
+        rows.insert(rows.end(), more.begin(), more.end());
+        return file(rows);
+    };
+    const std::vector<std::string> aniso = {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+                                            "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
+                                            "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+                                            "_atom_site_aniso_U_23"};
+    auto anisoRows = [&](std::vector<std::string> rows) {
+        std::vector<std::string> out = aniso;
+        out.insert(out.end(), rows.begin(), rows.end());
+        return out;
+    };
+    const std::string placed = "An atom is placed by its label and its fractional coordinates x, y and z.";
+    const struct {
+        const char* what;
+        std::string text, message, explanation;
+    } refused[] = {
+        {"Cartesian coordinates alone",
+         file({"loop_", "_atom_site_label", "_atom_site_Cartn_x", "_atom_site_Cartn_y", "_atom_site_Cartn_z",
+               "P1 1.5 2.5 3.5"}),
+         "line 10 begins a loop of atom sites that lacks _atom_site_fract_x, _atom_site_fract_y and "
+         "_atom_site_fract_z",
+         placed + " The file gives Cartesian coordinates (_atom_site_Cartn_x, _y and _z); the program takes "
+                  "fractional ones. Nothing was imported."},
+        {"no x", file({"loop_", "_atom_site_label", "_atom_site_fract_y", "_atom_site_fract_z", "C1 0.2 0.3"}),
+         "line 10 begins a loop of atom sites that lacks _atom_site_fract_x", placed + " Nothing was imported."},
+        {"no labels", file({"loop_", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+                            "_atom_site_fract_z", "C 0.1 0.2 0.3"}),
+         "line 10 begins a loop of atom sites that lacks _atom_site_label", placed + " Nothing was imported."},
+        {"a site as items without z", file({"_atom_site_label C1", "_atom_site_fract_x 0", "_atom_site_fract_y 0"}),
+         "line 9 begins atom-site items that lack _atom_site_fract_z", placed + " Nothing was imported."},
+        {"a second atom loop without labels",
+         with({"loop_", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+               "C 0.7 0.8 0.9"}),
+         "line 18 begins a second loop of atom sites",
+         "Line 10 begins one already, and the two cannot be read as one: each must give labels and x, y and z. "
+         "Nothing was imported."},
+        {"one atom given two Uij rows in two loops",
+         with([&] {
+             std::vector<std::string> rows = anisoRows({"C1 0.01 0.02 0.03 0 0 0", "C2 0.01 0.02 0.03 0 0 0"});
+             const std::vector<std::string> again = anisoRows({"C1 0.05 0.05 0.05 0 0 0"});
+             rows.insert(rows.end(), again.begin(), again.end());
+             return rows;
+         }()),
+         "line 35 gives anisotropic values of C1 again",
+         "Line 25 gives them already, and one atom bears the label, so which values are meant is not known. "
+         "Nothing was imported."},
+        {"a value after stop_", with({"loop_", "_geom_bond_atom_site_label_1", "C1", "stop_", "C2"}),
+         "line 21 gives the value \"C2\" to no tag",
+         "A value stands after its tag or among the values of a loop; after stop_, a save frame or an item's value "
+         "a tag or loop_ comes first, so what this one gives is not known. Nothing was imported."},
+        {"a value after a save frame", with({"save_note", "_publ_section_comment 'a'", "save_", "0.5"}),
+         "line 20 gives the value \"0.5\" to no tag",
+         "A value stands after its tag or among the values of a loop; after stop_, a save frame or an item's value "
+         "a tag or loop_ comes first, so what this one gives is not known. Nothing was imported."},
+        {"rows after a mark another structure follows",
+         file({"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+               "_atom_site_U_iso_or_equiv", "C1 0.1 0.2 0.3 0.01", "#===END", "C2 0.4 0.5 0.6 0.02", "data_y",
+               "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+               "N1 0.5 0.5 0.5"}),
+         "line 17 gives values after the \"#===END\" of line 16",
+         "They belong to the loop of line 9, which the mark ends: a further structure follows it, and the values "
+         "belong to no loop of that one. Nothing was imported."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const bool asks = std::string(c.what).starts_with("rows after a mark");
+        ExpectRefused(c.text, "The file damaged.cif could not be read: " + c.message + ".", c.explanation,
+                      asks ? std::deque<int>{3} : std::deque<int>{}, asks ? 1 : 0);
+    }
+
+    // Read: rows after a mark no structure follows, a Uij loop after it, the
+    // same Uij row given twice, a value beside the loop for every atom.
+    const AtomsAndMessages marked = ImportedAtoms(file(
+        {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z",
+         "_atom_site_U_iso_or_equiv", "C1 0.1 0.2 0.3 0.01", "#===END", "C2 0.4 0.5 0.6 0.02", "O1 0.7 0.8 0.9 0.03"}));
+    EXPECT_EQ(marked.atoms, (std::vector<std::string>{"C1 0.1 0.2 0.3", "C2 0.4 0.5 0.6", "O1 0.7 0.8 0.9"}));
+    EXPECT_EQ(marked.messages, std::vector<std::string>{});
+
+    Fixture trailer;
+    std::vector<std::string> afterTrailer = atoms;
+    afterTrailer.push_back("#===END");
+    const std::vector<std::string> uij = anisoRows({"C1 0.01 0.02 0.03 0 0 0", "C2 0.04 0.05 0.06 0 0 0"});
+    afterTrailer.insert(afterTrailer.end(), uij.begin(), uij.end());
+    const std::vector<std::string> same = anisoRows({"C1 0.01 0.02 0.03 0 0 0"});
+    afterTrailer.insert(afterTrailer.end(), same.begin(), same.end());
+    trailer.import(file(afterTrailer));
+    EXPECT_TRUE(trailer.messages.shown.empty());
+    EXPECT_EQ(trailer.m.CifAnisoText, "C1 0.01 0.02 0.03 0 0 0\r\nC2 0.04 0.05 0.06 0 0 0\r\nC1 0.01 0.02 0.03 0 0 0\r\n");
+
+    Fixture common;
+    common.import(file({"_atom_site_U_iso_or_equiv 0.025", "loop_", "_atom_site_label", "_atom_site_type_symbol",
+                        "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "C1 C 0.1 0.2 0.3",
+                        "O1 O 0.4 0.5 0.6"}));
+    EXPECT_TRUE(common.messages.shown.empty());
+    EXPECT_EQ(common.form.TextField10, "C1 C 0.1 0.2 0.3 0.025 ? 1\r\nO1 O 0.4 0.5 0.6 0.025 ? 1\r\n");
+    EXPECT_EQ(common.m.AtomThermal(1, 2), 0.025f);
+}
+
+// Atoms the file gives no displacement value the import reads are named at
+// import, with what they are drawn as; they stay spheres of 0.2 Å.
+TEST(CifImport, AtomsWithoutADisplacementValueAreNamed) {
+    const std::string explanation = "drawn as spheres of 0.2 \xC3\x85, the start-up value. The import reads U from "
+                                    "_atom_site_U_iso_or_equiv and B from _atom_site_B_iso_or_equiv.";
+    auto file = [](const std::string& column, std::vector<std::string> rows) {
+        std::vector<std::string> all = withCellAndIdentity(
+            {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z"});
+        if (!column.empty()) all.push_back(column);
+        all.insert(all.end(), rows.begin(), rows.end());
+        return lines(all);
+    };
+    const struct {
+        const char* what;
+        std::string text, message, explanation;
+    } cases[] = {
+        {"no U or B column", file("", {"C1 0.1 0.2 0.3", "O1 0.4 0.5 0.6"}),
+         "The file d.cif gives no displacement value for 2 atoms: C1 and O1.", "They are " + explanation},
+        {"a tag the import does not read", file("_atom_site_Uiso_or_equiv", {"C1 0.1 0.2 0.3 0.02"}),
+         "The file d.cif gives no displacement value for C1.", "It is " + explanation},
+        {"unknown values among known ones",
+         file("_atom_site_U_iso_or_equiv", {"C1 0.1 0.2 0.3 ?", "C2 0.1 0.2 0.4 0.02", "C3 0.1 0.2 0.5 .",
+                                            "C4 0.1 0.2 0.6 ?", "C5 0.1 0.2 0.7 ?", "C6 0.1 0.2 0.8 ?",
+                                            "C7 0.1 0.2 0.9 ?"}),
+         "The file d.cif gives no displacement value for 6 atoms: C1, C3, C4, C5, C6 and 1 more.",
+         "They are " + explanation},
+        // Anisotropic values are a displacement the Thermal Parameters
+        // window applies.
+        {"an anisotropic row for one of them",
+         file("", {"C1 0.1 0.2 0.3", "O1 0.4 0.5 0.6", "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+                   "_atom_site_aniso_U_22", "_atom_site_aniso_U_33", "_atom_site_aniso_U_12",
+                   "_atom_site_aniso_U_13", "_atom_site_aniso_U_23", "C1 0.01 0.02 0.03 0 0 0"}),
+         "The file d.cif gives no displacement value for O1.", "It is " + explanation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.import(c.text, "d.cif");
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, c.message);
+        EXPECT_EQ(f.messages.shown[0].explanation, c.explanation);
+        ExpectSphere(f.m, 1, 0.2f);
+    }
+    // Every atom with a value: no message.
+    Fixture f;
+    f.import(file("_atom_site_U_iso_or_equiv", {"C1 0.1 0.2 0.3 0.02"}), "d.cif");
+    EXPECT_TRUE(f.messages.shown.empty());
 }
 
 // A stream of NUL bytes is refused from its first bytes, not read up to the

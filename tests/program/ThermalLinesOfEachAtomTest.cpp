@@ -62,9 +62,13 @@ TEST(ThermalLinesOfEachAtom, CutStructureOpensAndClosesTheThermalWindow) {
     Start(t);
     ImportCif(t, WriteFile(dir, "many.cif", cif));
     ASSERT_EQ(t.m().AtomCount, 400);
-    ASSERT_FALSE(t.messages.shown.empty());
-    EXPECT_EQ(t.messages.shown.back().message, "Only the first 400 atoms were taken.");
-    EXPECT_NE(t.messages.shown.back().explanation.find("12 anisotropic (Uij) rows"), std::string::npos);
+    // The cut, and the hydrogens without a displacement value of their own.
+    ASSERT_GE(t.messages.shown.size(), 2u);
+    const test::RecordedMessage& cut = t.messages.shown[t.messages.shown.size() - 2];
+    EXPECT_EQ(cut.message, "Only the first 400 atoms were taken.");
+    EXPECT_NE(cut.explanation.find("12 anisotropic (Uij) rows"), std::string::npos);
+    EXPECT_EQ(t.messages.shown.back().message,
+              "The file many.cif gives no displacement value for 100 atoms: H4, H8, H12, H16, H20 and 95 more.");
 
     const std::size_t before = t.messages.shown.size();
     Click(Tool(t, ToolWindow::Param), "PushButton3");  // Include anisotropic Uij
