@@ -232,12 +232,27 @@ private:
             loop().lastLine = line_;
             return;
         case State::None:
+            if (extendsItemValue(v)) return;
             break;
         }
         // The file reads on, so that what it holds is known; the value
         // refuses it where the import comes to it.
         if (!doc_.error)
             doc_.error = CifSyntaxError{CifSyntaxError::Kind::ValueWithoutTag, v.line, 0, std::string(v.text)};
+    }
+
+    // Many files give a text of several words unquoted after its tag
+    // ("_symmetry_space_group_name_H-M P 21/c", "_computing_structure_solution
+    // SHELXS (1990)"): the words after a bare item value on its own line are
+    // that value's, as its writer meant, not values of no tag.
+    bool extendsItemValue(const CifValue& v) {
+        const std::vector<CifBlock::Element>& elements = block().elements;
+        if (elements.empty() || elements.back().kind != CifBlock::Element::Kind::Item) return false;
+        CifValue& item = block().items[elements.back().index].value;
+        if (item.kind != CifValue::Kind::Bare || item.line != v.line) return false;
+        item.text = text_.substr(item.begin, v.end - item.begin);
+        item.end = v.end;
+        return true;
     }
 
     // Ends the item or loop being read: an item still waiting for its value

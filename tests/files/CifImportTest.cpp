@@ -2625,6 +2625,20 @@ TEST(CifImport, ValidCifIsReadAsCifReadsIt) {
         {"_chemical_formula_sum 'C9 H13 N O3'", "_cell_length_a 4", "_[local]_cod_chemical_formula_sum_orig 'C9 H13 N1 O3'"}));
     EXPECT_EQ(local.title, "C9 H13 N O3");
 
+    // Texts of several words left unquoted, as older files give the space
+    // group and journal blocks their names, are read whole, not refused.
+    std::vector<std::string> unquoted = {"data_global", "_publ_contact_author_name Jane Doe",
+                                         "_publ_section_title", "  Two words", "data_s",
+                                         "_symmetry_space_group_name_H-M P 21/c",
+                                         "_computing_structure_solution SHELXS (1990) # program"};
+    unquoted.insert(unquoted.end(), cell.begin(), cell.end());
+    unquoted.insert(unquoted.end(), {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                                     "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", twoAtoms[0]});
+    Fixture words;
+    words.import(lines(unquoted));
+    EXPECT_EQ(words.m.SpaceGroupName, "P 21/c");
+    EXPECT_EQ(words.m.AtomCount, 1);
+
     // A comment after a loop tag in the first of two blocks: the first block
     // is a structure, and the second asks.
     std::vector<std::string> two = {"data_one"};

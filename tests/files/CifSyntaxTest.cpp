@@ -158,7 +158,8 @@ TEST(CifSyntax, FaultsNameTheirLine) {
         {"a value at the start", "free text\n_a 1\n", K::ValueWithoutTag, 1, 0},
         {"a value after stop_", "loop_ _a 1 2\nstop_\n3\n", K::ValueWithoutTag, 3, 0},
         {"a value after a save frame", "data_x\nsave_f _a 1 save_\n2\n", K::ValueWithoutTag, 3, 0},
-        {"a value after an item's", "_a 1\n_b 2 3\n", K::ValueWithoutTag, 2, 0},
+        {"a value on the line after an item's", "_a 1\n_b 2\n3\n", K::ValueWithoutTag, 3, 0},
+        {"a value after a quoted item value", "_a 'P 21' c\n", K::ValueWithoutTag, 1, 0},
         {"a value after a block's name", "data_x 1\n", K::ValueWithoutTag, 1, 0},
         {"a value after loop_ with no tag", "_a 1\nloop_\n1 2\n", K::ValueWithoutTag, 3, 0},
     };
@@ -169,6 +170,15 @@ TEST(CifSyntax, FaultsNameTheirLine) {
         EXPECT_EQ(doc.error->kind, c.kind);
         EXPECT_EQ(doc.error->line, c.line);
         EXPECT_EQ(doc.error->outer, c.outer);
+    }
+    // Words after a bare item value on its line are that value's, as files
+    // that leave a text of several words unquoted mean them.
+    for (const std::string& text : {std::string("_sg P 21/c # monoclinic\n_b 2\n"), std::string("_sg\n  P 21/c\n_b 2\n")}) {
+        const CifDocument doc = ReadCifSyntax(text);
+        ASSERT_FALSE(doc.error) << text;
+        ASSERT_EQ(doc.blocks[0].items.size(), 2u);
+        EXPECT_EQ(doc.blocks[0].items[0].value.text, "P 21/c");
+        EXPECT_EQ(doc.blocks[0].items[1].value.text, "2");
     }
     // In a text field or a quoted value the same words are text.
     const CifDocument text = ReadCifSyntax("_a\n;\nsave_f\nfree text\n;\n_b 'save_g 1'\n");
