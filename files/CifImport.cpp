@@ -344,12 +344,18 @@ private:
         std::optional<Loop> atomSites, aniso;
     };
 
-    // The first fault of the file the walk can meet: its syntax, or a line
-    // too long in a block the import reads (those of a block passed over
-    // may be of any length).
+    // The first fault of the file the walk can meet: its syntax, or a value
+    // of no tag or a line too long in a block the import reads (a block
+    // passed over is not read, so these do not matter there).
     std::optional<CifFault> firstFault() const {
         std::optional<CifFault> fault;
         if (doc_.error) fault = CifFault{doc_.error->line, doc_.error, 0};
+        for (std::size_t b = 0; b < doc_.blocks.size(); ++b) {
+            const std::optional<CifSyntaxError>& stray = doc_.blocks[b].strayValue;
+            if (!stray || !readsBlock(b)) continue;
+            if (!fault || stray->line < fault->line) fault = CifFault{stray->line, stray, 0};
+            break;
+        }
         for (const CifLongLine& l : doc_.longLines) {
             if (fault && fault->line <= l.line) break;
             std::size_t b = 0;

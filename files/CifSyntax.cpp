@@ -237,8 +237,8 @@ private:
         }
         // The file reads on, so that what it holds is known; the value
         // refuses it where the import comes to it.
-        if (!doc_.error)
-            doc_.error = CifSyntaxError{CifSyntaxError::Kind::ValueWithoutTag, v.line, 0, std::string(v.text)};
+        if (!block().strayValue)
+            block().strayValue = CifSyntaxError{CifSyntaxError::Kind::ValueWithoutTag, v.line, 0, std::string(v.text)};
     }
 
     // Many files give a text of several words unquoted after its tag

@@ -68,6 +68,21 @@ struct CifLoop {
     std::vector<CifMark> marks;
 };
 
+// What makes the file no CIF: the first fault. Reading stops at a text field
+// or save frame never closed and at a frame inside a frame; a value without
+// a tag is noted in its block (CifBlock::strayValue) and the rest read.
+struct CifSyntaxError {
+    enum class Kind : std::uint8_t {
+        UnclosedTextField,  // line: where it opens
+        UnclosedSaveFrame,  // line: where it opens
+        NestedSaveFrame,    // line: the inner save_name; outer: where the frame opens
+        ValueWithoutTag,    // line: the value's; value: its text
+    } kind = Kind::UnclosedTextField;
+    std::size_t line = 0;
+    std::size_t outer = 0;
+    std::string value;
+};
+
 struct CifBlock {
     std::string_view name;  // after "data_"; empty for what stands before the first block
     std::size_t line = 0;   // of data_name; 0 for what stands before the first block
@@ -80,21 +95,11 @@ struct CifBlock {
         std::size_t line = 0;   // of the item, loop or mark
     };
     std::vector<Element> elements;
-};
-
-// What makes the file no CIF: the first fault. Reading stops at a text field
-// or save frame never closed and at a frame inside a frame; a value without
-// a tag is passed over and the rest read.
-struct CifSyntaxError {
-    enum class Kind : std::uint8_t {
-        UnclosedTextField,  // line: where it opens
-        UnclosedSaveFrame,  // line: where it opens
-        NestedSaveFrame,    // line: the inner save_name; outer: where the frame opens
-        ValueWithoutTag,    // line: the value's; value: its text
-    } kind = Kind::UnclosedTextField;
-    std::size_t line = 0;
-    std::size_t outer = 0;
-    std::string value;
+    // The block's first value that belongs to no tag (after stop_, a save
+    // frame or on a line after an item's value). It refuses the file only
+    // where the import reads the block: a slip in a journal's publication
+    // block leaves the structure beside it readable.
+    std::optional<CifSyntaxError> strayValue;
 };
 
 // A line outside text fields longer than the bound the reader was given:

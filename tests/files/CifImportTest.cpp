@@ -2626,9 +2626,12 @@ TEST(CifImport, ValidCifIsReadAsCifReadsIt) {
     EXPECT_EQ(local.title, "C9 H13 N O3");
 
     // Texts of several words left unquoted, as older files give the space
-    // group and journal blocks their names, are read whole, not refused.
+    // group and journal blocks their names, are read whole, not refused; a
+    // slip in a block the import passes over (a quote that ends a line
+    // late) leaves the structure readable.
     std::vector<std::string> unquoted = {"data_global", "_publ_contact_author_name Jane Doe",
-                                         "_publ_section_title", "  Two words", "data_s",
+                                         "_publ_section_title", "  Two words",
+                                         "_publ_section_comment 'A quote that ends", "  a line late'", "data_s",
                                          "_symmetry_space_group_name_H-M P 21/c",
                                          "_computing_structure_solution SHELXS (1990) # program"};
     unquoted.insert(unquoted.end(), cell.begin(), cell.end());

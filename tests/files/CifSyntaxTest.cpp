@@ -166,10 +166,14 @@ TEST(CifSyntax, FaultsNameTheirLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const CifDocument doc = ReadCifSyntax(c.text);
-        ASSERT_TRUE(doc.error);
-        EXPECT_EQ(doc.error->kind, c.kind);
-        EXPECT_EQ(doc.error->line, c.line);
-        EXPECT_EQ(doc.error->outer, c.outer);
+        // A value of no tag is noted in its block, the rest read.
+        std::optional<CifSyntaxError> fault = doc.error;
+        for (const CifBlock& block : doc.blocks)
+            if (!fault && block.strayValue) fault = block.strayValue;
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->kind, c.kind);
+        EXPECT_EQ(fault->line, c.line);
+        EXPECT_EQ(fault->outer, c.outer);
     }
     // Words after a bare item value on its line are that value's, as files
     // that leave a text of several words unquoted mean them.
