@@ -105,8 +105,8 @@
 // line to mend, and nothing changes, the form included: a text field or save
 // frame never closed (it would swallow the rest of the file), a save frame
 // opened inside a frame (frames do not nest), a value that belongs to no
-// tag in a block the import reads (a block passed over may hold one) (at
-// the start, on a line after an item's value, after stop_ or a save
+// tag in a block the import reads (at the start, on a line after an
+// item's value, after stop_ or a save
 // frame; words after a bare item value on its own line are that value's, as
 // in an unquoted "P 21/c"), a value
 // whose opening quote is never closed in an item or loop the import reads
