@@ -104,21 +104,20 @@
 // A file that cannot be read as a CIF is refused with a message naming the
 // line to mend, and nothing changes, the form included: a text field or save
 // frame never closed (it would swallow the rest of the file), a save frame
-// opened inside a frame (frames do not nest), a value that belongs to no
-// tag in a block the import reads (at the start, on a line after an
-// item's value, after stop_ or a save
-// frame; words after a bare item value on its own line are that value's, as
-// in an unquoted "P 21/c"), a value
-// whose opening quote is never closed in an item or loop the import reads
-// (the values after it would fill the wrong columns), atom sites without
-// labels or fractional x, y and z (given Cartesian coordinates alone, the
-// message says the program takes fractional ones), values of a loop after
-// a "#===END" that ends its structure, a repeat (above), a line outside
-// text fields longer than MaxCifLineLength, and a NUL byte, which no text
-// holds (a binary file is refused from its first block). A fault is met
-// where the reading comes to it, after the questions before it; lines of a
-// block passed over may be of any length. A text without a tag of a
-// structure (a letter) holds no structure.
+// opened inside a frame (frames do not nest), a value that belongs to no tag
+// in a block the import reads (at the start, on a line after an item's value,
+// after stop_ or a save frame; words after a bare item value on its own line
+// are that value's, as in an unquoted "P 21/c"), a value whose opening quote
+// is never closed in an item or loop the import reads (the values after it
+// would fill the wrong columns), atom sites without labels or fractional x, y
+// and z (given Cartesian coordinates alone, the message says the program
+// takes fractional ones), values of a loop after a "#===END" that ends its
+// structure, a repeat (above), a line outside text fields longer than
+// MaxCifLineLength, and a NUL byte, which no text holds (a binary file is
+// refused from its first block). A fault is met where the reading comes to
+// it, after the questions before it; lines of a block passed over may be of
+// any length. A text without a tag of a structure (a letter) holds no
+// structure.
 //
 // A file whose text (after a byte-order mark) is not valid UTF-8 is read as
 // Latin-1, every byte one character, and once it is taken one last message
