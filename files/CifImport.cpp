@@ -1380,8 +1380,8 @@ void reportAtomsWithoutDisplacement(Model& m, const CifReader& reader, const std
             (one ? atoms.front() : PlainIntegerText(static_cast<std::int64_t>(atoms.size())) + " atoms: " +
                                        JoinAsList(named)) +
             ".",
-        std::string(one ? "It is" : "They are") +
-            " drawn as spheres of 0.2 \xC3\x85, the start-up value. The import reads U from "
+        std::string(one ? "It is drawn as a sphere" : "They are drawn as spheres") +
+            " of 0.2 \xC3\x85, the start-up value. The import reads U from "
             "_atom_site_U_iso_or_equiv and B from _atom_site_B_iso_or_equiv.");
 }
 

@@ -510,7 +510,7 @@ TEST(CifImport, BAtOrBelowTypeSixThresholdIsStoredAsItsU) {
          RmsOfU(IsotropicMeanSquare(2.5f)), "", ""},
         {"B unknown", "B", "C1 C 0.1 0.2 0.3 . Biso 1", "C1 C 0.1 0.2 0.3 . Biso 1", 0.2f,
          "The file b.cif gives no displacement value for C1.",
-         "It is drawn as spheres of 0.2 \xC3\x85, the start-up value. The import reads U from "
+         "It is drawn as a sphere of 0.2 \xC3\x85, the start-up value. The import reads U from "
          "_atom_site_U_iso_or_equiv and B from _atom_site_B_iso_or_equiv."},
         {"Ueq beside Uani", "U", "C1 C 0.1 0.2 0.3 0.25 Uani 1", "C1 C 0.1 0.2 0.3 19.739206 Bani 1",
          RmsOfU(0.25f),
@@ -2774,7 +2774,7 @@ TEST(CifImport, NoValueIsDroppedOrInventedWithoutAWord) {
 // Atoms the file gives no displacement value the import reads are named at
 // import, with what they are drawn as; they stay spheres of 0.2 Å.
 TEST(CifImport, AtomsWithoutADisplacementValueAreNamed) {
-    const std::string explanation = "drawn as spheres of 0.2 \xC3\x85, the start-up value. The import reads U from "
+    const std::string explanation = " of 0.2 \xC3\x85, the start-up value. The import reads U from "
                                     "_atom_site_U_iso_or_equiv and B from _atom_site_B_iso_or_equiv.";
     auto file = [](const std::string& column, std::vector<std::string> rows) {
         std::vector<std::string> all = withCellAndIdentity(
@@ -2788,22 +2788,22 @@ TEST(CifImport, AtomsWithoutADisplacementValueAreNamed) {
         std::string text, message, explanation;
     } cases[] = {
         {"no U or B column", file("", {"C1 0.1 0.2 0.3", "O1 0.4 0.5 0.6"}),
-         "The file d.cif gives no displacement value for 2 atoms: C1 and O1.", "They are " + explanation},
+         "The file d.cif gives no displacement value for 2 atoms: C1 and O1.", "They are drawn as spheres" + explanation},
         {"a tag the import does not read", file("_atom_site_Uiso_or_equiv", {"C1 0.1 0.2 0.3 0.02"}),
-         "The file d.cif gives no displacement value for C1.", "It is " + explanation},
+         "The file d.cif gives no displacement value for C1.", "It is drawn as a sphere" + explanation},
         {"unknown values among known ones",
          file("_atom_site_U_iso_or_equiv", {"C1 0.1 0.2 0.3 ?", "C2 0.1 0.2 0.4 0.02", "C3 0.1 0.2 0.5 .",
                                             "C4 0.1 0.2 0.6 ?", "C5 0.1 0.2 0.7 ?", "C6 0.1 0.2 0.8 ?",
                                             "C7 0.1 0.2 0.9 ?"}),
          "The file d.cif gives no displacement value for 6 atoms: C1, C3, C4, C5, C6 and 1 more.",
-         "They are " + explanation},
+         "They are drawn as spheres" + explanation},
         // Anisotropic values are a displacement the Thermal Parameters
         // window applies.
         {"an anisotropic row for one of them",
          file("", {"C1 0.1 0.2 0.3", "O1 0.4 0.5 0.6", "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
                    "_atom_site_aniso_U_22", "_atom_site_aniso_U_33", "_atom_site_aniso_U_12",
                    "_atom_site_aniso_U_13", "_atom_site_aniso_U_23", "C1 0.01 0.02 0.03 0 0 0"}),
-         "The file d.cif gives no displacement value for O1.", "It is " + explanation},
+         "The file d.cif gives no displacement value for O1.", "It is drawn as a sphere" + explanation},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
