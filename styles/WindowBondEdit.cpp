@@ -60,26 +60,24 @@ std::string bondFieldProblem(const BondInstructionForm& form, std::size_t c) {
                                              "The \"Minimum distance\"",
                                              "The \"Bond radius\"",
                                              "The \"Number of lines\""};
-    {
-        const std::optional<double> value = ParseStrictNumber(form.field[c]);
-        if (c <= 4) {
-            // Judged by the atom number that would be stored.
-            const std::int64_t atom = value ? ADCAtomNumber(TruncToInt64(*value)) : -1;
-            if (value && atom > MaxAtoms)
-                return TooLargeMessage(names[c], "atom number " + PlainIntegerText(MaxAtoms), form.field[c]);
-            if (atom < 0 || atom > MaxAtoms)
-                return std::string(names[c]) + " takes an atom number from 0 to " + PlainIntegerText(MaxAtoms) + ".";
-        } else if (c <= 7) {
-            const double most = c == 7 ? MaxBondRadius : MaxBondLength;
-            const std::string mostText = PlainNumberText(static_cast<float>(most));
-            if (std::optional<std::string> tooLarge =
-                    TooLargeRefusal(names[c], form.field[c], value, {most, mostText + " \xC3\x85"}))
-                return *tooLarge;
-            if (!value || *value < 0.0 || *value > most)
-                return std::string(names[c]) + " takes a number of \xC3\x85ngstroms from 0 to " + mostText + ".";
-        } else if (!value) {
-            return std::string(names[c]) + " takes a number.";
-        }
+    const std::optional<double> value = ParseStrictNumber(form.field[c]);
+    if (c <= 4) {
+        // Judged by the atom number that would be stored.
+        const std::int64_t atom = value ? ADCAtomNumber(TruncToInt64(*value)) : -1;
+        if (value && atom > MaxAtoms)
+            return TooLargeMessage(names[c], "atom number " + PlainIntegerText(MaxAtoms), form.field[c]);
+        if (atom < 0 || atom > MaxAtoms)
+            return std::string(names[c]) + " takes an atom number from 0 to " + PlainIntegerText(MaxAtoms) + ".";
+    } else if (c <= 7) {
+        const double most = c == 7 ? MaxBondRadius : MaxBondLength;
+        const std::string mostText = PlainNumberText(static_cast<float>(most));
+        if (std::optional<std::string> tooLarge =
+                TooLargeRefusal(names[c], form.field[c], value, {most, mostText + " \xC3\x85"}))
+            return *tooLarge;
+        if (!value || *value < 0.0 || *value > most)
+            return std::string(names[c]) + " takes a number of \xC3\x85ngstroms from 0 to " + mostText + ".";
+    } else if (!value) {
+        return std::string(names[c]) + " takes a number.";
     }
     return {};
 }
