@@ -1410,6 +1410,10 @@ std::size_t lineOfByte(std::string_view text, std::size_t at) {
     return line;
 }
 
+constexpr const char* UnclosedQuoteWhy =
+    "A value that begins with a quote ends at the same quote followed by a blank or the end of the line; this "
+    "one is never closed, so the values after it would fill the wrong columns.";
+
 // The refusal of a file whose syntax is no CIF: where, and why.
 std::pair<std::string, std::string> syntaxRefusal(const CifSyntaxError& e) {
     const std::string line = PlainIntegerText(static_cast<std::int64_t>(e.line));
@@ -1427,6 +1431,21 @@ std::pair<std::string, std::string> syntaxRefusal(const CifSyntaxError& e) {
                     PlainIntegerText(static_cast<std::int64_t>(e.outer)),
                 "Save frames do not nest: a frame runs from a line \"save_\" with a name to the next line "
                 "\"save_\" alone."};
+    case CifSyntaxError::Kind::UnclosedQuote:
+        return {"the quote that opens on line " + line + " is never closed", UnclosedQuoteWhy};
+    case CifSyntaxError::Kind::BlockInLoop:
+        return {"line " + line + " begins the data block " + QuotedForMessage(FileValueForMessage(e.value)) +
+                    " amid the values of the loop of line " + PlainIntegerText(static_cast<std::int64_t>(e.outer)),
+                "A word that begins with data_ begins a data block, which ends the loop; a value of the loop "
+                "written so is quoted ('data_x')."};
+    case CifSyntaxError::Kind::GlobalBlock:
+        return {"line " + line + " begins a global block (global_)",
+                "A CIF holds data blocks only; what follows global_ belongs to no data block, so what it gives "
+                "is not known."};
+    case CifSyntaxError::Kind::ByteOrderMark:
+        return {"line " + line + " holds a byte-order mark",
+                "The mark (the bytes EF BB BF) begins a file; amid one it shows that files were put together, "
+                "and what belongs to which is not known. Remove it, or split the file there."};
     case CifSyntaxError::Kind::ValueWithoutTag:
         break;
     }
@@ -1454,6 +1473,7 @@ bool importText(Model& m, ParamForm& form, std::string_view text, const std::str
     // Which blocks hold a structure, decided from the file's syntax before
     // anything is read or asked.
     const CifSurvey survey = SurveyCif(doc);
+    const std::optional<CifSyntaxError> fatal = doc.error;
     CifReader reader(m, form, text, doc, fileName, repaintForm, survey);
     reader.run();
     // What the reader took is its own: the document, as large as the
@@ -1463,11 +1483,14 @@ bool importText(Model& m, ParamForm& form, std::string_view text, const std::str
         form = before;
         // A text with values and no tags of a structure (a letter) is no
         // structure file.
-        if (fault->syntax && fault->syntax->kind == CifSyntaxError::Kind::ValueWithoutTag &&
-            survey.lastStructureTag == 0) {
+        const bool noTags = fault->syntax && fault->syntax->kind == CifSyntaxError::Kind::ValueWithoutTag &&
+                            survey.lastStructureTag == 0;
+        if (noTags && !fatal) {
             reportNoStructure(m, fileName);
         } else if (fault->syntax) {
-            const auto [where, why] = syntaxRefusal(*fault->syntax);
+            // A text field never closed may have swallowed the tags after
+            // the value: it is what to mend.
+            const auto [where, why] = syntaxRefusal(noTags ? *fatal : *fault->syntax);
             reportUnreadable(m, fileName, why, where);
         } else {
             reportUnreadable(m, fileName,
@@ -1487,12 +1510,8 @@ bool importText(Model& m, ParamForm& form, std::string_view text, const std::str
     }
     if (const std::optional<std::size_t> line = reader.unclosedQuote()) {
         form = before;
-        reportUnreadable(m, fileName,
-                         "A value that begins with a quote ends at the same quote followed by a blank or the end "
-                         "of the line; this one is never closed, so the values after it would fill the wrong "
-                         "columns.",
-                         "the quote that opens on line " + PlainIntegerText(static_cast<std::int64_t>(*line)) +
-                             " is never closed");
+        const auto [where, why] = syntaxRefusal(CifSyntaxError{CifSyntaxError::Kind::UnclosedQuote, *line, 0, {}});
+        reportUnreadable(m, fileName, why, where);
         return false;
     }
     if (!reader.begun()) {

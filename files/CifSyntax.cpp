@@ -1,5 +1,7 @@
 #include "files/CifSyntax.h"
 
+#include <optional>
+
 #include "core/Text.h"
 
 namespace ovalyx {
@@ -31,6 +33,12 @@ public:
                 ++at_;
             } else if (c == ';' && at_ == lineStart_) {
                 textField();
+            } else if (text_.substr(at_).starts_with(ByteOrderMark)) {
+                // The file's own mark at its start is no fault.
+                // A file's mark amid the text: files put together, most
+                // likely. Read as a blank, so the rest reads as meant.
+                if (at_ > 0) note(CifSyntaxError{CifSyntaxError::Kind::ByteOrderMark, line_, 0, {}});
+                at_ += ByteOrderMark.size();
             } else if (c == '#') {
                 comment();
             } else if (c == '\'' || c == '"') {
@@ -51,6 +59,12 @@ private:
     enum class State { None, ItemValue, LoopTags, LoopValues };
 
     CifBlock& block() { return doc_.blocks.back(); }
+
+    // A fault that leaves the rest readable: the block's first is kept.
+    void note(const CifSyntaxError& e) { note(e, doc_.blocks.size() - 1); }
+    void note(const CifSyntaxError& e, std::size_t b) {
+        if (!doc_.blocks[b].strayValue) doc_.blocks[b].strayValue = e;
+    }
 
     // A fault after which nothing more can be read; the first fault of the
     // file is the one kept.
@@ -152,6 +166,16 @@ private:
             tag(token);
         } else if (beginsWord(token, "data_")) {
             if (frameLine_) return;
+            blockInLoop_.reset();
+            if (state_ == State::LoopValues) {
+                const CifSyntaxError e{CifSyntaxError::Kind::BlockInLoop, line_, loop().line, std::string(token)};
+                // Within a row it cuts the row; at a row's end it is a
+                // fault only if values of no tag follow it.
+                if (loop().valueCount % loop().tags.size() != 0)
+                    note(e);
+                else
+                    blockInLoop_ = BlockInLoop{e, doc_.blocks.size() - 1};
+            }
             endElement();
             CifBlock b;
             b.name = token.substr(5);
@@ -159,6 +183,7 @@ private:
             doc_.blocks.push_back(std::move(b));
         } else if (equalsWord(token, "loop_")) {
             if (frameLine_) return;
+            blockInLoop_.reset();
             endElement();
             CifLoop l;
             l.line = l.lastLine = line_;
@@ -179,6 +204,11 @@ private:
             }
         } else if (equalsWord(token, "global_") || equalsWord(token, "stop_")) {
             if (frameLine_) return;
+            blockInLoop_.reset();
+            // STAR's global block holds items of every block after it; a
+            // CIF never has one, and its items read as this block's would
+            // replace what the block gives.
+            if (equalsWord(token, "global_")) note(CifSyntaxError{CifSyntaxError::Kind::GlobalBlock, line_, 0, {}});
             endElement();
         } else {
             CifValue v;
@@ -192,6 +222,7 @@ private:
 
     void tag(std::string_view token) {
         if (frameLine_) return;
+        blockInLoop_.reset();
         if (state_ == State::LoopTags) {
             loop().tags.push_back(token);
             loop().tagLines.push_back(line_);
@@ -236,9 +267,19 @@ private:
             break;
         }
         // The file reads on, so that what it holds is known; the value
-        // refuses it where the import comes to it.
-        if (!block().strayValue)
-            block().strayValue = CifSyntaxError{CifSyntaxError::Kind::ValueWithoutTag, v.line, 0, std::string(v.text)};
+        // refuses it where the import comes to it. Named where it began:
+        // a data_name amid a loop's values, or a quote never closed.
+        if (blockInLoop_) {
+            note(blockInLoop_->fault, blockInLoop_->block);
+            blockInLoop_.reset();
+        }
+        const std::vector<CifBlock::Element>& elements = block().elements;
+        if (!elements.empty() && elements.back().kind == CifBlock::Element::Kind::Item &&
+            block().items[elements.back().index].value.unclosed) {
+            const CifValue& quoted = block().items[elements.back().index].value;
+            note(CifSyntaxError{CifSyntaxError::Kind::UnclosedQuote, quoted.line, 0, std::string(quoted.text)});
+        }
+        note(CifSyntaxError{CifSyntaxError::Kind::ValueWithoutTag, v.line, 0, std::string(v.text)});
     }
 
     // Many files give a text of several words unquoted after its tag
@@ -297,6 +338,14 @@ private:
     static constexpr std::size_t ChunkValues = 1 << 16;
     std::vector<std::vector<CifValue>> chunks_;  // the values of the loop being read
     bool fatal_ = false;
+    // A data_name right after a loop's last row, until what follows it
+    // shows whether it began a block.
+    struct BlockInLoop {
+        CifSyntaxError fault;
+        std::size_t block = 0;
+    };
+    std::optional<BlockInLoop> blockInLoop_;
+    static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 };
 
 }  // namespace

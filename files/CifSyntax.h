@@ -69,14 +69,23 @@ struct CifLoop {
 };
 
 // What makes the file no CIF: the first fault. Reading stops at a text field
-// or save frame never closed and at a frame inside a frame; a value without
-// a tag is noted in its block (CifBlock::strayValue) and the rest read.
+// or save frame never closed and at a frame inside a frame; the other faults
+// are noted in their block (CifBlock::strayValue) and the rest read.
 struct CifSyntaxError {
     enum class Kind : std::uint8_t {
         UnclosedTextField,  // line: where it opens
         UnclosedSaveFrame,  // line: where it opens
         NestedSaveFrame,    // line: the inner save_name; outer: where the frame opens
         ValueWithoutTag,    // line: the value's; value: its text
+        // An item's quoted value whose line ends before its closing quote,
+        // with values of no tag after it: line: where the quote opens.
+        UnclosedQuote,
+        // A data_name amid a loop's values (within a row, or with values of
+        // no tag after it): most likely a value written unquoted. line: the
+        // data_name's; outer: the loop's; value: the word.
+        BlockInLoop,
+        GlobalBlock,     // line: of global_, which a CIF never holds
+        ByteOrderMark,   // line: of a byte-order mark after the file's start
     } kind = Kind::UnclosedTextField;
     std::size_t line = 0;
     std::size_t outer = 0;
@@ -95,10 +104,12 @@ struct CifBlock {
         std::size_t line = 0;   // of the item, loop or mark
     };
     std::vector<Element> elements;
-    // The block's first value that belongs to no tag (after stop_, a save
-    // frame or on a line after an item's value). It refuses the file only
-    // where the import reads the block: a slip in a journal's publication
-    // block leaves the structure beside it readable.
+    // The block's first fault that leaves the rest readable: a value that
+    // belongs to no tag (after stop_, a save frame or on a line after an
+    // item's value), a data_name amid a loop's values, global_, a
+    // byte-order mark. It refuses the file only where the import reads the
+    // block: a slip in a journal's publication block leaves the structure
+    // beside it readable.
     std::optional<CifSyntaxError> strayValue;
 };
 
