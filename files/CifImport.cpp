@@ -1211,7 +1211,7 @@ private:
         for (const auto& [label, rows] : rowsOfLabel) {
             const auto bearing = atoms.find(label);
             if (bearing == atoms.end() || rows.size() <= bearing->second) continue;
-            if (std::all_of(rows.begin(), rows.end(), [&](const AnisoRow* r) { return r->values == rows[0]->values; }))
+            if (std::all_of(rows.begin(), rows.end(), [firstValues = &rows[0]->values](const AnisoRow* r) { return r->values == *firstValues; }))
                 continue;
             const AnisoRow* extra = rows[bearing->second];
             if (!surplus || extra->line < surplus->line) {

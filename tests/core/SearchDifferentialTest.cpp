@@ -238,8 +238,11 @@ protected:
     void ListImages(Model& m, std::int64_t count) {
         m.ListCount = 0;
         for (std::int64_t i = 0; i < count; ++i) {
-            const std::int64_t code = MakeADC(Integer(1, m.AtomCount), Integer(4, 6), Integer(4, 6), Integer(4, 6),
-                                              Integer(1, m.SymCount));
+            // Drawn last to first, the order the digests below were made
+            // in; arguments would be drawn in an order each compiler chooses.
+            const std::int64_t symmetry = Integer(1, m.SymCount);
+            const std::int64_t tz = Integer(4, 6), ty = Integer(4, 6), tx = Integer(4, 6);
+            const std::int64_t code = MakeADC(Integer(1, m.AtomCount), tx, ty, tz, symmetry);
             Vec3 p{};
             ADCToFractional(m, code, p);
             AddOrRemoveListAtom(m, code, p);

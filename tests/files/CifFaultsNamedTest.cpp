@@ -59,7 +59,7 @@ TEST(CifFaultsNamed, SyntaxNotesEachAtItsLine) {
 
     // The ordinary road: a block after a loop's last row, the file's own
     // mark at its start, a quoted value closed on its line.
-    for (const std::string text : {std::string("loop_ _a _b\n1 2\ndata_x\n_c 3\n"),
+    for (const std::string& text : {std::string("loop_ _a _b\n1 2\ndata_x\n_c 3\n"),
                                    std::string("loop_ _a _b\n1 2\ndata_x\nloop_ _c 3\n"),
                                    std::string("\xEF\xBB\xBF" "data_x\n_a 'abc'\n_b 2\n")}) {
         SCOPED_TRACE(text);

@@ -1521,9 +1521,10 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
                                            message.ends_with(" begins a second loop of anisotropic values.") ||
                                            message.ends_with(" begins a second loop of atom sites."));
                     // A value cut off from its tag, atom sites cut off from
-                    // their places.
+                    // their places, a copied data_ line amid a loop.
                     const bool astray = message.starts_with(unread + "line ") &&
                                         (message.ends_with(" to no tag.") ||
+                                         message.find(" amid the values of the loop of line ") != std::string::npos ||
                                          message.find(" begins a loop of atom sites that lacks ") != std::string::npos ||
                                          message.find(" begins atom-site items that lack ") != std::string::npos);
                     EXPECT_TRUE(unclosed || repeated || astray) << message;
