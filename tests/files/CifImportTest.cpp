@@ -1497,7 +1497,11 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
                     switch (pick(3)) {
                         case 0: text[at] = alphabet[pick(sizeof alphabet - 1)]; break;
                         case 1: text.erase(at, 1 + pick(40)); break;
-                        default: text.insert(at, text.substr(pick(text.size()), pick(300))); break;
+                        default: {
+                            const std::size_t length = pick(300);  // drawn first, as always
+                            text.insert(at, text.substr(pick(text.size()), length));
+                            break;
+                        }
                     }
                 }
             }

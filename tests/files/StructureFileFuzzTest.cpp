@@ -85,7 +85,11 @@ TEST(StructureFileFuzz, GarbledCopiesOfTheExample) {
                 case 0: text[at] = c; break;
                 case 1: text.insert(at, 1, c); break;
                 case 2: text.erase(at, 1 + pick(20)); break;
-                default: text.insert(at, text.substr(pick(text.size()), pick(200))); break;
+                default: {
+                    const std::size_t length = pick(200);  // drawn first, as always
+                    text.insert(at, text.substr(pick(text.size()), length));
+                    break;
+                }
             }
         }
         h.load(text);

@@ -106,8 +106,10 @@ std::string TypedCode(Rng& rng) {
         case 3: return std::to_string(Uniform(rng, 0, 999999999));
         default: {
             const std::int64_t n = Chance(rng, 0.9) ? Uniform(rng, 1, 400) : Uniform(rng, 0, 100000);
-            return std::to_string(MakeADC(n, Uniform(rng, 0, 9), Uniform(rng, 0, 9), Uniform(rng, 0, 9),
-                                          Uniform(rng, 0, 99)));
+            // Drawn last to first, as the seeds' inputs always were.
+            const std::int64_t symmetry = Uniform(rng, 0, 99);
+            const std::int64_t tz = Uniform(rng, 0, 9), ty = Uniform(rng, 0, 9), tx = Uniform(rng, 0, 9);
+            return std::to_string(MakeADC(n, tx, ty, tz, symmetry));
         }
     }
 }
@@ -160,9 +162,9 @@ void Preselect(Model& m, Rng& rng) {
     m.ListCount = 0;
     const std::int64_t want = Pick<std::int64_t>(rng, {0, 1, 5, 50, 400, 990, MaxListAtoms});
     for (std::int64_t tries = 0; m.ListCount < want && tries < 20 * MaxListAtoms; ++tries) {
-        const std::int64_t code =
-            MakeADC(Uniform(rng, 1, m.AtomCount), Uniform(rng, 3, 7), Uniform(rng, 3, 7), Uniform(rng, 3, 7),
-                    Uniform(rng, 1, std::min<std::int64_t>(m.SymCount, 99)));
+        const std::int64_t symmetry = Uniform(rng, 1, std::min<std::int64_t>(m.SymCount, 99));
+        const std::int64_t tz = Uniform(rng, 3, 7), ty = Uniform(rng, 3, 7), tx = Uniform(rng, 3, 7);
+        const std::int64_t code = MakeADC(Uniform(rng, 1, m.AtomCount), tx, ty, tz, symmetry);
         Vec3 p{};
         ADCToFractional(m, code, p);
         AddOrRemoveListAtom(m, code, p);
