@@ -91,6 +91,18 @@ std::string Utf8(const std::filesystem::path& p) {
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
+// How many values a list line gives: its fields up to the last one that is
+// not blank, so that a comma at the end adds none ("12, 24," gives 2).
+std::int64_t ListValueCount(std::string_view line) {
+    std::int64_t fields = 0, values = 0;
+    ForEachListField(line, [&](std::string_view field) {
+        ++fields;
+        if (!IsBlank(field)) values = fields;
+        return true;
+    });
+    return values;
+}
+
 // "7", " 9", "-1": the thermal type as the writer puts it.
 bool IsWholeNumber(std::string_view text) {
     const std::string t = Trim(text);
@@ -368,7 +380,8 @@ enum class Place {
 // atom), the row, the bond line; a view header that ends the thermal lines
 // early has the first atom left without a line. `items` is how many lines
 // the section takes: the atoms for the thermal lines and the view header,
-// the bond lines. A count line comes with its count as read.
+// the bond lines; for the kind line, the values it takes (one for each
+// atom). A count line comes with its count as read.
 struct PlacedLine {
     Place place;
     const std::string& text;
@@ -427,7 +440,7 @@ void WalkLayout(LineSource& in, Pass& pass) {
         // The codes have a line of their own only when there are any.
         if (selected.value_or(CountLine{}).count >= 1 && !take(Place::Codes, in.read())) return;
     }
-    if (!take(Place::StyleHeader, in.read()) || !take(Place::Kinds, in.read())) return;
+    if (!take(Place::StyleHeader, in.read()) || !take(Place::Kinds, in.read(), 0, atoms)) return;
     std::int64_t bonds = 0;
     {
         const std::string& line = in.read();
@@ -466,6 +479,21 @@ std::string ThermalLinesFor(std::int64_t atoms) {
            (atoms == 1 ? std::string("the atom") : "each of the " + PlainIntegerText(atoms) + " atoms") + " before it";
 }
 
+// What the atom section takes, said of a line that does not fit it.
+std::string AtomLinesText() {
+    return "the atom section takes a name and x, y, z on each line, up to the header \"" +
+           std::string(ThermalHeaderLead) + "\xE2\x80\xA6" + std::string(ThermalHeaderTail) + "\"";
+}
+
+// "one for each of the 3 atoms", as a line of atom kinds takes them.
+std::string OneForEachAtom(std::int64_t atoms) {
+    if (atoms == 0) return "none in a file without atoms";
+    return atoms == 1 ? std::string("one for the atom") : "one for each of the " + PlainIntegerText(atoms) + " atoms";
+}
+
+// "1 value", "6 values".
+std::string ValuesText(std::int64_t values) { return PlainIntegerText(values) + (values == 1 ? " value" : " values"); }
+
 // The places of lines of one kind, as many as the layout says, that a
 // header or count ends.
 bool AmongLinesOfOneKind(Place place) {
@@ -484,6 +512,15 @@ std::string belongsAt(Place place) {
         case Place::ScaleHeader: return "the header \"" + std::string(UpToBracket(ScaleHeader)) + " (\xE2\x80\xA6)\"";
         default: return "the next section";
     }
+}
+
+// Whether the line where a count belongs holds none: a count line is a
+// number from 0 up with words that are no other header's, or the count's
+// own words alone (a count of 0). Other text there (the title) is no count.
+bool NotCountLine(const PlacedLine& at, Header expected) {
+    const std::string& line = at.text;
+    if (!at.count || at.count->count < 0 || IsBlank(line) || IsAtomLine(line)) return true;
+    return BeginsWithNumber(line) ? !HeaderIsNoneOr(line, expected) : HeaderOf(line) != expected;
 }
 
 class SectionCheck {
@@ -515,9 +552,15 @@ private:
     // The first blank line since the last header or count, and the lines it
     // stands among.
     std::optional<Misfit> blank_;
-    // The line before, when it is a blank one among the operations or atoms:
-    // where the atom or thermal header belongs, if the next section follows.
+    // The line before, when it is a blank one or other text among the
+    // operations or atoms: where the atom or thermal header belongs, if the
+    // next section follows.
     std::optional<Misfit> blankBefore_;
+    // A view header that ended the thermal lines before every atom had one.
+    std::optional<Misfit> earlyView_;
+    // The first blank line among the atoms: an atom line left empty, when
+    // the thermal lines then outnumber the atoms.
+    std::optional<Misfit> blankAtom_;
     std::int64_t scalesAt_ = 0;  // the line of the scale factors
 };
 
@@ -540,9 +583,9 @@ bool SectionCheck::take(const PlacedLine& at) {
     // may have left half, is not judged.
     if (in_.readPastEnd() || !in_.lineEnded()) return false;
     std::optional<std::string> expected = misfitAt(at);
-    // A header left blank reads as an operation or an atom line of nothing;
-    // the first line of the next section after it is then named, one line
-    // late, unless the blank line is.
+    // A header left blank, or holding other text (the title), reads as an
+    // operation or an atom line; the first line of the next section after
+    // it is then named, one line late, unless that line is.
     if (expected && blankBefore_) {
         const std::string& line = at.text;
         std::optional<std::string> header;
@@ -557,8 +600,23 @@ bool SectionCheck::take(const PlacedLine& at) {
         }
     }
     blankBefore_.reset();
-    if ((at.place == Place::Symmetry || at.place == Place::Atom) && IsBlank(at.text))
+    const bool text = !BeginsWithNumber(at.text) && HeaderOf(at.text) == Header::None && !IsAtomLine(at.text);
+    if ((at.place == Place::Symmetry && (IsBlank(at.text) || (text && !IsOperationLine(at.text)))) ||
+        (at.place == Place::Atom && (IsBlank(at.text) || text)))
         blankBefore_ = Misfit{in_.number(), at.text, {}};
+    // A view header before the last thermal line, followed by a thermal
+    // line or the view header again, stands where a thermal line belongs:
+    // it is the line that does not fit, not the origin.
+    if (at.place == Place::ViewHeader && at.item > 0)
+        earlyView_ = Misfit{in_.number(), at.text, ThermalLinesFor(at.items)};
+    if (at.place == Place::Origin && earlyView_ && (IsThermalLine(at.text) || HeaderOf(at.text) == Header::View)) {
+        misfit_ = std::move(earlyView_);
+        misfit_->expected += ": line " + PlainIntegerText(in_.number()) + " after this header holds " +
+                             (IsThermalLine(at.text) ? "a thermal line" : "the header again");
+        return false;
+    }
+    if (at.place == Place::Atom && at.item == 0 && !blankAtom_)
+        blankAtom_ = Misfit{in_.number(), at.text, AtomLinesText()};
     const bool amongLines = AmongLinesOfOneKind(at.place);
     if (!expected) {
         // A header or count that fits ends the lines before it.
@@ -568,9 +626,12 @@ bool SectionCheck::take(const PlacedLine& at) {
     }
     // A line of data where a header or count belongs is one line too many
     // for the lines before it; a blank line among them, which reads as a
-    // line of nothing, is the one that does not fit.
-    if (blank_ && !amongLines && !IsBlank(at.text) && HeaderOf(at.text) == Header::None && !IsAtomLine(at.text)) {
-        misfit_ = std::move(blank_);
+    // line of nothing, is the one that does not fit. So is an atom line left
+    // empty, which leaves one thermal line more than there are atoms.
+    const bool data = !IsBlank(at.text) && HeaderOf(at.text) == Header::None && !IsAtomLine(at.text);
+    std::optional<Misfit>& blank = at.place == Place::ViewHeader && blankAtom_ ? blankAtom_ : blank_;
+    if (blank && !amongLines && data) {
+        misfit_ = std::move(blank);
         misfit_->expected += ": with this blank line, line " + PlainIntegerText(in_.number()) +
                              " holds one line too many where " + belongsAt(at.place) + " belongs";
         return false;
@@ -615,9 +676,9 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
                 return "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here";
             return std::nullopt;
         case Place::SpaceGroup:
-            // An operation typed in the file's own words ("x, y, z") would
-            // be taken for the space group's name.
-            if (NotHeader(line, Header::SpaceGroup) || EquivalentPositionReadsAsSaved(Trim(line)))
+            // The space group's name is read from this line: any other text
+            // (the title, an operation typed as "x, y, z") would stand for it.
+            if (HeaderOf(line) != Header::SpaceGroup)
                 return "the line \"" + std::string(SpaceGroupLead) + "\xE2\x80\xA6\" comes here";
             return std::nullopt;
         case Place::Symmetry:
@@ -641,9 +702,7 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
             const std::optional<AtomLineFields> f =
                 otherSection ? std::nullopt
                              : SplitAtomLine(WithCoordinatesAsNumbers(AtomLineText(line), [](auto&&...) {}));
-            if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z))
-                return "the atom section takes a name and x, y, z on each line, up to the header \"" +
-                       std::string(ThermalHeaderLead) + "\xE2\x80\xA6" + std::string(ThermalHeaderTail) + "\"";
+            if (!f || IsBlank(f->x) || IsBlank(f->y) || IsBlank(f->z)) return AtomLinesText();
             return std::nullopt;
         }
         case Place::Thermal:
@@ -664,18 +723,23 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
                 return "row " + PlainIntegerText(at.item) + " of the rotation matrix (three numbers) comes here";
             return std::nullopt;
         case Place::SelectionCount:
-            if (!at.count || at.count->count < 0 || !HeaderIsNoneOr(line, Header::Selection) || IsBlank(line) ||
-                IsAtomLine(line))
+            if (NotCountLine(at, Header::Selection))
                 return "the count of selected atoms comes here, \"n" + std::string(SelectionCountTail) +
                        "\" with n from 0 up";
             selected_ = at.count->count;
             selectedAt_ = in_.number();
             return std::nullopt;
-        case Place::Codes:
-            if (foreign())
-                return "the codes of the " + counted(selected_, "selected atom", "selected atoms", selectedAt_) +
-                       " come here";
+        case Place::Codes: {
+            const std::string codes =
+                "the codes of the " + counted(selected_, "selected atom", "selected atoms", selectedAt_) + " come here";
+            if (foreign()) return codes;
+            // One code for each atom the count announces: a line of another
+            // number of values belongs to another section or another count.
+            // A line left empty is named by the reader.
+            if (const std::int64_t given = ListValueCount(line); !IsBlank(line) && given != selected_)
+                return codes + ": this line holds " + ValuesText(given);
             return std::nullopt;
+        }
         case Place::StyleHeader:
             if (NotHeader(line, Header::Styles))
                 return "the header \"" + std::string(StyleHeader) + "\" comes here" +
@@ -685,10 +749,15 @@ std::optional<std::string> SectionCheck::misfitAt(const PlacedLine& at) {
             return std::nullopt;
         case Place::Kinds:
             if (foreign()) return "the atom kinds come here";
+            // More kinds than atoms: another section's line, or the kinds of
+            // atoms that are gone, which would style atoms added later. A
+            // line of fewer is named by the reader.
+            if (const std::int64_t given = ListValueCount(line); given > at.items)
+                return "the atom kinds come here, " + OneForEachAtom(at.items) + ": this line holds " +
+                       ValuesText(given);
             return std::nullopt;
         case Place::BondCount:
-            if (!at.count || at.count->count < 0 || !HeaderIsNoneOr(line, Header::Bonds) || IsBlank(line) ||
-                IsAtomLine(line))
+            if (NotCountLine(at, Header::Bonds))
                 return "the count of bond types comes here, \"n" + std::string(BondCountTail) + "\" with n from 0 up";
             bonds_ = at.count->count;
             bondsAt_ = in_.number();
@@ -736,6 +805,7 @@ public:
     const std::string& thermalEndText() const { return thermalEndText_; }
     bool outOfRangeReplaced() const { return outOfRangeReplaced_; }
     bool scalesReplaced() const { return scalesReplaced_; }
+    bool stylesReplaced() const { return stylesReplaced_; }
     bool symmetryReplaced() const { return symmetryReplaced_; }
     bool symmetryDamaged() const { return symmetryDamaged_; }
     // The file gives atoms and no symmetry operation: x, y, z alone was used.
@@ -743,8 +813,8 @@ public:
     // The scale line, the last one, was cut: it lacks its line end and
     // some of its six values.
     bool scaleLineCut() const { return scaleLineCut_; }
-    // What lines left empty where values belong (named among replaced())
-    // were given, one sentence for each kind of line.
+    // What lines left empty or short where values belong (named among
+    // replaced()) were given, one sentence for each kind of line.
     const std::vector<std::string>& noneGiven() const { return noneGiven_; }
 
 private:
@@ -782,6 +852,8 @@ private:
     // Names `what`, whose line gives none of its values ("(none given)") or
     // too few (`given`), and says once what such a line got.
     void nameMissing(const std::string& what, const std::string& given, const std::string& got);
+    // Names `named` and says once what it got.
+    void nameWithWhatItGot(const std::string& named, const std::string& got);
 
     Model& m_;
     LineSource& in_;
@@ -796,6 +868,7 @@ private:
     std::string thermalEndText_;
     bool outOfRangeReplaced_ = false;
     bool scalesReplaced_ = false;
+    bool stylesReplaced_ = false;  // atom kinds the Atom Styles window does not give
     bool symmetryReplaced_ = false;
     bool symmetryDamaged_ = false;  // a symmetry line with text its terms do not take
     bool identityAlone_ = false;
@@ -806,8 +879,10 @@ private:
 
 // What the bond editor takes in its From and to fields, judged on the text
 // it shows for the stored value: an atom number (a full code counts as its
-// atom number) from 0 to MaxAtoms.
+// atom number) from 0 to MaxAtoms. The editor stores whole numbers: one
+// with a fraction ("9.5") would show as another and change on Close.
 bool BondAtomInRange(double value) {
+    if (value != std::trunc(value)) return false;
     const std::optional<double> shown = ParseStrictNumber(FormatPattern(value, BondAtomPattern));
     if (!shown) return false;
     const std::int64_t atom = ADCAtomNumber(TruncToInt64(*shown));
@@ -842,7 +917,11 @@ void Reader::nameOutOfRange(std::string_view field, const std::string& what) {
 
 void Reader::nameMissing(const std::string& what, const std::string& given, const std::string& got) {
     const std::string shown = FileValueForMessage(given, 60);
-    replaced_.push_back(what + (shown.empty() ? " (none given)" : " = " + shown));
+    nameWithWhatItGot(what + (shown.empty() ? " (none given)" : " = " + shown), got);
+}
+
+void Reader::nameWithWhatItGot(const std::string& named, const std::string& got) {
+    replaced_.push_back(named);
     if (std::find(noneGiven_.begin(), noneGiven_.end(), got) == noneGiven_.end()) noneGiven_.push_back(got);
 }
 
@@ -964,15 +1043,22 @@ void Reader::readAtomLine(std::string text) {
         number(value, "atom " + ControlCharactersShown(Trim(name)) + " " + std::string(1, "xyz"[k - 1]));
     });
     if (!ParseAtomLine(m_, text).stored) return;
-    // A coordinate the Parameters window would refuse reads as 0 and is named.
     const std::int64_t n = m_.AtomCount;
     const std::optional<AtomLineFields> fields = SplitAtomLine(text);
     for (std::int64_t j = 1; j <= 3; ++j) {
+        const std::string given = fields ? (j == 1 ? fields->x : j == 2 ? fields->y : fields->z) : std::string();
+        const std::string what =
+            "atom " + ControlCharactersShown(Trim(m_.AtomName(n))) + " " + std::string(1, "xyz"[j - 1]);
+        // A line set off with blanks ("C8 H10 N4 O2", a title among the atom
+        // lines) keeps its words in place: one that is no number is named.
+        if (NoUsableNumber(given)) {
+            m_.AtomXYZ(j, n) = number(given, what);
+            continue;
+        }
+        // A coordinate the Parameters window would refuse reads as 0 and is named.
         if (CoordinateInRange(m_.AtomXYZ(j, n))) continue;
         m_.AtomXYZ(j, n) = 0.0f;
-        const std::string given = fields ? (j == 1 ? fields->x : j == 2 ? fields->y : fields->z) : std::string();
-        nameOutOfRange(given,
-                       "atom " + ControlCharactersShown(Trim(m_.AtomName(n))) + " " + std::string(1, "xyz"[j - 1]));
+        nameOutOfRange(given, what);
     }
 }
 
@@ -1005,11 +1091,26 @@ void Reader::readThermalOrder(std::string_view header) {
 
 void Reader::readThermal(std::int64_t n, const std::string& line) {
     if (n > m_.AtomCount) return;  // the line of an atom that was not taken
-    // Saved again, the sphere would stand in the file as if it had said so.
-    if (IsBlank(line) && lineWhole())
-        nameMissing("atom " + ControlCharactersShown(m_.AtomName(n)) + " thermal values", line,
-                    "An empty thermal line makes its atom a sphere of 0.2 \xC3\x85.");
+    // A sphere of radius 0.2 Å; its unused coefficients are cleared so that
+    // nothing of an earlier structure stays with it.
+    auto sphere = [&] {
+        m_.AtomThermal(1, n) = 0.2f;
+        for (std::int64_t k = 2; k <= 6; ++k) m_.AtomThermal(k, n) = 0.0f;
+        m_.AtomThermal(7, n) = 7.0f;
+    };
     const auto f = SplitFixed<7>(line);
+    // A line of fewer than six values (an orientation row there) is no
+    // record the Thermal Parameters window takes. Saved again, the sphere
+    // would stand in the file as if it had said so: it is named.
+    if (f.separatorsFound < 5) {
+        if (lineWhole())
+            nameMissing("atom " + ControlCharactersShown(m_.AtomName(n)) + " thermal values", line,
+                        IsBlank(line) ? "An empty thermal line makes its atom a sphere of 0.2 \xC3\x85."
+                                      : "A thermal line of fewer than six values makes its atom a sphere of 0.2 "
+                                        "\xC3\x85.");
+        sphere();
+        return;
+    }
     // A line in the writer's form is the atom's record as it was saved,
     // whatever its first value (an imported atom without U, the cell's
     // corner atom); only a line that gives less becomes the sphere.
@@ -1026,11 +1127,7 @@ void Reader::readThermal(std::int64_t n, const std::string& line) {
                        what + (k == 7 ? std::string("type") : "value " + PlainIntegerText(k)),
                        k == 7 ? ThermalTypeInRange : ThermalCoefficientInRange);
     } else {
-        // A sphere of radius 0.2 Å; its unused coefficients are cleared
-        // so that nothing of an earlier structure stays with it.
-        m_.AtomThermal(1, n) = 0.2f;
-        for (std::int64_t k = 2; k <= 6; ++k) m_.AtomThermal(k, n) = 0.0f;
-        m_.AtomThermal(7, n) = 7.0f;
+        sphere();
     }
 }
 
@@ -1080,9 +1177,18 @@ void Reader::readRotationRow(std::int64_t r, const std::string& line) {
     const double det = double(rows[0][0]) * (double(rows[1][1]) * rows[2][2] - double(rows[1][2]) * rows[2][1]) -
                        double(rows[0][1]) * (double(rows[1][0]) * rows[2][2] - double(rows[1][2]) * rows[2][0]) +
                        double(rows[0][2]) * (double(rows[1][0]) * rows[2][1] - double(rows[1][1]) * rows[2][0]);
+    bool allZero = true;
+    for (const auto& row : rows)
+        for (const float v : row) allZero = allZero && v == 0.0f;
     if (rowsComplete_ && det != 0.0 && std::isfinite(det))
         for (std::int64_t i = 1; i <= 3; ++i)
             for (std::int64_t c = 1; c <= 3; ++c) m_.Orientation(i, c) = rows[i - 1][c - 1];
+    // A matrix of 0s is what the program holds, and saves, before it has
+    // set up a cell; any other that does not span space (a row of 0s put
+    // among the rows) is named.
+    else if (rowsComplete_ && !allZero && lineWhole())
+        nameWithWhatItGot("orientation rows (they do not span space)",
+                          "Orientation rows that do not span space leave the view the cell's default one.");
     // The ellipsoids are drawn in the view just loaded.
     ComputeThermalEllipsoids(m_);
 }
@@ -1095,13 +1201,18 @@ void Reader::readCodes(const std::string& line) {
         return;
     }
     std::int64_t i = 0;
+    const std::int64_t values = ListValueCount(line);
     ForEachListField(line, [&](std::string_view field) {
-        ++i;
-        // A code that is no number, or more than one, is dropped with a
-        // word; its text may have been any atom's.
-        if (NoUsableNumber(field)) {
+        if (++i > values) return false;
+        // A code that is no single whole number ("9.5", an orientation value,
+        // nothing between two commas) is dropped with a word; its text may
+        // have been any atom's.
+        const std::optional<double> read = NoUsableNumber(field) ? std::nullopt : ReadTypedNumber(field);
+        if (!read || *read != std::trunc(*read)) {
             if (in_.lineEnded()) {
-                replaced_.push_back("selected code " + PlainIntegerText(i) + " = " + FileValueForMessage(field));
+                const std::string given = FileValueForMessage(field);
+                replaced_.push_back("selected code " + PlainIntegerText(i) +
+                                    (given.empty() ? " (none given)" : " = " + given));
                 codesDropped_ = true;
             }
             return true;
@@ -1127,6 +1238,15 @@ void Reader::readCodes(const std::string& line) {
     }
 }
 
+// Whether `kind` is a style the Atom Styles window gives: a colour 1 to 9,
+// or 11 to 19 for a solid one, times ten, plus a style digit 1 to 4.
+bool StyleTheWindowGives(float kind) {
+    if (!(kind >= 11.0f && kind <= 194.0f) || kind != std::trunc(kind)) return false;
+    const auto code = static_cast<std::int64_t>(kind);
+    const std::int64_t colour = code / 10, style = code % 10;
+    return colour != 10 && style >= 1 && style <= 4;
+}
+
 void Reader::readKinds(const std::string& line) {
     // A structure without atoms has its kind line empty. With atoms, an
     // empty one leaves each the style a new atom gets, which it has now.
@@ -1135,17 +1255,33 @@ void Reader::readKinds(const std::string& line) {
             nameMissing("atom kinds", line, "An empty line of atom kinds leaves each atom the style a new atom gets.");
         return;
     }
+    // The section check refused a line of more kinds than the file has atoms.
+    const std::int64_t values = ListValueCount(line);
+    if (!IsBlank(line) && values < m_.AtomCount && lineWhole())
+        nameMissing("atom kinds", line,
+                    "A line of fewer atom kinds than atoms leaves the atoms after its last the style a new atom "
+                    "gets.");
     std::int64_t j = 0;
     ForEachListField(line, [&](std::string_view field) {
-        if (j >= MaxAtoms) {
-            if (!IsBlank(field)) {
-                surplus_ = true;
-                return false;
-            }
-            return true;
+        // Kinds for slots beyond the atoms would style atoms added later.
+        if (j >= values || j >= m_.AtomCount) {
+            surplus_ = surplus_ || (j < values && j >= MaxAtoms);
+            return false;
         }
         ++j;
-        m_.AtomKind(j) = number(field, "style of atom " + PlainIntegerText(j));
+        const std::string what = "style of atom " + PlainIntegerText(j);
+        const float kind = number(field, what);
+        // 0 becomes the hollow style below; any other kind that the Atom
+        // Styles window does not give is named and gets a new atom's style.
+        if (kind == 0.0f || StyleTheWindowGives(kind)) {
+            m_.AtomKind(j) = kind;
+        } else {
+            m_.AtomKind(j) = 12.0f;
+            if (in_.lineEnded()) {
+                replaced_.push_back(what + " = " + FileValueForMessage(field));
+                stylesReplaced_ = true;
+            }
+        }
         return true;
     });
     for (std::int64_t n = 1; n <= m_.AtomCount; ++n)
@@ -1160,9 +1296,17 @@ void Reader::readBondCount(const std::optional<CountLine>& count) {
 
 void Reader::readBondLine(std::int64_t k, const std::string& line) {
     if (k > MaxBondInstr) return;  // read past, so that the scale lines are found
-    if (IsBlank(line) && lineWhole())
+    // The bond editor takes all nine values: the ones a line lacks, or
+    // leaves empty between two commas, read as 0.
+    std::int64_t values = 0, fields = 0;
+    ForEachListField(line, [&](std::string_view field) {
+        values += IsBlank(field) ? 0 : 1;
+        return ++fields < 9;
+    });
+    if (values < 9 && lineWhole())
         nameMissing("bond line " + PlainIntegerText(k), line,
-                    "An empty bond line is a bond type of 0s, which draws no bond.");
+                    IsBlank(line) ? "An empty bond line is a bond type of 0s, which draws no bond."
+                                  : "A bond line of fewer than nine values reads as 0 for those it lacks.");
     // Columns the line lacks read as 0, not as an earlier structure's.
     for (std::int64_t c = 1; c <= 9; ++c) m_.BondInstr(k, c) = 0.0f;
     std::int64_t c = 0;
@@ -1249,10 +1393,16 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         head.read();
         const std::string second = head.read();
         if (!EqualsNoCase(second, CellHeader)) {
-            // A structure file whose header was left blank is named as one;
-            // any other file (a CIF) is no structure file.
-            head.read();
-            if (!IsBlank(second) || head.readPastEnd() || HeaderOf(head.read()) != Header::SpaceGroup) {
+            // A structure file whose header was left blank or holds other
+            // text, or that lost or doubled a line about it, has the
+            // space-group line third to fifth: the line is named where the
+            // header belongs. Any other file (a CIF) is no structure file.
+            bool spaceGroupFollows = false;
+            for (int k = 3; k <= 5 && !spaceGroupFollows; ++k) {
+                const std::string& line = head.read();
+                spaceGroupFollows = !head.readPastEnd() && HeaderOf(line) == Header::SpaceGroup;
+            }
+            if (!spaceGroupFollows) {
                 m.messages().showMessage("The file does not appear to be a suitable format." + m.LineTerminator +
                                          "Try using the Parameters command instead.");
                 return false;
@@ -1315,12 +1465,12 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
         say(reader.numbersReplaced(), "Text that is no number, or a number beyond the float range, read as 0.");
         say(reader.damagedReplaced(),
             "A value that holds more than one number, or text after its number, read as 0.");
-        say(reader.codesDropped(), "Selected atom codes that are no single number were dropped.");
+        say(reader.codesDropped(), "Selected atom codes that are no single whole number were dropped.");
         say(reader.outOfRangeReplaced(),
             "Numbers the windows do not take read as 0: a coordinate takes " + plain(-FarthestCoordinate) + " to " +
                 plain(FarthestCoordinate) + ", a thermal value " + plain(-LargestCoefficient) + " to " +
                 plain(LargestCoefficient) + ", a thermal type 0 to " + PlainIntegerText(LargestThermalType) +
-                ", a bond line's atoms 0 to " + PlainIntegerText(MaxAtoms) + ", its distances 0 to " +
+                ", a bond line's atoms whole numbers 0 to " + PlainIntegerText(MaxAtoms) + ", its distances 0 to " +
                 plain(MaxBondLength) + " \xC3\x85 and its radius 0 to " + plain(MaxBondRadius) + " \xC3\x85.");
         say(reader.symmetryReplaced(),
             "A symmetry operation with an output coordinate that has no x, y or z became x, y, z with its "
@@ -1329,6 +1479,9 @@ bool LoadStructureText(Model& m, std::string_view text, std::string_view fileNam
             "A symmetry operation with text that is no part of its terms (\".50ab\", \"1 1x\") was read as far as "
             "its terms go: check it in the Parameters window.");
         say(reader.scalesReplaced(), "Scale factors the Adjust window does not take got their start-up values.");
+        say(reader.stylesReplaced(),
+            "Atom styles the Atom Styles window does not give (a colour 1 to 9, or 11 to 19 for a solid one, times "
+            "10, plus a style 1 to 4) got the style a new atom gets.");
         for (const std::string& sentence : reader.noneGiven()) say(true, sentence);
         m.messages().showMessage("The file " + m.CurrentFileName + " gives values that cannot be used: " +
                                      JoinAsList(named) + ".",

@@ -31,6 +31,8 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // file (a pipe, a device, a folder), is larger than MaxStructureFileBytes, or
 // whose second line is not "Cell parameters" (letter case ignored), is
 // refused with one message and leaves the model untouched; returns false.
+// (A file with the space-group line third to fifth is a structure file: its
+// second line is named where the header belongs, whatever it holds.)
 // Otherwise reads the whole structure, recomputes the ellipsoids, then calls
 // the host's showStructureButtons and pressInventory (when a host is given)
 // and asks for the repaint of the open drawings; returns true.
@@ -38,13 +40,18 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // Every atom slot starts from its start-up thermal record and style, so
 // nothing of the structure held before stays with a later atom. A thermal
 // line in the writer's form (six separators and a whole-number type) is
-// taken as it stands, so the program's own files load back unchanged; a
-// line that gives less and a first value of 0 or below makes a 0.2 Å sphere.
+// taken as it stands, so the program's own files load back unchanged, and
+// so is a line of six numbers, which cannot be told from a hand-written one
+// (a first value of 0 or below makes it the 0.2 Å sphere). A line of fewer
+// than six values makes that sphere.
 // A line left empty where values belong (a thermal line, the view origin, a
 // rotation row, the codes, the kinds of a structure with atoms, a bond line,
 // the scale factors) takes that default and is named "(none given)" in the
-// message of values that cannot be used, with what it got; so is an origin
-// or rotation row without its three values.
+// message of values that cannot be used, with what it got; so is a line
+// short of its values (an origin or rotation row without its three, a
+// thermal line of fewer than six, fewer kinds than atoms, a bond line of
+// fewer than nine), and so are orientation rows that do not span space (a
+// matrix of 0s, as the program holds before a cell, excepted).
 // Cell values the cell set-up has to replace are named in a message, and
 // angles that cannot form a cell are kept with the message of
 // CheckCellAngles. Any other number field whose text is no number ("nan",
@@ -53,8 +60,13 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // float range reads as 0, and a scale factor the Adjust
 // window would refuse (plot/ScaleLimits.h) takes its start-up value; both
 // are named in one message (a stereo turn or hydrogen factor of 0 becomes 1
-// without one, as Adjust stores it). Selected codes of atoms or operations the file lacks are
-// dropped; codes that are no single number are dropped and named.
+// without one, as Adjust stores it). So is a bond line's atom number with a
+// fraction (read as 0), and a kind the Atom Styles window does not give
+// (colours 1 to 9 and 11 to 19 times ten, plus a style 1 to 4), which gets a
+// new atom's style; a kind of 0 becomes 14 without a word. Words where an
+// atom's x, y, z belong read as 0 and are named. Selected codes of atoms or
+// operations the file lacks are dropped; codes that are no single whole
+// number are dropped and named.
 //
 // A file whose sections are out of step (a line of one section where
 // another's belongs: an atom line without x, y, z, a thermal line, an
@@ -63,20 +75,24 @@ inline constexpr std::uintmax_t MaxStructureFileBytes = 64u * 1024u * 1024u;
 // an atom line (a name and x, y, z) outside the atom section, an operation
 // outside the symmetry section, a line of numbers among the operations,
 // more numbers than the cell, a thermal line or the scale factors hold, a
-// header missing, a blank line where a header or count belongs, a count of
-// selected atoms or bond types that the lines after it do not match, any
-// line but a blank one after the scale line) is refused before anything
-// changes, with one message that names the first such line, quotes it and
-// says what comes there; returns false. A blank second line, in a file whose
-// fourth is the space-group line, is named as the cell header left blank;
-// a blank line among the operations or atoms right before the atom lines or
-// the thermal lines is named as the atom or thermal header left blank.
-// A blank line among lines of one kind (thermal lines, view, codes, kinds,
-// bond lines) that puts a line of them where the next header or count
-// belongs is the line named. So is a line longer than MaxFileLineLength
-// characters (files/FileEncoding.h), with its length. A view header that ends the thermal lines before
-// every atom has one gives the atoms left without a line, in order, the
-// start-up record (a sphere), and names them.
+// header missing, a blank line where a header or count belongs, other
+// text where the space-group line or a count belongs, a count of selected
+// atoms or bond types that the lines after it do not match (a code line of
+// another number of codes), more kinds than atoms, any line but a blank one
+// after the scale line) is refused before anything changes, with one
+// message that names the first such line, quotes it and says what comes
+// there; returns false. A blank line or other text (the title) among the
+// operations or atoms right before the atom lines or the thermal lines is
+// named as the atom or thermal header. A blank line among lines of one kind
+// (thermal lines, view, codes, kinds, bond lines) that puts a line of them
+// where the next header or count belongs is the line named, and so is an
+// atom line left empty, which leaves a thermal line where the view header
+// belongs. So is a line longer than MaxFileLineLength characters
+// (files/FileEncoding.h), with its length. A view header that ends the
+// thermal lines before every atom has one gives the atoms left without a
+// line, in order, the start-up record (a sphere), and names them; followed
+// by a thermal line or by the view header again, it stands where a thermal
+// line belongs and is named.
 //
 // Atoms without a symmetry operation get x, y, z alone, before the selected
 // codes and the origin are read, with one message, as the CIF import gives

@@ -175,6 +175,9 @@ TEST(LoadSave, ADamagedFileIsRefusedNamingItsLineOrLoadsNamingTheValue) {
          8},
         {"count.zel", lines([](auto& l) { l[16] = "-5 atoms selected"; }), 17},
         {"bonds.zel", lines([](auto& l) { l[20] = "1000000000 bond types"; }), 23},
+        {"codes.zel", lines([](auto& l) { l[17] = "10, 10, 10, 90, 90, 90"; }), 18},
+        {"emptied.zel", lines([](auto& l) { l[6] = ""; }), 7},
+        {"header.zel", lines([](auto& l) { l[1] = "Cell"; }), 2},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.name);
@@ -203,7 +206,7 @@ TEST(LoadSave, ADamagedFileIsRefusedNamingItsLineOrLoadsNamingTheValue) {
     // second is a sphere, and the message says so.
     t.messages.shown.clear();
     t.openAnswers = {WriteFile(dir, "thermal.zel", lines([](auto& l) {
-                                   l[9] = " 0.05";
+                                   l[9] = " 0.05000,  0.05000,  0.05000,  0.00000,  0.00000,  0.00000, 9";
                                    l.erase(l.begin() + 10);
                                }))};
     QTest::mouseClick(t.main().PushButtonLoad, Qt::LeftButton);
@@ -212,6 +215,19 @@ TEST(LoadSave, ADamagedFileIsRefusedNamingItsLineOrLoadsNamingTheValue) {
     EXPECT_EQ(t.m().CurrentFileName, "thermal.zel");
     EXPECT_EQ(t.m().AtomThermal(1, 1), 0.05f);
     EXPECT_EQ(t.m().AtomThermal(1, 2), 0.0f);
+
+    // An orientation row where a thermal line belongs: the atom is a sphere,
+    // and the line is named.
+    t.messages.shown.clear();
+    t.openAnswers = {WriteFile(dir, "row.zel", lines([](auto& l) { l[10] = l[13]; }))};
+    QTest::mouseClick(t.main().PushButtonLoad, Qt::LeftButton);
+    ASSERT_EQ(t.messages.shown.size(), 1u);
+    EXPECT_EQ(t.messages.shown[0].message,
+              "The file row.zel gives values that cannot be used: atom Cl1 thermal values = 0.10000000,  "
+              "0.00000000,  0.00000000.");
+    EXPECT_EQ(t.m().CurrentFileName, "row.zel");
+    EXPECT_EQ(t.m().AtomThermal(1, 2), 0.2f);
+    EXPECT_EQ(t.m().AtomThermal(7, 2), 7.0f);
 }
 
 TEST(LoadSave, AFileHandedOverWhileRunningLeavesTheOtherWindowsOpenAndRepaintsTheDrawings) {

@@ -31,6 +31,12 @@ namespace {
 constexpr const char* kOrderMessage = "Anisotropic values assumed to be in 11 22 33 12 13 23 order.";
 constexpr const char* kSurplusMessage = "The file held more than the program can take.";
 constexpr const char* kEndedEarlyMessage = "The file ended early.";
+// The explanations of values that cannot be used, read as 0.
+constexpr const char* kNumbersRead = "Text that is no number, or a number beyond the float range, read as 0.";
+constexpr const char* kOutOfRange =
+    "Numbers the windows do not take read as 0: a coordinate takes -1000 to 1000, a thermal value -10000 to 10000, "
+    "a thermal type 0 to 9, a bond line's atoms whole numbers 0 to 400, its distances 0 to 100 \xC3\x85 and its "
+    "radius 0 to 1 \xC3\x85.";
 
 // A fresh model with recording seams plugged in.
 struct Fixture {
@@ -191,35 +197,62 @@ TEST(StructureFileReader, ThermalHeaderForms) {
     }
 }
 
+// A second line other than the cell header refuses the file. A file that
+// otherwise has the structure file's lines (the space-group line third to
+// fifth) is named at line 2, as a header left blank is; any other file gets
+// the format message.
 TEST(StructureFileReader, SecondLineDecidesAndRefusalLeavesTheStructureAlone) {
+    auto titleTwice = ExampleLines();
+    titleTwice.insert(titleTwice.begin(), "Test structure");
+    auto noTitle = ExampleLines();
+    noTitle.erase(noTitle.begin());
+    auto noHeader = ExampleLines();
+    noHeader.erase(noHeader.begin() + 1);
+    constexpr int accepted = -1, format = 0;
     struct Case {
         std::string text;
-        bool accepted;
+        int named;  // the line named, or accepted, or the format message
     } cases[] = {
-        {JoinLines(WithLine(1, "cell parameters")), true},
-        {JoinLines(WithLine(1, "CELL PARAMETERS")), true},
-        {JoinLines(WithLine(1, "Cell parameters ")), false},
-        {JoinLines(WithLine(1, "Cell")), false},
-        {"data_quartz\r\n_cell_length_a 4.9\r\n", false},
-        {"Test structure\r\n", false},
-        {"", false},
+        {JoinLines(WithLine(1, "cell parameters")), accepted},
+        {JoinLines(WithLine(1, "CELL PARAMETERS")), accepted},
+        {JoinLines(WithLine(1, "Cell parameters ")), 2},
+        {JoinLines(WithLine(1, "Cell")), 2},
+        {JoinLines(WithLine(1, "10, 10, 10, 90, 90, 90")), 2},
+        {JoinLines(titleTwice), 2},
+        {JoinLines(noTitle), 2},
+        {JoinLines(noHeader), 2},
+        {"data_quartz\r\n_cell_length_a 4.9\r\n", format},
+        {"data_quartz\r\n_cell_length_a 4.9\r\n_cell_length_b 4.9\r\n_cell_length_c 5.4\r\n"
+         "_symmetry_space_group_name_H-M 'P 32 2 1'\r\n",
+         format},
+        {"Test structure\r\n", format},
+        {"", format},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
         Fixture f;
         ASSERT_TRUE(f.load(ExampleText(), "before.zel"));
         f.m->AtomKind(2) = 34.0f;
         f.messages.shown.clear();
         f.host.calls.clear();
 
-        EXPECT_EQ(f.load(c.text, "after.cif"), c.accepted) << c.text;
-        if (c.accepted) {
+        EXPECT_EQ(f.load(c.text, "after.cif"), c.named == accepted);
+        if (c.named == accepted) {
             EXPECT_EQ(f.m->AtomCount, 2);
             EXPECT_EQ(f.m->CurrentFileName, "after.cif");
             continue;
         }
         ASSERT_EQ(f.messages.shown.size(), 1u);
-        EXPECT_EQ(f.messages.shown[0].message,
-                  "The file does not appear to be a suitable format.\r\nTry using the Parameters command instead.");
+        if (c.named == format) {
+            EXPECT_EQ(f.messages.shown[0].message,
+                      "The file does not appear to be a suitable format.\r\nTry using the Parameters command instead.");
+        } else {
+            EXPECT_EQ(f.messages.shown[0].message,
+                      "The file after.cif was not loaded: its line 2 does not fit its section.");
+            EXPECT_EQ(f.messages.shown[0].explanation,
+                      "Line 2 reads " + QuotedForMessage(SplitLines(c.text)[1]) +
+                          "; the header \"Cell parameters\" comes here. Nothing was changed.");
+        }
         EXPECT_EQ(f.m->CurrentFileName, "before.zel");
         EXPECT_EQ(f.m->StructureTitle, "Test structure");
         EXPECT_EQ(f.m->AtomCount, 2);
@@ -308,7 +341,7 @@ TEST(StructureFileReader, EarlyViewHeaderEndsTheThermalBlock) {
 // read are the first atoms', the others are spheres, and all are named.
 TEST(StructureFileReader, ViewHeaderAfterSomeThermalLinesNamesTheAtomsWithout) {
     auto lines = ExampleLines();
-    lines[9] = " 0.05";
+    lines[9] = " 0.05000,  0.05000,  0.05000,  0.00000,  0.00000,  0.00000, 9";
     lines.erase(lines.begin() + 10);  // Cl1's line
     Fixture f;
     f.m->AtomThermal(1, 2) = 0.3f;
@@ -371,9 +404,11 @@ TEST(StructureFileReader, SelectedCodes) {
         std::vector<std::int64_t> kept;
     } cases[] = {
         {"2 atoms selected", "00155501, 00955501", {155501}},
-        {"1 atoms selected", "00155501, 00155501", {155501, 155501}},  // not merged
-        {"2 atoms selected", "00255501, 00155501, 01256504", {255501, 155501}},
-        {"2 atoms selected", "00155501, -0155501, 0, 2, 500", {155501, 2}},
+        {"2 atoms selected", "00155501, 00155501", {155501, 155501}},  // not merged
+        {"3 atoms selected", "00255501, 00155501, 01256504", {255501, 155501}},
+        {"5 atoms selected", "00155501, -0155501, 0, 2, 500", {155501, 2}},
+        {"2 atoms selected", "00255501\t00155501", {255501, 155501}},
+        {"2 atoms selected", "00255501, 00155501,", {255501, 155501}},  // a comma at the end adds none
         // Operations the file lacks (it has the identity alone), or 00.
         {"4 atoms selected", "00155507, 00155501, 00255500, 00256502", {155501}},
         {"0 atoms selected", "Atom color and kind", {}},
@@ -391,7 +426,9 @@ TEST(StructureFileReader, SelectedCodes) {
         EXPECT_TRUE(f.messages.shown.empty()) << c.codes;
     }
     Fixture f;
-    ASSERT_TRUE(f.load(WithLine(17, "00155501, 00155501, 00256501")));
+    auto three = WithLine(17, "00155501, 00155501, 00256501");
+    three[16] = "3 atoms selected";
+    ASSERT_TRUE(f.load(three));
     EXPECT_EQ(f.m->ListXYZ(1, 2), 0.0f);
     EXPECT_EQ(f.m->ListXYZ(1, 3), 0.5f);
     EXPECT_EQ(f.m->ListXYZ(2, 3), 1.5f);
@@ -399,14 +436,14 @@ TEST(StructureFileReader, SelectedCodes) {
 
 TEST(StructureFileReader, KindsAndBondLines) {
     Fixture f;
-    auto lines = WithLine(19, "0, 24, 33");
+    auto lines = WithLine(19, "0, 24");
     lines[20] = "2 bond types";
     lines.insert(lines.begin() + 22, "3, 4");
     f.m->BondInstr(2, 5) = 7.5f;
     ASSERT_TRUE(f.load(lines));
     EXPECT_EQ(f.m->AtomKind(1), 14.0f);
     EXPECT_EQ(f.m->AtomKind(2), 24.0f);
-    EXPECT_EQ(f.m->AtomKind(3), 33.0f);  // beyond the atoms, stored as it stands
+    EXPECT_EQ(f.m->AtomKind(3), 0.0f);  // no atom, no kind
     ASSERT_EQ(f.m->BondInstrCount, 2);
     EXPECT_EQ(f.m->BondInstr(2, 1), 3.0f);
     EXPECT_EQ(f.m->BondInstr(2, 2), 4.0f);
@@ -437,16 +474,22 @@ TEST(StructureFileReader, MoreThanTheTablesHoldIsIgnoredWithOneMessage) {
         {"atoms", build([&](auto& l) {
              l.insert(l.begin() + 8, 405, "    C1,  0.10000,  0.10000,  0.10000");
              l.insert(l.begin() + 8 + 405 + 1 + 2, 405, ex[9]);
+             std::string kinds = "12";
+             for (int i = 0; i < 406; ++i) kinds += ", 24";
+             l[19 + 810] = kinds;
          })},
         {"codes", build([&](auto& l) {
              std::string codes = "00155501";
              for (int i = 0; i < 1005; ++i) codes += ", 00255501";
+             l[16] = "1006 atoms selected";
              l[17] = codes;
          })},
         {"kinds", build([&](auto& l) {
-             std::string kinds = "12";
-             for (int i = 0; i < 405; ++i) kinds += ", 24";
-             l[19] = kinds;
+             l.insert(l.begin() + 8, 405, "    C1,  0.10000,  0.10000,  0.10000");
+             l.insert(l.begin() + 8 + 405 + 1 + 2, 405, ex[9]);
+             std::string kinds = "12\t24";
+             for (int i = 0; i < 405; ++i) kinds += "\t24";
+             l[19 + 810] = kinds;
          })},
         {"bond count", build([&](auto& l) {
              l[20] = "27 bond types";
@@ -646,6 +689,7 @@ TEST(StructureFileReader, NothingOfTheStructureBeforeStays) {
     ASSERT_EQ(f.m->SymCount, 18);
 
     auto lines = ExampleLines();
+    lines[16] = "3 atoms selected";
     lines[17] = "00155501, 00255501, 00155507";
     lines[20] = "2 bond types";
     lines.insert(lines.begin() + 22, "1, 2");
@@ -726,11 +770,8 @@ TEST(StructureFileReader, CellValuesThatGiveNoCellAreNamed) {
 // Adjust window would refuse take their start-up values and are named. All
 // in one message.
 TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
-    constexpr const char* Numbers = "Text that is no number, or a number beyond the float range, read as 0.";
-    constexpr const char* Ranges =
-        "Numbers the windows do not take read as 0: a coordinate takes -1000 to 1000, a thermal value -10000 to "
-        "10000, a thermal type 0 to 9, a bond line's atoms 0 to 400, its distances 0 to 100 \xC3\x85 and its "
-        "radius 0 to 1 \xC3\x85.";
+    constexpr const char* Numbers = kNumbersRead;
+    constexpr const char* Ranges = kOutOfRange;
     constexpr const char* Scales = "Scale factors the Adjust window does not take got their start-up values.";
     constexpr const char* Symmetry =
         "A symmetry operation with an output coordinate that has no x, y or z became x, y, z with its translations.";
@@ -822,7 +863,11 @@ TEST(StructureFileReader, ValuesThatCannotBeUsedAreNamedAndNotKept) {
          }},
         {12, " nan,  0.5,  0.5", "view origin x = nan", Numbers,
          [](const Model& m) { EXPECT_EQ(m.ViewOrigin(1), 0.0f); }},
-        {13, " 1e309,  0.00000000,  0.00000000", "orientation row 1 value 1 = 1e309", Numbers, {}},
+        // The row read as 0s leaves no orientation: the view is the cell's.
+        {13, " 1e309,  0.00000000,  0.00000000",
+         "orientation row 1 value 1 = 1e309 and orientation rows (they do not span space)",
+         std::string(Numbers) + " Orientation rows that do not span space leave the view the cell's default one.",
+         [](const Model& m) { EXPECT_NEAR(m.Orientation(1, 1), 0.1f, 1e-6f); }},
         {21, "1, 2, 1, 2, inf, 2.0000, .0400, 5, 1", "bond line 1 value 5 = inf", Numbers,
          [](const Model& m) { EXPECT_EQ(m.BondInstr(1, 5), 0.0f); }},
         {23, "20, 1.2, 1.000, 4.0, 1., 1", "ellipsoid scale factor = 20 and overall scale factor = 1.2", Scales,
@@ -1119,7 +1164,7 @@ TEST(StructureFileReader, NumbersWithMoreAfterThemAreNamedAndNotKept) {
              EXPECT_EQ(m.BondInstr(1, 6), 2.0f);
          }},
         {17, "00155501, 0025550l", "selected code 2 = 0025550l",
-         "Selected atom codes that are no single number were dropped.",
+         "Selected atom codes that are no single whole number were dropped.",
          [](const Model& m) {
              EXPECT_EQ(m.ListCount, 1);
              EXPECT_EQ(m.ListADC(1), 155501);
@@ -1513,6 +1558,35 @@ void ExpectRefusedNaming(const std::vector<std::string>& lines, int line, const 
     EXPECT_EQ(f.m->AtomThermal(1, 2), 0.012f);
 }
 
+// The example without its atoms, as the writer puts a structure without
+// atoms: no atom or thermal lines, no codes, an empty kind line.
+std::vector<std::string> NoAtomLines() {
+    auto lines = ExampleLines();
+    lines.erase(lines.begin() + 9, lines.begin() + 11);  // the thermal lines
+    lines.erase(lines.begin() + 6, lines.begin() + 8);   // the atom lines
+    lines[12] = "0 atoms selected";
+    lines.erase(lines.begin() + 13);
+    lines[14] = "";
+    return lines;
+}
+
+// A damaged file and the refusal it gets: the line named (from 1), its text
+// and what its section takes there.
+struct Refusal {
+    const char* what;
+    std::vector<std::string> lines;
+    int line;
+    std::string text;
+    std::string expected;
+};
+
+void ExpectEachRefusedNaming(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRefusedNaming(c.lines, c.line, c.text, c.expected);
+    }
+}
+
 std::vector<std::string> WithLineInserted(std::size_t index, const std::string& text) {
     auto lines = ExampleLines();
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), text);
@@ -1561,6 +1635,7 @@ TEST(StructureFileReader, ALineOfAnotherSectionAmongTheAtomsIsNamed) {
         SCOPED_TRACE(numbered);
         auto lines = WithLineInserted(8, numbered);
         lines.insert(lines.begin() + 11, ExampleLines()[10]);
+        lines[21] = "12, 24, 12";  // a kind for each atom
         Fixture f;
         ASSERT_TRUE(f.load(lines));
         EXPECT_TRUE(f.messages.shown.empty());
@@ -1577,13 +1652,7 @@ TEST(StructureFileReader, ALineOfAnotherSectionElsewhereIsNamed) {
     const std::string thermal = ExampleLines()[9];
     const std::string bond = ExampleLines()[21];
     const std::string cell = "the cell (a, b, c, \xCE\xB1, \xCE\xB2, \xCE\xB3) comes here";
-    const struct {
-        const char* what;
-        std::vector<std::string> lines;
-        int line;
-        std::string text;
-        std::string expected;
-    } cases[] = {
+    const std::vector<Refusal> cases = {
         {"the cell line among the operations", WithLineInserted(5, "10, 10, 10, 90, 90, 90"), 6,
          "10, 10, 10, 90, 90, 90", kSymmetryLines},
         {"a thermal line among the operations", WithLineInserted(4, thermal), 5, thermal, kSymmetryLines},
@@ -1610,10 +1679,7 @@ TEST(StructureFileReader, ALineOfAnotherSectionElsewhereIsNamed) {
         {"an operation for the scale factors", WithLine(23, "x y z"), 24, "x y z", "the six scale factors come here"},
         {"a bond line for the scale factors", WithLine(23, bond), 24, bond, "the six scale factors come here"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ExpectRefusedNaming(c.lines, c.line, c.text, c.expected);
-    }
+    ExpectEachRefusedNaming(cases);
 }
 
 // The file ends with its scale line. A line after it, an atom appended or
@@ -1664,20 +1730,10 @@ TEST(StructureFileReader, ALineAfterTheScaleFactorsIsNamed) {
 TEST(StructureFileReader, AHeaderLeftBlankIsNamedWhereItBelongs) {
     auto noOperation = WithLine(5, "");
     noOperation.erase(noOperation.begin() + 4);
-    auto noAtoms = WithLine(5, "");
-    noAtoms.erase(noAtoms.begin() + 6, noAtoms.begin() + 8);
-    noAtoms.erase(noAtoms.begin() + 7, noAtoms.begin() + 9);
-    noAtoms[15] = "0 atoms selected";
-    noAtoms.erase(noAtoms.begin() + 16);
-    noAtoms[17] = "";
+    auto noAtoms = NoAtomLines();
+    noAtoms[5] = "";
     const std::string atomHeader = "the header \"Atom coordinates (x,y,z,name)\" comes here";
-    const struct {
-        const char* what;
-        std::vector<std::string> lines;
-        int line;
-        std::string text;
-        std::string expected;
-    } cases[] = {
+    const std::vector<Refusal> cases = {
         {"the cell header", WithLine(1, ""), 2, "", "the header \"Cell parameters\" comes here"},
         {"the cell header as blanks", WithLine(1, "  "), 2, "  ", "the header \"Cell parameters\" comes here"},
         {"the atom header", WithLine(5, ""), 6, "", atomHeader},
@@ -1686,10 +1742,7 @@ TEST(StructureFileReader, AHeaderLeftBlankIsNamedWhereItBelongs) {
         {"the thermal header", WithLine(8, "\t"), 9, "\t",
          "the header \"Thermal parameters (\xE2\x80\xA6) and type\" comes here"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ExpectRefusedNaming(c.lines, c.line, c.text, c.expected);
-    }
+    ExpectEachRefusedNaming(cases);
 
     Fixture f;
     EXPECT_FALSE(f.load("data_quartz\r\n\r\n_cell_length_a 4.9\r\n_cell_length_b 4.9\r\n", "quartz.cif"));
@@ -1771,4 +1824,229 @@ TEST(StructureFileReader, AValueLineLeftEmptyIsNamed) {
     EXPECT_EQ(f.messages.shown[0].explanation,
               "An empty thermal line makes its atom a sphere of 0.2 \xC3\x85. An empty line of atom kinds leaves each "
               "atom the style a new atom gets.");
+}
+
+namespace {
+
+// The example with its lines at the given indexes (from 0) replaced.
+std::vector<std::string> WithLines(const std::vector<std::pair<std::size_t, std::string>>& edits) {
+    auto lines = ExampleLines();
+    for (const auto& [index, text] : edits) lines[index] = text;
+    return lines;
+}
+
+// The example with Na1 alone: its atom, thermal line, code and kind.
+std::vector<std::string> OneAtomLines() {
+    auto lines = ExampleLines();
+    lines.erase(lines.begin() + 10);  // Cl1's thermal line
+    lines.erase(lines.begin() + 7);   // Cl1
+    lines[14] = "1 atoms selected";
+    lines[15] = "00155501";
+    lines[17] = "12";
+    return lines;
+}
+
+}  // namespace
+
+// The view part of the file and the headers hold the other sections in
+// step as well: a line of more kinds than atoms, codes other in number than
+// the count announces, other text where a header or count belongs, an atom
+// line left empty and a view header where a thermal line belongs are
+// refused, naming the line at fault; nothing changes.
+TEST(StructureFileReader, LinesOutOfStepInTheViewPartAndHeadersAreNamed) {
+    const std::string cell = "10, 10, 10, 90, 90, 90";
+    const std::string row = " 0.10000000,  0.00000000,  0.00000000";
+    auto oneAtom = OneAtomLines();
+    oneAtom[17] = cell;
+    auto noAtoms = NoAtomLines();
+    noAtoms[14] = "12";
+    auto seventeen = WithLines({{16, "17 atoms selected"}, {17, cell}});
+    const std::string blankAtom = kAtomLines +
+                                  ": with this blank line, line 11 holds one line too many where the header \"Origin "
+                                  "and rotation matrix\" belongs";
+    const std::vector<Refusal> cases = {
+        {"more kinds than atoms", WithLine(19, "12, 24, 33"), 20, "12, 24, 33",
+         "the atom kinds come here, one for each of the 2 atoms: this line holds 3 values"},
+        {"the cell line for the kinds", WithLine(19, cell), 20, cell,
+         "the atom kinds come here, one for each of the 2 atoms: this line holds 6 values"},
+        {"the cell line for the kind of one atom", oneAtom, 18, cell,
+         "the atom kinds come here, one for the atom: this line holds 6 values"},
+        {"a kind in a file without atoms", noAtoms, 15, "12",
+         "the atom kinds come here, none in a file without atoms: this line holds 1 value"},
+        {"one code for two selected atoms", WithLine(17, "00155501"), 18, "00155501",
+         "the codes of the 2 selected atoms that line 17 announces come here: this line holds 1 value"},
+        {"the cell line for 17 codes", seventeen, 18, cell,
+         "the codes of the 17 selected atoms that line 17 announces come here: this line holds 6 values"},
+        {"an orientation row for two codes", WithLine(17, row), 18, row,
+         "the codes of the 2 selected atoms that line 17 announces come here: this line holds 3 values"},
+        {"the first atom line left empty", WithLine(6, ""), 7, "", blankAtom},
+        {"the last atom line left as blanks", WithLine(7, "   "), 8, "   ", blankAtom},
+        {"the title for the space-group line", WithLine(3, "Test structure"), 4, "Test structure",
+         "the line \"Symmetry matrices for space group \xE2\x80\xA6\" comes here"},
+        {"the title for the atom header", WithLine(5, "Test structure"), 6, "Test structure",
+         "the header \"Atom coordinates (x,y,z,name)\" comes here"},
+        // A title of four words reads as a name and x, y, z; one of two as
+        // an atom line without y and z.
+        {"the title for the thermal header", WithLine(8, "NaCl Z4 Fm3m 300K"), 9, "NaCl Z4 Fm3m 300K",
+         "the header \"Thermal parameters (\xE2\x80\xA6) and type\" comes here"},
+        {"a short title for the thermal header", WithLine(8, "Test structure"), 9, "Test structure", kAtomLines},
+        {"the title for the count of selected atoms", WithLine(16, "Test structure"), 17, "Test structure",
+         "the count of selected atoms comes here, \"n atoms selected\" with n from 0 up"},
+        {"the title for the count of bond types", WithLine(20, "Test structure"), 21, "Test structure",
+         "the count of bond types comes here, \"n bond types\" with n from 0 up"},
+        {"the view header for the first thermal line", WithLine(9, "Origin and rotation matrix"), 10,
+         "Origin and rotation matrix",
+         "the thermal section takes one line for each of the 2 atoms before it: line 11 after this header holds a "
+         "thermal line"},
+        {"the view header for the last thermal line", WithLine(10, "Origin and rotation matrix"), 11,
+         "Origin and rotation matrix",
+         "the thermal section takes one line for each of the 2 atoms before it: line 12 after this header holds "
+         "the header again"},
+    };
+    ExpectEachRefusedNaming(cases);
+
+    // The forms these lines take in a file the program writes, or typed by
+    // hand, still load without a word: the kind lines of no atom and of one,
+    // a count with its number alone, codes set off with tabs or ending in a
+    // comma.
+    const std::vector<std::vector<std::string>> loads = {
+        NoAtomLines(),
+        OneAtomLines(),
+        WithLine(16, "2"),
+        WithLine(20, "1"),
+        WithLines({{16, "3 Atoms Selected"}, {17, "00155501\t00255501\t00155501"}}),
+        WithLines({{17, "00155501, 00255501,"}, {19, "12, 24, "}}),
+    };
+    for (const auto& lines : loads) {
+        SCOPED_TRACE(JoinLines(lines));
+        Fixture f;
+        ASSERT_TRUE(f.load(lines));
+        EXPECT_TRUE(f.messages.shown.empty());
+        EXPECT_EQ(f.m->AtomKind(1), f.m->AtomCount > 0 ? 12.0f : 0.0f);
+        EXPECT_EQ(f.m->BondInstrCount, 1);
+    }
+}
+
+// A value line short of its values, or with values its window would not
+// give or take, loads with the line or the value named and what it got: a
+// thermal line of fewer than six values (an orientation row there) makes
+// its atom the 0.2 Å sphere; kinds short of the atoms leave the others a new
+// atom's style, and a kind the Atom Styles window does not give gets it; a
+// bond line of fewer than nine values reads 0 for the rest, and an atom
+// number with a fraction reads 0; a code that is no whole number is
+// dropped; words where an atom's x, y, z belong read as 0; orientation rows
+// that do not span space leave the cell's view.
+TEST(StructureFileReader, ShortOrForeignValueLinesAreNamedWithWhatTheyGot) {
+    constexpr const char* Sphere = "A thermal line of fewer than six values makes its atom a sphere of 0.2 \xC3\x85.";
+    constexpr const char* FewKinds =
+        "A line of fewer atom kinds than atoms leaves the atoms after its last the style a new atom gets.";
+    constexpr const char* Styles =
+        "Atom styles the Atom Styles window does not give (a colour 1 to 9, or 11 to 19 for a solid one, times 10, "
+        "plus a style 1 to 4) got the style a new atom gets.";
+    constexpr const char* ShortBond = "A bond line of fewer than nine values reads as 0 for those it lacks.";
+    constexpr const char* Ranges = kOutOfRange;
+    constexpr const char* Codes = "Selected atom codes that are no single whole number were dropped.";
+    constexpr const char* Numbers = kNumbersRead;
+    auto sphere = [](const Model& m) {
+        EXPECT_EQ(m.AtomThermal(1, 2), 0.2f);
+        for (int k = 2; k <= 6; ++k) EXPECT_EQ(m.AtomThermal(k, 2), 0.0f) << k;
+        EXPECT_EQ(m.AtomThermal(7, 2), 7.0f);
+        EXPECT_EQ(m.AtomThermal(1, 1), 0.01f);  // the other atom's line is its own
+    };
+    const struct {
+        std::vector<std::pair<std::size_t, std::string>> edits;
+        std::string named;
+        std::string explanation;
+        std::function<void(const Model&)> check;
+    } cases[] = {
+        {{{10, " 0.18400000, -0.03000000, -0.02000000"}},
+         "atom Cl1 thermal values = 0.18400000, -0.03000000, -0.02000000", Sphere, sphere},
+        {{{10, " 0.01200,  0.01200,  0.01200,  0.00000,  0.00000"}},
+         "atom Cl1 thermal values = 0.01200,  0.01200,  0.01200,  0.00000,  0.00000", Sphere, sphere},
+        {{{10, "0"}}, "atom Cl1 thermal values = 0", Sphere, sphere},
+        {{{19, "24"}}, "atom kinds = 24", FewKinds,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomKind(1), 24.0f);
+             EXPECT_EQ(m.AtomKind(2), 12.0f);
+         }},
+        {{{19, "9.5, 24"}}, "style of atom 1 = 9.5", Styles,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomKind(1), 12.0f);
+             EXPECT_EQ(m.AtomKind(2), 24.0f);
+         }},
+        {{{19, "10, 195"}}, "style of atom 1 = 10 and style of atom 2 = 195", Styles,
+         [](const Model& m) { EXPECT_EQ(m.AtomKind(2), 12.0f); }},
+        {{{19, "104, -12"}}, "style of atom 1 = 104 and style of atom 2 = -12", Styles,
+         [](const Model& m) { EXPECT_EQ(m.AtomKind(1), 12.0f); }},
+        {{{19, "0.1"}}, "atom kinds = 0.1 and style of atom 1 = 0.1", std::string(Styles) + " " + FewKinds,
+         [](const Model& m) { EXPECT_EQ(m.AtomKind(1), 12.0f); }},
+        {{{21, "1, 2, 1, 2, 3.0000"}}, "bond line 1 = 1, 2, 1, 2, 3.0000", ShortBond,
+         [](const Model& m) {
+             EXPECT_EQ(m.BondInstr(1, 5), 3.0f);
+             for (int c = 6; c <= 9; ++c) EXPECT_EQ(m.BondInstr(1, c), 0.0f) << c;
+         }},
+        {{{21, "1, 2, , 2, 3.0000, 2.0000, .0400, 5, 1"}}, "bond line 1 = 1, 2, , 2, 3.0000, 2.0000, .0400, 5, 1",
+         ShortBond, [](const Model& m) { EXPECT_EQ(m.BondInstr(1, 3), 0.0f); }},
+        {{{21, "9.5, 2, 1, 2.5, 3.0000, 2.0000, .0400, 5, 1"}},
+         "bond line 1 value 1 = 9.5 and bond line 1 value 4 = 2.5", Ranges,
+         [](const Model& m) {
+             EXPECT_EQ(m.BondInstr(1, 1), 0.0f);
+             EXPECT_EQ(m.BondInstr(1, 2), 2.0f);
+             EXPECT_EQ(m.BondInstr(1, 4), 0.0f);
+         }},
+        {{{17, "00155501, 2.5"}}, "selected code 2 = 2.5", Codes,
+         [](const Model& m) {
+             ASSERT_EQ(m.ListCount, 1);
+             EXPECT_EQ(m.ListADC(1), 155501);
+         }},
+        {{{16, "3 atoms selected"}, {17, "00155501, , 00255501"}}, "selected code 2 (none given)", Codes,
+         [](const Model& m) {
+             ASSERT_EQ(m.ListCount, 2);
+             EXPECT_EQ(m.ListADC(2), 255501);
+         }},
+        // A title put among the atom lines, set off with blanks as a line of
+        // the Parameters window or a CIF row would be.
+        {{{7, "Cl1 H10 N4 O2"}}, "atom Cl1 x = H10, atom Cl1 y = N4 and atom Cl1 z = O2", Numbers,
+         [](const Model& m) {
+             for (int j = 1; j <= 3; ++j) EXPECT_EQ(m.AtomXYZ(j, 2), 0.0f) << j;
+         }},
+        {{{7, "Salt form II at 0.25"}}, "atom Salt x = II and atom Salt y = at", Numbers,
+         [](const Model& m) {
+             EXPECT_EQ(m.AtomXYZ(1, 2), 0.0f);
+             EXPECT_EQ(m.AtomXYZ(3, 2), 0.25f);
+         }},
+        {{{14, " 0.00000,  0.00000,  0.00000"}}, "orientation rows (they do not span space)",
+         "Orientation rows that do not span space leave the view the cell's default one.",
+         [](const Model& m) { EXPECT_NEAR(m.Orientation(2, 2), 0.1f, 1e-6f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        Fixture f;
+        ASSERT_TRUE(f.load(JoinLines(WithLines(c.edits)), "short.zel"));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, "The file short.zel gives values that cannot be used: " + c.named + ".");
+        EXPECT_EQ(f.messages.shown[0].explanation, c.explanation);
+        ASSERT_EQ(f.m->AtomCount, 2);
+        c.check(*f.m);
+    }
+
+    // Every style the Atom Styles window gives, and 0 (the hollow style the
+    // reader has always made of it), loads without a word, and so do a
+    // thermal line of six numbers without its type, a bond line of nine
+    // values and whole codes.
+    for (std::int64_t colour : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19})
+        for (std::int64_t style = 1; style <= 4; ++style) {
+            const std::int64_t kind = colour * 10 + style;
+            Fixture f;
+            ASSERT_TRUE(f.load(WithLine(19, "0, " + std::to_string(kind))));
+            EXPECT_TRUE(f.messages.shown.empty()) << kind;
+            EXPECT_EQ(f.m->AtomKind(1), 14.0f);
+            EXPECT_EQ(f.m->AtomKind(2), static_cast<float>(kind));
+        }
+    Fixture f;
+    ASSERT_TRUE(f.load(WithLines({{10, " 0.01200,  0.01200,  0.01200,  0.00000,  0.00000,  0.00000"},
+                                  {21, "1, 155501, 0, 400, 100, 0, 1, 7, 19"}})));
+    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_EQ(f.m->AtomThermal(3, 2), 0.012f);
+    EXPECT_EQ(f.m->BondInstr(1, 2), 155501.0f);
 }

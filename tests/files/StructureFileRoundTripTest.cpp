@@ -71,7 +71,10 @@ std::unique_ptr<Model> FullModel() {
             for (int k = 4; k <= 6; ++k) m->AtomThermal(k, n) = uniform(-0.004f, 0.004f);
             m->AtomThermal(7, n) = n % 3 == 0 ? 6.0f : 9.0f;
         }
-        m->AtomKind(n) = static_cast<float>(pick(1, 19) * 10 + pick(1, 4));
+        // The styles the Atom Styles window gives: colours 1 to 9, and 11
+        // to 19 for solid ones.
+        const int colour = pick(1, 18);
+        m->AtomKind(n) = static_cast<float>((colour < 10 ? colour : colour + 1) * 10 + pick(1, 4));
     }
     for (int j = 1; j <= 3; ++j) m->ViewOrigin(j) = uniform(-2.0f, 2.0f);
     for (int r = 1; r <= 3; ++r)
@@ -233,7 +236,8 @@ TEST(StructureFileRoundTrip, PlainNumbersComeBackExactly) {
         ASSERT_TRUE(LoadStructureText(*b, text, "plain.zel"));
         // An edge the Parameters window does not take is not kept.
         EXPECT_EQ(b->CellParams(1), c.value <= LongestCellEdge ? c.value : 10.0f) << lines[2];
-        EXPECT_EQ(b->AtomKind(2), c.value) << lines[19];
+        // No style the Atom Styles window gives: a new atom's.
+        EXPECT_EQ(b->AtomKind(2), 12.0f) << lines[19];
         // A stereo turn beyond a full circle is not kept.
         EXPECT_EQ(b->StereoAngle, c.value <= 360.0f ? -c.value : 1.0f) << lines[23];
     }
