@@ -125,7 +125,8 @@ CifSurvey surveyCif(const CifDocument& doc) {
 // The values of a loop, or of a category given as items (a loop of one
 // row), as the import reads them.
 struct LoopView {
-    std::size_t line = 0;
+    std::size_t line = 0;      // where the loop is named: its tag of the role it is read for
+    std::size_t loopLine = 0;  // of its loop_
     std::vector<std::string> tags;  // as the file writes them
     std::vector<std::string> keys;  // CifTagKey of each
     std::vector<std::size_t> tagLines;
@@ -521,7 +522,7 @@ private:
                                     " gives it already; a tag stands once in a data block, so which value is meant "
                                     "is not known."
                               : "Line " + lineText(view.tagLines[j]) + " gives it already in the loop of line " +
-                                    lineText(view.line) +
+                                    lineText(view.loopLine) +
                                     "; a tag stands once in a loop, so which column is meant is not known.");
             return true;
         }
@@ -535,7 +536,7 @@ private:
     bool loop(const CifBlock& block, std::size_t e) {
         const CifLoop& l = block.loops[block.elements[e].index];
         LoopView view;
-        view.line = l.line;
+        view.line = view.loopLine = l.line;
         TagRole role = TagRole::None;
         std::optional<std::size_t> symmetryColumn;
         std::size_t symmetryLine = 0;
@@ -784,8 +785,8 @@ private:
         if (name ? NameFitsFormLine(text) : NumberFitsFormLine(text)) return false;
         refuse(v.line, "gives " + ControlCharactersShown(view.tags[column]) + " as " +
                            QuotedForMessage(FileValueForMessage(text)),
-               std::string("The program's atom and thermal lines hold each value as one word, set off by blanks, "
-                           "so this one cannot be held: ") +
+               std::string("The Parameters window's atom line and the Thermal Parameters window's line hold each "
+                           "value as one word: ") +
                    (name ? "a label, type symbol or adp type holds no blank, tab or comma."
                          : "a number holds no blank or tab."));
         return true;
