@@ -91,8 +91,8 @@ public:
     // and an occupancy it lacks 1.
     std::string line(const CifAtomRow& row) {
         auto value = [&](std::size_t column, const char* missing) {
-            const std::optional<CifRowValue>& v = row.columns[column];
-            return v && !v->text.empty() ? v->text : std::string(missing);
+            const std::optional<std::string>& v = row.columns[column];
+            return v && !v->empty() ? *v : std::string(missing);
         };
         const std::string label = value(AtomColumn::Label, "?");
         std::string type = value(AtomColumn::TypeSymbol, "");
@@ -105,9 +105,9 @@ public:
         std::string out = label + " " + type;
         for (std::size_t c : {AtomColumn::FractX, AtomColumn::FractY, AtomColumn::FractZ}) out += " " + value(c, "?");
         out += " " + isotropic + " " + adpType + " " + value(AtomColumn::Occupancy, "1");
-        const bool calcFromFlag = row.calcFlag && FindNoCase(row.further[*row.calcFlag].text, "calc") >= 0;
-        for (const CifRowValue& v : row.further)
-            if (furtherColumnReadsBack(v.text, calcFromFlag)) out += " " + v.text;
+        const bool calcFromFlag = row.calcFlag && FindNoCase(row.further[*row.calcFlag], "calc") >= 0;
+        for (const std::string& v : row.further)
+            if (furtherColumnReadsBack(v, calcFromFlag)) out += " " + v;
         return out;
     }
 

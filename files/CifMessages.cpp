@@ -241,7 +241,7 @@ void ReportAtomsWithoutDisplacement(Model& m, const std::string& fileName, const
         if (DisplacementDrawn(row) || atom < anisoRowsOf[label]) continue;
         atoms.push_back(ControlCharactersShown(LabelOf(row)));
         notAbove0 = notAbove0 || (row.columns[AtomColumn::Isotropic] &&
-                                  ReadTypedNumber(row.columns[AtomColumn::Isotropic]->text).has_value());
+                                  ReadTypedNumber(*row.columns[AtomColumn::Isotropic]).has_value());
     }
     if (atoms.empty()) return;
     const bool one = atoms.size() == 1;

@@ -18,21 +18,15 @@
 
 namespace ovalyx {
 
-// A value of a loop row as the import reads it: without its quotes, a text
-// field's lines joined with one blank; and the line it stands on.
-struct CifRowValue {
-    std::string text;
-    std::size_t line = 0;
-};
-
+// The values of a row as the import reads them: without their quotes, a
+// text field's lines joined with one blank.
 struct CifAtomRow {
-    std::size_t line = 0;
     // The columns of the form's atom line (AtomColumn); nothing where the
     // loop, or a short last row, lacks one.
-    std::array<std::optional<CifRowValue>, AtomColumn::Count> columns;
+    std::array<std::optional<std::string>, AtomColumn::Count> columns;
     // The loop's other columns in its order, and which of them is the calc
     // flag, which the atom's comment reads.
-    std::vector<CifRowValue> further;
+    std::vector<std::string> further;
     std::optional<std::size_t> calcFlag;
     bool isotropicIsB = false;  // its isotropic column is _atom_site_B_iso_or_equiv
 };

@@ -131,9 +131,9 @@ struct CifReadOptions {
 CifDocument ReadCifSyntax(std::string_view text, const CifReadOptions& options = {});
 
 // A tag as the import compares it: A to Z in lower case, and its first dot,
-// wherever it stands, written as "_". A DDLm name holds one dot, the one
-// after its category ("_cell.length_a" is "_cell_length_a"); a CIF 1 name
-// holds none, so a dot elsewhere only ever meets a tag no dictionary has.
+// wherever it stands, written as "_". In a DDLm name that is the dot after
+// the category ("_cell.length_a" is "_cell_length_a"); CIF 1 names hold no
+// dot, so a dot anywhere else stands in a name no dictionary defines.
 std::string CifTagKey(std::string_view tag);
 
 }  // namespace ovalyx
