@@ -23,7 +23,8 @@ std::string countText(std::size_t n) { return PlainIntegerText(static_cast<std::
 
 // "a, b, c, d, e and 3 more": at most five named.
 std::string firstFive(const std::vector<std::string>& names) {
-    std::vector<std::string> named(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(names.size(), 5)));
+    std::vector<std::string> named(names.begin(),
+                                   names.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(names.size(), 5)));
     if (names.size() > 5) named.push_back(countText(names.size() - 5) + " more");
     return JoinAsList(named);
 }
@@ -181,7 +182,8 @@ void ReportNoSymmetry(Model& m, const std::string& fileName) {
 
 void ReportFormToMend(Model& m, const std::string& fileName, const std::string& problem, bool decimalComma) {
     std::string what = problem;
-    if (!what.empty() && what.front() >= 'A' && what.front() <= 'Z') what.front() = static_cast<char>(what.front() - 'A' + 'a');
+    if (!what.empty() && what.front() >= 'A' && what.front() <= 'Z')
+        what.front() = static_cast<char>(what.front() - 'A' + 'a');
     m.messages().showMessage(
         "The file " + fileName + " cannot be imported as it stands: " + what,
         RefusalExplanation(decimalComma,
@@ -195,8 +197,8 @@ void ReportAtomsLeftOut(Model& m, std::int64_t atomRows, std::int64_t anisoRowsL
                               PlainIntegerText(MaxAtoms) + ".";
     if (anisoRowsLeftOut > 0)
         explanation += std::string(oneAtom ? " The atom left out took its " : " The atoms left out took their ") +
-                       PlainIntegerText(anisoRowsLeftOut) + " anisotropic (Uij) row" + (anisoRowsLeftOut == 1 ? "" : "s") +
-                       " with " + (oneAtom ? "it." : "them.");
+                       PlainIntegerText(anisoRowsLeftOut) + " anisotropic (Uij) row" +
+                       (anisoRowsLeftOut == 1 ? "" : "s") + " with " + (oneAtom ? "it." : "them.");
     m.messages().showMessage("Only the first " + PlainIntegerText(MaxAtoms) + " atoms were taken.", explanation);
 }
 

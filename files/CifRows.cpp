@@ -195,7 +195,7 @@ bool CifRows::refuseJoined(std::string_view tag, const CifValue& v) {
 
 // A value of the title, space group, cell or symmetry.
 void CifRows::itemValue(const std::string& key, std::string_view tag, std::size_t line, const CifValue& v,
-               const TagUse& use) {
+                        const TagUse& use) {
     const std::string value = valueText(v);
     switch (use.role) {
     case TagRole::Title:
@@ -296,7 +296,7 @@ void CifRows::itemsInLoop(const CifLoopView& view) {
 // stands once; another refuses the file, since which one is meant is not
 // known. `stored` is what the import makes of the value.
 void CifRows::noteItem(const std::string& key, std::string_view tag, std::size_t line, const std::string& value,
-              const std::string& stored) {
+                       const std::string& stored) {
     for (const Given::Item& item : given_->items) {
         if (item.key != key) continue;
         if (item.stored != stored)
@@ -386,8 +386,7 @@ void CifRows::symmetryLoop(const CifLoopView& view, std::size_t column) {
         if (j - i > columns) {
             // The operation's words: those after the columns before it
             // and before the columns after it.
-            const std::string text =
-                joined(v.subspan(i + column, j - i - (columns - 1)));
+            const std::string text = joined(v.subspan(i + column, j - i - (columns - 1)));
             rows.push_back(columns == 1 ? withoutLeadingId(text) : text);
             i = j;
             continue;
@@ -635,8 +634,8 @@ void CifRows::finish() {
 void CifRows::refuseSecondLoop(const std::string& what, const std::string& needs, std::size_t earlier,
                                std::size_t second) {
     refuse(second, "begins a second loop of " + what,
-           "Line " + lineText(earlier) + " begins one already, and the two cannot be read as one: each must "
-                                              "give " + needs + ".");
+           "Line " + lineText(earlier) +
+               " begins one already, and the two cannot be read as one: each must give " + needs + ".");
 }
 
 }  // namespace ovalyx

@@ -45,7 +45,8 @@ CifSurvey surveyCif(const CifDocument& doc) {
             bool sites = false;
             for (std::size_t k = 0; k < loop.tags.size(); ++k) {
                 const TagRole role = UseOfTagKey(CifTagKey(loop.tags[k])).role;
-                if (role != TagRole::None) survey.lastStructureTag = std::max(survey.lastStructureTag, loop.tagLines[k]);
+                if (role != TagRole::None)
+                    survey.lastStructureTag = std::max(survey.lastStructureTag, loop.tagLines[k]);
                 sites = sites || role == TagRole::AtomSites;
             }
             if (sites && loop.valueCount > 0) {
