@@ -97,6 +97,9 @@ private:
     ToolWindow id_;
     bool closing_ = false;
     bool closingFromCode_ = false;
+    // Never reset: safe only because a close from code is never held up and
+    // every close ends in deleteLater() (closeSequence), so no later life of
+    // this window reads it. A window kept after closing would need it reset.
     bool textSetAside_ = false;
 };
 

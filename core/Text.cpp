@@ -170,6 +170,26 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+std::string CaseFolded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const Char c = DecodeAt(text, at);
+        const char32_t folded = Fold(c.code);
+        if (folded == c.code) {
+            out.append(text.substr(at, c.bytes));
+        } else if (folded < 0x80) {
+            out.push_back(static_cast<char>(folded));
+        } else {
+            // Every folded letter lies below U+0100: two bytes.
+            out.push_back(static_cast<char>(0xC0 | (folded >> 6)));
+            out.push_back(static_cast<char>(0x80 | (folded & 0x3F)));
+        }
+        at += c.bytes;
+    }
+    return out;
+}
+
 std::int64_t FindNoCase(std::string_view text, std::string_view needle, std::int64_t start) {
     if (start < 0) start = 0;
     std::size_t at = 0;

@@ -57,6 +57,11 @@ std::string Trim(std::string_view text);
 // Equality ignoring letter case.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
+// The text with the letters EqualsNoCase folds in lower case: two texts are
+// equal ignoring letter case exactly when these are equal, so they can key
+// a map.
+std::string CaseFolded(std::string_view text);
+
 // The character position of the first occurrence of `needle` in `text` at or
 // after character position `start`, ignoring letter case; -1 when absent.
 // An empty needle is found at `start` when start lies within the text or at

@@ -293,6 +293,7 @@ private:
         if (item.kind != CifValue::Kind::Bare || item.line != v.line) return false;
         item.text = text_.substr(item.begin, v.end - item.begin);
         item.end = v.end;
+        item.joined = true;
         return true;
     }
 

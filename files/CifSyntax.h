@@ -36,6 +36,9 @@ struct CifValue {
     std::uint32_t end = 0;
     Kind kind = Kind::Bare;
     bool unclosed = false;  // quoted, and its line ends before the closing quote
+    // A bare item value that the words after it on its line were joined to
+    // (an unquoted "P 21/c"): text to a title, several values to a number.
+    bool joined = false;
 };
 
 // A tag with its value. A tag followed at once by another tag, a reserved
@@ -138,8 +141,10 @@ struct CifReadOptions {
 // The text must be shorter than 4 GiB.
 CifDocument ReadCifSyntax(std::string_view text, const CifReadOptions& options = {});
 
-// A tag as the import compares it: lower case, and the DDLm dot after the
-// category written as "_" ("_cell.length_a" is "_cell_length_a").
+// A tag as the import compares it: A to Z in lower case, and its first dot,
+// wherever it stands, written as "_". In a DDLm name that is the dot after
+// the category ("_cell.length_a" is "_cell_length_a"); CIF 1 names hold no
+// dot, so a dot anywhere else stands in a name no dictionary defines.
 std::string CifTagKey(std::string_view tag);
 
 }  // namespace ovalyx

@@ -153,6 +153,21 @@ TEST(Text, TrimAndCaseInsensitiveComparison) {
     EXPECT_FALSE(EqualsNoCase("[", "{"));
 }
 
+// Texts key a map by CaseFolded exactly where EqualsNoCase holds them equal.
+TEST(Text, CaseFoldedAgreesWithEqualsNoCase) {
+    EXPECT_EQ(CaseFolded("Graph"), "graph");
+    EXPECT_EQ(CaseFolded("\u00C5NGSTR\u00D6M"), "\u00E5ngstr\u00F6m");
+    EXPECT_EQ(CaseFolded("\u0178"), "\u00FF");
+    EXPECT_EQ(CaseFolded("\u00D7 \u0100"), "\u00D7 \u0100");  // × is no letter; \u0100 not folded
+    EXPECT_EQ(CaseFolded("A\xC3Z\xA9"), "a\xC3z\xA9");     // bytes that are no UTF-8 stay
+    const std::vector<std::string> texts = {"", "C1", "c1", "C1 ", "\u00C91", "\u00E91", "\u00D7", "\u00F7",
+                                            "\u0178", "\u00FF", "\xC3", "\xC3\x89", "\xE3", "[", "{", "\xC3Z",
+                                            "\xC3z", "\xC3\xA9"};
+    for (const std::string& a : texts)
+        for (const std::string& b : texts)
+            EXPECT_EQ(CaseFolded(a) == CaseFolded(b), EqualsNoCase(a, b)) << a << " / " << b;
+}
+
 TEST(Text, FindNoCase) {
     struct Case {
         std::string text, needle;

@@ -2,6 +2,7 @@
 // be taken silently: blank-separated atom lines, fewer atoms under a
 // selected list, cell angles that cannot form a cell, values that cannot be
 // read; and how fast it shows a file's very long row.
+#include <algorithm>
 #include <cmath>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -340,19 +341,27 @@ TEST(WindowParamInput, ATableRowTypedWithBlanksTakesItsIsotropicValue) {
 // the import must show such a row as fast as a row of words of the same
 // length, and keep it exactly.
 TEST(WindowParamInput, AMegabyteRowFillsTheWindowAsFastAsWordsAndWhole) {
-    // The tail is one value of the loop's last column: words are quoted.
-    auto importRow = [](const std::string& tail, bool quoted, double& seconds) {
+    // The tail is one value of the loop's last column, or each word the
+    // value of a column of its own: a value of several words is no word of
+    // the atom line. The second atom stands in a loop of its own.
+    auto importRow = [](const std::string& tail, bool wordColumns, double& seconds) {
         const std::string row = "C1 C 0.1 0.2 0.3 0.02 Uiso 1 " + tail;
-        const std::string fileRow = quoted ? "C1 C 0.1 0.2 0.3 0.02 Uiso 1 '" + tail + "'" : row;
+        const std::string head = "loop_\n_atom_site_label\n_atom_site_type_symbol\n"
+                                 "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
+                                 "_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n"
+                                 "_atom_site_occupancy\n";
+        std::string columns = "_atom_site_calc_flag\n";
+        if (wordColumns) {
+            columns.clear();
+            const std::size_t words = static_cast<std::size_t>(std::count(tail.begin(), tail.end(), ' ')) + 1;
+            for (std::size_t k = 1; k <= words; ++k) columns += "_atom_site_word_" + std::to_string(k) + "\n";
+        }
         QTemporaryDir dir;
         const QString cif = test::WriteTestFile(dir, "long.cif",
                                                 "data_long\n_cell_length_a 5\n_cell_length_b 6\n_cell_length_c 7\n"
-                                                "loop_\n_symmetry_equiv_pos_as_xyz\n'x, y, z'\n\n"
-                                                "loop_\n_atom_site_label\n_atom_site_type_symbol\n"
-                                                "_atom_site_fract_x\n_atom_site_fract_y\n_atom_site_fract_z\n"
-                                                "_atom_site_U_iso_or_equiv\n_atom_site_adp_type\n"
-                                                "_atom_site_occupancy\n_atom_site_calc_flag\n" +
-                                                    fileRow + "\nO1 O 0.4 0.5 0.6 0.03 Uiso 1 d\n");
+                                                "loop_\n_symmetry_equiv_pos_as_xyz\n'x, y, z'\n\n" +
+                                                    head + columns + row + "\n" + head +
+                                                    "_atom_site_calc_flag\nO1 O 0.4 0.5 0.6 0.03 Uiso 1 d\n");
         EditorApp t;
         WindowParam* w = OpenActiveParam(t);
         ASSERT_NE(w, nullptr);

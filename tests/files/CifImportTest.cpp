@@ -190,7 +190,8 @@ TEST(CifImport, RowsInOtherColumnOrdersAreRewritten) {
         "  H1 0.1 0.2 0.3 0.5 calc H",
     }));
     EXPECT_EQ(f.form.TextField10, "Fe1 Fe 0.25 0.5(1) 0.75 ? ? 1 d\r\nH1 H 0.1 0.2 0.3 ? ? 0.5 calc\r\n");
-    EXPECT_EQ(f.m.CifAnisoText, "Fe1 0.011 0.022 0.033 0.012 0.013 0.023\r\n'O 2' 0.1 0.2\r\n");
+    // A short last row is kept as its values stand.
+    EXPECT_EQ(f.m.CifAnisoText, "Fe1 0.011 0.022 0.033 0.012 0.013 0.023\r\nO 2 0.1 0.2\r\n");
     EXPECT_EQ(f.m.AnisoOrder, "11 22 33 12 13 23 ");
     EXPECT_EQ(f.form.TextField3, "10");
 }
@@ -214,10 +215,12 @@ TEST(CifImport, ValuesAndSymmetryRowsInTheirUsualVariants) {
          {"loop_", "_space_group_symop_operation_xyz", "_space_group_symop_id", "x, y, z 1", "-x, y, -z 2", "",
           "_chemical_formula_sum", "'C H4'"},
          "C H4", "", "", "x, y, z\r\n-x, y, -z\r\n"},
-        {"a row without its id stays an operation of its own",
+        // Rows are dealt by the loop's columns: a row without its id takes
+        // the next row's operation, as CIF reads it.
+        {"a row without its id",
          {"loop_", "_space_group_symop_id", "_space_group_symop_operation_xyz", "x,y,z", "-x,-y,-z",
           "3 x,-y,z"},
-         "", "", "", "x,y,z\r\n-x,-y,-z\r\nx,-y,z\r\n"},
+         "", "", "", "-x,-y,-z\r\nx,-y,z\r\n"},
         {"a single operation as a plain item",
          {"_symmetry_space_group_name_H-M 'P 1'", "_symmetry_equiv_pos_as_xyz 'x, y, z'", "_cell_length_a 4.5"},
          "", "P 1", "4.5", "x, y, z\r\n"},
@@ -522,7 +525,10 @@ TEST(CifImport, BAtOrBelowTypeSixThresholdIsStoredAsItsU) {
          "The U value of C1 in b.cif is above 126.6515 \xC3\x85\xC2\xB2: as B it would exceed 10000 "
          "\xC3\x85\xC2\xB2, the largest value an atom row takes.",
          "It is kept as the file gives it, and the thermal type 6 reads it as B."},
-        {"negative U", "U", "C1 C 0.1 0.2 0.3 -0.5 Uiso 1", "C1 C 0.1 0.2 0.3 -0.5 Uiso 1", 0.2f, "", ""},
+        {"negative U", "U", "C1 C 0.1 0.2 0.3 -0.5 Uiso 1", "C1 C 0.1 0.2 0.3 -0.5 Uiso 1", 0.2f,
+         "The file b.cif gives no displacement value above 0 for C1.",
+         "It is drawn as a sphere of 0.2 \xC3\x85, the start-up value. The import reads U from "
+         "_atom_site_U_iso_or_equiv and B from _atom_site_B_iso_or_equiv."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -822,14 +828,16 @@ TEST(CifImport, LoopsRunOnPastBlankAndCommentLines) {
         }
     }
 
-    // A text field is one value of its row.
+    // A text field is one value of its row; one of several words is no word
+    // of the atom line.
     Fixture text;
     std::vector<std::string> rows = CellAndIdentity;
     for (const char* row : {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
-                            "_atom_site_fract_z", "_atom_site_type_symbol", "C1 0.1 0.2 0.3", ";",
+                            "_atom_site_fract_z", "_atom_site_details", "C1 0.1 0.2 0.3", ";",
                             "a long note", "_atom_site_fract_x 9", ";", "", "C2 0.4 0.5 0.6 C"})
         rows.push_back(row);
     text.import(lines(rows));
+    EXPECT_EQ(text.form.TextField10, "C1 C 0.1 0.2 0.3 ? ? 1\r\nC2 C 0.4 0.5 0.6 ? ? 1 C\r\n");
     ASSERT_EQ(text.m.AtomCount, 2);
     EXPECT_EQ(text.m.AtomXYZ(3, 1), 0.3f);
     EXPECT_EQ(text.m.AtomXYZ(1, 2), 0.4f);
@@ -1338,32 +1346,6 @@ TEST(CifImport, RepeatedLabelsKeepTheirOwnRowsAndAreNamed) {
     EXPECT_TRUE(unique.messages.shown.empty());
 }
 
-TEST(CifImport, SplitCifRow) {
-    struct Case {
-        std::string row;
-        std::vector<std::string> values;
-    };
-    const std::vector<Case> cases = {
-        {"C1 C 0.1(2)  -0.5", {"C1", "C", "0.1(2)", "-0.5"}},
-        {"2 '-x, y+1/2, -z'", {"2", "-x, y+1/2, -z"}},
-        {"'O'Brien' \"a b\"\tx", {"O'Brien", "a b", "x"}},
-        {"'unclosed value", {"unclosed value"}},
-        {"   ", {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.row);
-        std::vector<CifToken> tokens = SplitCifRow(c.row);
-        std::vector<std::string> values;
-        for (const CifToken& t : tokens) values.push_back(t.text);
-        EXPECT_EQ(values, c.values);
-    }
-    std::vector<CifToken> t = SplitCifRow("1 'x, y'");
-    ASSERT_EQ(t.size(), 2u);
-    EXPECT_EQ(t[1].begin, 2u);
-    EXPECT_EQ(t[1].end, 8u);
-    EXPECT_TRUE(t[1].quoted);
-}
-
 // ---- The published files under tests/data/cif ------------------------------
 
 std::vector<std::vector<std::string>> readTable(const std::string& path) {
@@ -1531,7 +1513,12 @@ TEST(CifImport, CutAndGarbledFilesNeverBreakTheImport) {
                                          message.find(" amid the values of the loop of line ") != std::string::npos ||
                                          message.find(" begins a loop of atom sites that lacks ") != std::string::npos ||
                                          message.find(" begins atom-site items that lack ") != std::string::npos);
-                    EXPECT_TRUE(unclosed || repeated || astray) << message;
+                    // A value cut into several words where one belongs, or
+                    // into one the atom line cannot hold.
+                    const bool mangled = message.starts_with(unread + "line ") &&
+                                         (message.find(" several values, ") != std::string::npos ||
+                                          message.find(" as \"") != std::string::npos);
+                    EXPECT_TRUE(unclosed || repeated || astray || mangled) << message;
                 }
                 EXPECT_EQ(f.m.AtomCount, 0);
             }
@@ -1679,7 +1666,7 @@ TEST(CifImport, LoopValuesAreDealtIntoRowsWhateverTheLines) {
         "C1 C 0.1 0.2 0.3 0.02 Uiso 1 C2 C 0.2 0.2 0.3 0.02 Uiso 1",
         "C3 C",
         "0.3 0.2 0.3 0.02 Uiso 1 C4 C",
-        "0.4 0.2 0.3 0.02 'U iso' 1",
+        "0.4 0.2 0.3 0.02 'Uiso' 1",
         "loop_",
         "_atom_site_aniso_label",
         "_atom_site_aniso_U_11",
@@ -1695,7 +1682,7 @@ TEST(CifImport, LoopValuesAreDealtIntoRowsWhateverTheLines) {
     // A quoted value is one value, whatever it holds.
     EXPECT_EQ(f.form.TextField10,
               "C1 C 0.1 0.2 0.3 0.02 Uiso 1\r\nC2 C 0.2 0.2 0.3 0.02 Uiso 1\r\nC3 C 0.3 0.2 0.3 0.02 Uiso 1\r\n"
-              "C4 C 0.4 0.2 0.3 0.02 U iso 1\r\n");
+              "C4 C 0.4 0.2 0.3 0.02 Uiso 1\r\n");
     ASSERT_EQ(f.m.AtomCount, 4);
     EXPECT_EQ(f.m.AtomName(2), "C2");
     EXPECT_EQ(f.m.AtomXYZ(1, 2), 0.2f);
@@ -2846,6 +2833,381 @@ TEST(CifImport, AFileThatIsNotTextIsRefusedFromItsFirstBytes) {
     ASSERT_EQ(f.messages.shown.size(), 1u);
     EXPECT_EQ(f.messages.shown[0].message, "The file zeros.cif could not be read: it is not a text file.");
     EXPECT_EQ(f.messages.shown[0].explanation, "Line 1 holds a NUL character, which no text holds. Nothing was imported.");
+}
+
+// ---- Rows from the values the syntax gives -----------------------------------
+
+const std::vector<std::string> TwoSites = {
+    "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+    "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "Mn1 Mn 0 0 0 0.01", "O1 O 0.5 0.5 0.5 0.02"};
+
+// Loops of other categories whose tags begin with _atom_site_ (modulation in
+// superspace, magnetic moments) are no atom sites: the structure beside
+// them imports as it stands, and a block of them alone holds none.
+TEST(CifImport, LoopsOfOtherAtomSiteCategoriesArePassedOver) {
+    const struct {
+        const char* category;
+        std::vector<std::string> loop;
+    } cases[] = {
+        {"displacive modulation",
+         {"loop_", "_atom_site_displace_Fourier_atom_site_label", "_atom_site_displace_Fourier_axis",
+          "_atom_site_displace_Fourier_wave_vector_seq_id", "_atom_site_displace_Fourier_param_cos",
+          "_atom_site_displace_Fourier_param_sin", "Mn1 x 1 0 -0.00102(3)", "O1 z 1 0.0059(3) 0.0202(3)"}},
+        {"modulation wave vectors",
+         {"loop_", "_atom_site_Fourier_wave_vector_seq_id", "_atom_site_Fourier_wave_vector_x",
+          "_atom_site_Fourier_wave_vector_z", "1 0.3 0", "2 0 0.3"}},
+        {"modulated displacement parameters",
+         {"loop_", "_atom_site_U_Fourier_atom_site_label", "_atom_site_U_Fourier_tens_elem",
+          "_atom_site_U_Fourier_wave_vector_seq_id", "_atom_site_U_Fourier_param_cos",
+          "_atom_site_U_Fourier_param_sin", "Mn1 U11 1 0.001 0"}},
+        {"modulated occupancy",
+         {"loop_", "_atom_site_occ_Fourier_atom_site_label", "_atom_site_occ_Fourier_wave_vector_seq_id",
+          "_atom_site_occ_Fourier_param_cos", "_atom_site_occ_Fourier_param_sin", "O1 1 0.1 0"}},
+        {"magnetic moments, dotted",
+         {"loop_", "_atom_site_moment.label", "_atom_site_moment.crystalaxis_x", "_atom_site_moment.crystalaxis_y",
+          "_atom_site_moment.crystalaxis_z", "Mn1 0 0 4.5"}},
+        {"magnetic moments",
+         {"loop_", "_atom_site_moment_label", "_atom_site_moment_crystalaxis_x", "_atom_site_moment_crystalaxis_y",
+          "_atom_site_moment_crystalaxis_z", "Mn1 0 0 4.5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.category);
+        for (const bool before : {false, true}) {
+            std::vector<std::string> rows = withCellAndIdentity(before ? c.loop : TwoSites);
+            const std::vector<std::string>& second = before ? TwoSites : c.loop;
+            rows.insert(rows.end(), second.begin(), second.end());
+            const AtomsAndMessages got = ImportedAtoms(lines(rows));
+            EXPECT_EQ(got.atoms, (std::vector<std::string>{"Mn1 0 0 0", "O1 0.5 0.5 0.5"}));
+            EXPECT_EQ(got.messages, std::vector<std::string>{});
+        }
+        // In a block of its own beside the structure's: no structure, no
+        // question.
+        std::vector<std::string> rows = {"data_modulation"};
+        rows.insert(rows.end(), c.loop.begin(), c.loop.end());
+        rows.push_back("data_structure");
+        const std::vector<std::string> structure = withCellAndIdentity(TwoSites);
+        rows.insert(rows.end(), structure.begin(), structure.end());
+        const AtomsAndMessages got = ImportedAtoms(lines(rows));
+        EXPECT_EQ(got.atoms.size(), 2u);
+        EXPECT_EQ(got.messages, std::vector<std::string>{});
+    }
+}
+
+// The atom line is written from the row's values and reads back as them:
+// name, coordinates, isotropic value and the comment of the occupancy and
+// the calc flag. A further column that would not read back (a quoted text
+// of words and commas, as Pauling File exports give, or "calc" where the
+// calc flag is not) is left out of the line.
+TEST(CifImport, FurtherColumnsThatWouldNotReadBackAreLeftOutOfTheAtomLine) {
+    const std::vector<std::string> head = {
+        "loop_", "_atom_site_label", "_atom_site_type_symbol", "_atom_site_fract_x", "_atom_site_fract_y",
+        "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "_atom_site_occupancy", "_atom_site_calc_flag",
+        "_atom_site_Wyckoff_symbol", "_sm_site_symmetry", "_sm_atomic_environment_type"};
+    const struct {
+        const char* what;
+        std::string row, line, comment;
+    } cases[] = {
+        {"a quoted text with a comma", "B1 B 0.3333 0.6667 0.5 0.01 1 d 2d '-6m2' 'tricapped trigonal prism, 3 B'",
+         "B1 B 0.3333 0.6667 0.5 0.01 ? 1 d 2d -6m2", ""},
+        {"a comma alone", "Mg1 Mg 0 0 0 0.01 0.5 d 1a 6/mmm 'single,atom'", "Mg1 Mg 0 0 0 0.01 ? 0.5 d 1a 6/mmm",
+         "0.5 atom "},
+        {"a tab and a quote", "Mg1 Mg 0 0 0 0.01 1 d 'a\tb' \"O'Brien\" x", "Mg1 Mg 0 0 0 0.01 ? 1 d x", ""},
+        {"calc where the flag is not", "H1 H 0.1 0.2 0.3 0.05 1 d Calcd 6/mmm x", "H1 H 0.1 0.2 0.3 0.05 ? 1 d 6/mmm x",
+         ""},
+        {"calc beside the flag's", "H1 H 0.1 0.2 0.3 0.05 1 calc calcd 6/mmm x",
+         "H1 H 0.1 0.2 0.3 0.05 ? 1 calc calcd 6/mmm x", "calc"},
+        {"an empty value", "H1 H 0.1 0.2 0.3 0.05 1 d '' 6/mmm x", "H1 H 0.1 0.2 0.3 0.05 ? 1 d 6/mmm x", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> rows = withCellAndIdentity(head);
+        rows.push_back(c.row);
+        Fixture f;
+        f.import(lines(rows), "pauling.cif");
+        EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown[0].message;
+        EXPECT_EQ(f.form.TextField10, c.line + "\r\n");
+        ASSERT_EQ(f.m.AtomCount, 1);
+        EXPECT_EQ(f.m.AtomComment(1), c.comment);
+        EXPECT_EQ(f.m.AtomThermal(7, 1), 6.0f);
+        EXPECT_EQ(f.m.AtomName(1), c.row.substr(0, c.row.find(' ')));
+    }
+}
+
+// A value of a row given as a text field reads as its text: a label, a type
+// symbol, a coordinate, a symmetry operation. No "?" stands for it.
+TEST(CifImport, TextFieldsInRowsAreReadAsTheirText) {
+    Fixture f;
+    f.import(lines({"data_t", "_cell_length_a 5", "_cell_length_b 6", "_cell_length_c 7", "_cell_angle_alpha 90",
+                    "_cell_angle_beta 90", "_cell_angle_gamma 90", "loop_", "_space_group_symop_operation_xyz", ";",
+                    "x, y, z", ";", ";", "-x, -y, -z", ";", "loop_", "_atom_site_label", "_atom_site_type_symbol",
+                    "_atom_site_fract_x", "_atom_site_fract_y", "_atom_site_fract_z", "_atom_site_U_iso_or_equiv",
+                    ";", "C1", ";", "C 0.1 0.2 0.3 0.02", "O1", ";", "O", ";", "0.4", ";", "0.5", ";", "0.6 0.03"}),
+             "text.cif");
+    EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown[0].message;
+    EXPECT_EQ(f.form.TextField9, "x, y, z\r\n-x, -y, -z\r\n");
+    EXPECT_EQ(f.m.SymCount, 2);
+    EXPECT_EQ(f.form.TextField10, "C1 C 0.1 0.2 0.3 0.02 ? 1\r\nO1 O 0.4 0.5 0.6 0.03 ? 1\r\n");
+    ASSERT_EQ(f.m.AtomCount, 2);
+    EXPECT_EQ(f.m.AtomName(1), "C1");
+    EXPECT_EQ(f.m.AtomXYZ(2, 2), 0.5f);
+
+    // A text field that is no operation is named by its text.
+    Fixture named;
+    named.import(lines(withCellAndIdentity({"loop_", "_space_group_symop_operation_xyz", ";", "x, y", ";",
+                                           "loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                                           "_atom_site_fract_z", "_atom_site_U_iso_or_equiv", "C1 0.1 0.2 0.3 0.02"})),
+                 "ops.cif");
+    ASSERT_FALSE(named.messages.shown.empty());
+    EXPECT_EQ(named.messages.shown[0].message, "The file ops.cif lists symmetry rows that are not operations: \"x, y\".");
+}
+
+// The rows of a symmetry loop are dealt from its values by its columns,
+// however they stand on the lines; an operation written with blanks and no
+// quotes is one row, an id before it or after it in its own column.
+TEST(CifImport, SymmetryRowsAreDealtFromTheLoopsValues) {
+    const struct {
+        const char* what;
+        std::vector<std::string> loop;
+        std::string form;
+    } cases[] = {
+        {"id and operation, one value a line",
+         {"_space_group_symop_id", "_space_group_symop_operation_xyz", "1", "x,y,z", "2", "-x,-y,-z"},
+         "x,y,z\r\n-x,-y,-z\r\n"},
+        {"two rows on a line", {"_space_group_symop_id", "_space_group_symop_operation_xyz", "1 x,y,z 2 -x,-y,-z"},
+         "x,y,z\r\n-x,-y,-z\r\n"},
+        {"id, then an operation with blanks",
+         {"_space_group_symop_id", "_space_group_symop_operation_xyz", "1 x, y, z", "2 -x, -y, -z"},
+         "x, y, z\r\n-x, -y, -z\r\n"},
+        {"an operation with blanks, then its id",
+         {"_space_group_symop_operation_xyz", "_space_group_symop_id", "x, y, z 1", "-x, -y, -z 2"},
+         "x, y, z\r\n-x, -y, -z\r\n"},
+        {"an operation with blanks alone", {"_symmetry_equiv_pos_as_xyz", "x, y, z", "-x, -y, -z"},
+         "x, y, z\r\n-x, -y, -z\r\n"},
+        {"an id and an operation with blanks in a loop of one column",
+         {"_symmetry_equiv_pos_as_xyz", "1 x, y, z", "2 -x, -y, -z"}, "x, y, z\r\n-x, -y, -z\r\n"},
+        {"quoted with a tab", {"_symmetry_equiv_pos_as_xyz", "'x,\ty, z'", "'-x, -y,\t-z'"},
+         "x, y, z\r\n-x, -y, -z\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> rows = {"_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10",
+                                         "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
+                                         "loop_"};
+        rows.insert(rows.end(), c.loop.begin(), c.loop.end());
+        rows.insert(rows.end(), TwoSites.begin(), TwoSites.end());
+        Fixture f;
+        f.import(lines(rows));
+        EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown[0].message;
+        EXPECT_EQ(f.form.TextField9, c.form);
+        EXPECT_EQ(f.m.SymCount, 2);
+    }
+}
+
+// A value the program's lines cannot hold as itself (a label with a blank
+// or a comma, a coordinate of two words or none) is refused naming it and
+// its line: read from the line, the atom would take other values.
+TEST(CifImport, AValueTheLineCannotHoldIsRefusedNamingIt) {
+    const std::string name = "The Parameters window's atom line and the Thermal Parameters window's line hold each "
+                             "value as one word: a label, type symbol or adp type holds no blank, tab or comma. "
+                             "Nothing was imported.";
+    const std::string number = "The Parameters window's atom line and the Thermal Parameters window's line hold "
+                               "each value as one word: a number holds no blank or tab. Nothing was imported.";
+    const struct {
+        const char* what;
+        std::string row;
+        std::string message, explanation;
+    } cases[] = {
+        {"a label with a blank", "'C 1' C 0.1 0.2 0.3 0.02 Uiso 1", "line 26 gives _atom_site_label as \"C 1\"", name},
+        {"a label with a comma", "C,1 C 0.1 0.2 0.3 0.02 Uiso 1", "line 26 gives _atom_site_label as \"C,1\"", name},
+        {"a label of no character", "'' C 0.1 0.2 0.3 0.02 Uiso 1", "line 26 gives _atom_site_label as \"\"", name},
+        {"a type symbol with a blank", "C1 'C 3' 0.1 0.2 0.3 0.02 Uiso 1",
+         "line 26 gives _atom_site_type_symbol as \"C 3\"", name},
+        {"an adp type with a blank", "C1 C 0.1 0.2 0.3 0.02 'U iso' 1", "line 26 gives _atom_site_adp_type as \"U iso\"",
+         name},
+        {"a coordinate of two words", "C1 C '0.1 0.9' 0.2 0.3 0.02 Uiso 1",
+         "line 26 gives _atom_site_fract_x as \"0.1 0.9\"", number},
+        {"a coordinate of none", "C1 C 0.1 '' 0.3 0.02 Uiso 1", "line 26 gives _atom_site_fract_y as \"\"", number},
+        {"a coordinate of two lines", "C1 C 0.1 0.2\n;\n0.3\n0.4\n;\n0.02 Uiso 1",
+         "line 27 gives _atom_site_fract_z as \"0.3 0.4\"", number},
+        {"a U with a tab", "C1 C 0.1 0.2 0.3 '0.02\t3' Uiso 1",
+         "line 26 gives _atom_site_U_iso_or_equiv as \"0.02\t3\"", number},
+        {"an occupancy of two words", "C1 C 0.1 0.2 0.3 0.02 Uiso '1 2'", "line 26 gives _atom_site_occupancy as \"1 2\"",
+         number},
+        {"a Uij label with a blank", "C1 C 0.1 0.2 0.3 0.02 Uiso 1\nloop_ _atom_site_aniso_label _atom_site_aniso_U_11 "
+                                     "_atom_site_aniso_U_22 _atom_site_aniso_U_33 _atom_site_aniso_U_12 "
+                                     "_atom_site_aniso_U_13 _atom_site_aniso_U_23\n'C 1' 0.1 0.1 0.1 0 0 0",
+         "line 28 gives _atom_site_aniso_label as \"C 1\"", name},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> rows = SmallCif;
+        rows[24] = c.row;  // line 25, the first atom; the anisotropic loop of C1 follows
+        rows.erase(rows.begin() + 25);
+        rows.insert(rows.begin() + 24, "O1 O 0.4 0.5 0.6 0.05 Uiso 0.5");
+        ExpectRefused(lines(rows), "The file damaged.cif could not be read: " + c.message + ".", c.explanation);
+    }
+    // A comma in a number goes to the window, which names it as a decimal
+    // comma, and so does a label of "?", which names no atom.
+    for (const std::string& row : {std::string("C1 C 0,1 0.2 0.3 0.02 Uiso 1"), std::string("? C 0.1 0.2 0.3 0.02 Uiso 1")}) {
+        SCOPED_TRACE(row);
+        std::vector<std::string> rows = SmallCif;
+        rows[24] = row;
+        Fixture f;
+        f.import(lines(rows));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_TRUE(f.messages.shown[0].message.starts_with("The file test.cif cannot be imported as it stands: "));
+        EXPECT_NE(f.messages.shown[0].message.find(row), std::string::npos);
+    }
+}
+
+// Two values where an item takes one number ("_cell_length_a 7.5 9.0") are
+// refused naming the line; the words after a bare value stay a text's.
+TEST(CifImport, SeveralValuesOnANumbersLineAreRefused) {
+    const std::string why = "The item takes one number or name; a text of several words is quoted, so which value "
+                            "is meant is not known. Nothing was imported.";
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        std::string message;
+    } refused[] = {
+        {"a cell length", {"_cell_length_a 7.5 9.0"}, "line 1 gives _cell_length_a several values, \"7.5 9.0\""},
+        {"a cell angle on the line after its tag", {"_cell_angle_beta", "  101.5 90"},
+         "line 2 gives _cell_angle_beta several values, \"101.5 90\""},
+        {"a coordinate among one site's items",
+         {"_atom_site_label C1", "_atom_site_fract_x 0.1 0.9", "_atom_site_fract_y 0.2", "_atom_site_fract_z 0.3",
+          "_atom_site_U_iso_or_equiv 0.02"},
+         "line 2 gives _atom_site_fract_x several values, \"0.1 0.9\""},
+        {"a label among one site's items",
+         {"_atom_site_label C1 C", "_atom_site_fract_x 0.1", "_atom_site_fract_y 0.2", "_atom_site_fract_z 0.3"},
+         "line 1 gives _atom_site_label several values, \"C1 C\""},
+        {"a value beside the loop of atom sites",
+         {"_atom_site_U_iso_or_equiv 0.02 0.03", "loop_", "_atom_site_label", "_atom_site_fract_x",
+          "_atom_site_fract_y", "_atom_site_fract_z", "C1 0.1 0.2 0.3"},
+         "line 1 gives _atom_site_U_iso_or_equiv several values, \"0.02 0.03\""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ExpectRefused(lines(c.rows), "The file damaged.cif could not be read: " + c.message + ".", why);
+    }
+    // Texts keep their words: a title, a space group, an operation, a
+    // site's words beside it.
+    Fixture f;
+    f.import(lines({"_chemical_formula_sum C2 H6 O", "_symmetry_space_group_name_H-M P 21/c",
+                    "_symmetry_equiv_pos_as_xyz x, y, z", "_cell_length_a 7.5", "_atom_site_label C1",
+                    "_atom_site_fract_x 0.1", "_atom_site_fract_y 0.2", "_atom_site_fract_z 0.3",
+                    "_atom_site_U_iso_or_equiv 0.02", "_atom_site_details a carbon atom"}));
+    EXPECT_EQ(f.m.StructureTitle, "C2 H6 O");
+    EXPECT_EQ(f.m.SpaceGroupName, "P 21/c");
+    EXPECT_EQ(f.form.TextField9, "x, y, z\r\n");
+    EXPECT_EQ(f.m.CellParams(1), 7.5f);
+    ASSERT_EQ(f.m.AtomCount, 1);
+    EXPECT_EQ(f.m.AtomXYZ(1, 1), 0.1f);
+}
+
+// A tag given twice in one loop the import reads, or as two items of a site,
+// is refused naming the line of the second: which column is meant is not
+// known.
+TEST(CifImport, ATagTwiceInOneLoopIsRefused) {
+    const std::vector<std::string> site = {"loop_", "_atom_site_label", "_atom_site_fract_x", "_atom_site_fract_y",
+                                           "_atom_site_fract_z"};
+    auto with = [](std::vector<std::string> rows, std::vector<std::string> more) {
+        rows.insert(rows.end(), more.begin(), more.end());
+        return rows;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        std::string tag;
+        std::size_t line, first, loop;
+    } cases[] = {
+        {"atom sites", with(site, {"_atom_site_fract_x", "C1 0.1 0.2 0.3 0.4"}), "_atom_site_fract_x", 6, 3, 1},
+        {"atom sites, in two spellings",
+         with(site, {"_atom_site_U_iso_or_equiv", "_atom_site.u_iso_or_equiv", "C1 0.1 0.2 0.3 0.01 0.02"}),
+         "_atom_site.u_iso_or_equiv", 7, 6, 1},
+        {"a column the line does not use",
+         with(site, {"_atom_site_calc_flag", "_atom_site_calc_flag", "C1 0.1 0.2 0.3 d calc"}), "_atom_site_calc_flag",
+         7, 6, 1},
+        {"anisotropic values",
+         with(site, {"C1 0.1 0.2 0.3", "loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11",
+                     "_atom_site_aniso_U_11", "_atom_site_aniso_U_22", "_atom_site_aniso_U_33",
+                     "_atom_site_aniso_U_12", "_atom_site_aniso_U_13", "_atom_site_aniso_U_23",
+                     "C1 0.1 0.2 0.1 0.1 0 0 0"}),
+         "_atom_site_aniso_U_11", 10, 9, 7},
+        {"symmetry operations",
+         with({"loop_", "_space_group_symop_id", "_space_group_symop_operation_xyz", "_space_group_symop_id",
+               "1 x,y,z 1"},
+              with(site, {"C1 0.1 0.2 0.3"})),
+         "_space_group_symop_id", 4, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectRefused(lines(c.rows),
+                      "The file damaged.cif could not be read: line " + std::to_string(c.line) + " gives " + c.tag +
+                          " again.",
+                      "Line " + std::to_string(c.first) + " gives it already in the loop of line " +
+                          std::to_string(c.loop) +
+                          "; a tag stands once in a loop, so which column is meant is not known. Nothing was "
+                          "imported.");
+    }
+    ExpectRefused(lines({"_atom_site_label C1", "_atom_site_fract_x 0.1", "_atom_site_fract_y 0.2",
+                         "_atom_site_fract_z 0.3", "_atom_site_fract_x 0.4"}),
+                  "The file damaged.cif could not be read: line 5 gives _atom_site_fract_x again.",
+                  "Line 2 gives it already; a tag stands once in a data block, so which value is meant is not "
+                  "known. Nothing was imported.");
+}
+
+// An isotropic value of 0 or below is drawn as the start-up sphere, as no
+// value is: the atom is named with those that have none, unless a Uij row
+// gives its displacement.
+TEST(CifImport, AtomsWhoseDisplacementIsZeroOrBelowAreNamed) {
+    const std::string explanation = " of 0.2 \xC3\x85, the start-up value. The import reads U from "
+                                    "_atom_site_U_iso_or_equiv and B from _atom_site_B_iso_or_equiv.";
+    const struct {
+        const char* what;
+        std::string column;
+        std::vector<std::string> rows;
+        std::string message;
+    } cases[] = {
+        {"a U of 0", "U", {"C1 C 0.1 0.2 0.3 0.00000 Uiso 1", "O1 O 0.4 0.5 0.6 0.02 Uiso 1"},
+         "The file z.cif gives no displacement value above 0 for C1."},
+        {"a B of 0 beside one of none", "B", {"C1 C 0.1 0.2 0.3 0 Biso 1", "O1 O 0.4 0.5 0.6 ? Biso 1"},
+         "The file z.cif gives no displacement value above 0 for 2 atoms: C1 and O1."},
+        {"a U below 0", "U", {"C1 C 0.1 0.2 0.3 -0.01 Uiso 1", "O1 O 0.4 0.5 0.6 0.02 Uiso 1"},
+         "The file z.cif gives no displacement value above 0 for C1."},
+        {"a U too small for a 32-bit real", "U", {"C1 C 0.1 0.2 0.3 1e-50 Uiso 1", "O1 O 0.4 0.5 0.6 0.02 Uiso 1"},
+         "The file z.cif gives no displacement value above 0 for C1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.import(lines(atomSiteLoop(c.column, c.rows)), "z.cif");
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, c.message);
+        EXPECT_EQ(f.messages.shown[0].explanation.substr(f.messages.shown[0].explanation.find(" of 0.2")), explanation);
+        ExpectSphere(f.m, 1, 0.2f);
+    }
+    // A Uij row gives the atom its displacement.
+    std::vector<std::string> rows = atomSiteLoop("U", {"C1 C 0.1 0.2 0.3 0 Uani 1"});
+    rows.insert(rows.end(), {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
+                             "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+                             "_atom_site_aniso_U_23", "C1 0.01 0.02 0.03 0 0 0"});
+    Fixture f;
+    f.import(lines(rows), "z.cif");
+    EXPECT_TRUE(f.messages.shown.empty());
+}
+
+// Labels compare as the Thermal Parameters window matches names, letter case
+// aside in Latin-1 too: two Uij rows of "\u00E91" are two sets of values
+// for the one atom "\u00C91".
+TEST(CifImport, LabelsOfUijRowsCompareAsTheThermalWindowMatchesNames) {
+    std::vector<std::string> rows = atomSiteLoop("U", {"\u00C91 C 0.1 0.2 0.3 0.02 Uani 1"});
+    rows.insert(rows.end(), {"loop_", "_atom_site_aniso_label", "_atom_site_aniso_U_11", "_atom_site_aniso_U_22",
+                             "_atom_site_aniso_U_33", "_atom_site_aniso_U_12", "_atom_site_aniso_U_13",
+                             "_atom_site_aniso_U_23", "\u00E91 0.01 0.02 0.03 0 0 0", "\u00E91 0.02 0.02 0.03 0 0 0"});
+    ExpectRefused(lines(rows),
+                  "The file damaged.cif could not be read: line 31 gives anisotropic values of \u00E91 again.",
+                  "Line 30 gives them already, and one atom bears the label, so which values are meant is not known. "
+                  "Nothing was imported.");
 }
 
 }  // namespace

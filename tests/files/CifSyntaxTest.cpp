@@ -203,5 +203,57 @@ TEST(CifSyntax, LongLinesOutsideTextFieldsAreListed) {
     EXPECT_EQ(doc.longLines[1].end - doc.longLines[1].begin, 14u);
 }
 
+// The one quote rule parts a loop row into values: runs of blanks and tabs
+// between them, a quote that closes only before a blank or the line's end,
+// one never closed running to the line's end.
+TEST(CifSyntax, LoopRowsPartAtTheQuoteRule) {
+    const struct {
+        std::string row;
+        std::vector<std::string> values;
+        bool unclosed = false;
+    } cases[] = {
+        {"C1 C 0.1(2)  -0.5", {"C1", "C", "0.1(2)", "-0.5"}},
+        {"2 '-x, y+1/2, -z'", {"2", "-x, y+1/2, -z"}},
+        {"'O'Brien' \"a b\"\tx", {"O'Brien", "a b", "x"}},
+        {"'unclosed value", {"unclosed value"}, true},
+        {"   ", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const std::string text = "loop_ _a\n" + c.row + "\n";
+        const CifDocument doc = ReadCifSyntax(text);
+        ASSERT_FALSE(doc.error);
+        const CifLoop& loop = doc.blocks[0].loops[0];
+        EXPECT_EQ(Texts(loop.values), c.values);
+        EXPECT_EQ(!loop.values.empty() && loop.values.back().unclosed, c.unclosed);
+    }
+}
+
+// Words after a bare item value on its line are joined to it, and the value
+// says so: a text takes them, a number refuses them.
+TEST(CifSyntax, WordsJoinedToABareItemValueAreMarked) {
+    const struct {
+        std::string text;
+        std::string value;
+        bool joined;
+    } cases[] = {
+        {"_a 7.5 9.0\n", "7.5 9.0", true},
+        {"_a\n  P 21/c\n", "P 21/c", true},
+        {"_a 7.5\n9.0\n", "7.5", false},
+        {"_a 'P 21/c'\n", "P 21/c", false},
+        {"_a 7.5 # 9.0\n", "7.5", false},
+        {"loop_ _a 7.5 9.0\n", "7.5", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CifDocument doc = ReadCifSyntax(c.text);
+        ASSERT_FALSE(doc.error);
+        const CifBlock& block = doc.blocks[0];
+        const CifValue& v = block.items.empty() ? block.loops[0].values[0] : block.items[0].value;
+        EXPECT_EQ(v.text, c.value);
+        EXPECT_EQ(v.joined, c.joined);
+    }
+}
+
 }  // namespace
 }  // namespace ovalyx

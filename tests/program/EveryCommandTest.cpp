@@ -422,7 +422,10 @@ std::vector<Case> Cases() {
              auto* a = w.find<QLineEdit>("WindowParam", "TextField3");
              ASSERT_NE(a, nullptr);
              EXPECT_TRUE(a->text().startsWith(QStringLiteral("14.93"))) << a->text().toStdString();
-         }},
+         },
+         // Its U values are all 0.
+         {"The file caffeine.cif gives no displacement value above 0 for 24 atoms: C5, C4, N3, C2, O11 and 19 "
+          "more."}},
         {"ParametersModify", {Param}, "before", nullptr, FormShowsTheStructure},
         {"ParametersThermal", {Thermal}, "before", nullptr, nullptr},
         {"ParametersInventory", {}, "before", ClearReport, ListsTheInventory},
