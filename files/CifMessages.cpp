@@ -165,6 +165,11 @@ void ReportCifStructure(Model& m, const std::string& fileName, const CifStructur
                                  "An operation gives the three coordinates of an image, such as -x, y+1/2, z. "
                                  "These rows were left out.");
     }
+    if (!s.shortOperationRows.empty())
+        m.messages().showMessage("The file " + fileName + " lists symmetry rows short of a value: " +
+                                     firstFive(s.shortOperationRows) + ".",
+                                 "A loop's values fill its rows in order, so each of these would have taken the "
+                                 "next row's values. Each line was read as the operation it gives.");
     if (s.operations.size() > static_cast<std::size_t>(MaxSymOps))
         m.messages().showMessage("Only the first " + PlainIntegerText(MaxSymOps) + " symmetry operations were taken.",
                                  "The file lists " + countText(s.operations.size()) + "; a structure holds at most " +

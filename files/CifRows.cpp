@@ -369,16 +369,33 @@ std::vector<std::string> CifRows::operationKeys(const std::vector<std::string>& 
 // "-x, -y, -z" in a loop of one column) is several values: where a
 // dealt row's operation is none and its line holds more bare values from
 // the row's start than the loop has columns, those values are the row.
+// A row short of a value (an operation without its id) on a line of its
+// own would take the next row's values: where the dealt row runs on past
+// that line and is no operation, or holds another operation, the line's
+// operation is the row, and it is named.
 void CifRows::symmetryLoop(const CifLoopView& view, std::size_t column) {
     if (refuseRepeatedTag(view)) return;
     const std::size_t columns = view.tags.size();
     const std::span<const CifValue> v = view.values;
+    auto isOperation = [](const CifValue& value) { return isOperationText(operationText(valueText(value))); };
     std::vector<std::string> rows;
     for (std::size_t i = 0; i < v.size();) {
         const std::size_t to = std::min(i + columns, v.size());
-        if (to - i == columns && isOperationText(operationText(valueText(v[i + column])))) {
+        const bool whole = to - i == columns;
+        bool otherOperation = false;
+        for (std::size_t k = i; k < to; ++k) otherOperation = otherOperation || (k != i + column && isOperation(v[k]));
+        if (whole && isOperation(v[i + column]) && !otherOperation) {
             rows.push_back(valueText(v[i + column]));
             i = to;
+            continue;
+        }
+        std::size_t lineEnd = i;
+        while (lineEnd < v.size() && v[lineEnd].line == v[i].line) ++lineEnd;
+        if (lineEnd - i < columns && lineEnd < to + (whole ? 0 : 1) && isOperation(v[lineEnd - 1])) {
+            rows.push_back(valueText(v[lineEnd - 1]));
+            structure_.shortOperationRows.push_back(QuotedForMessage(joined(v.subspan(i, lineEnd - i))) +
+                                                    " (line " + lineText(v[i].line) + ")");
+            i = lineEnd;
             continue;
         }
         std::size_t j = i;

@@ -65,6 +65,7 @@ struct CifStructure {
     bool symmetryRead = false;
     std::vector<std::string> operations;     // every operation listed
     std::vector<std::string> notOperations;  // rows left out
+    std::vector<std::string> shortOperationRows;  // rows short of a value (no id), read by their line
     std::vector<CifAtomRow> atoms;
     std::vector<CifAnisoRow> aniso;
     std::string anisoOrder;  // the order the rows' six values are held in, or the columns of rows as given

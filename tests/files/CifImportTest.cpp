@@ -215,12 +215,6 @@ TEST(CifImport, ValuesAndSymmetryRowsInTheirUsualVariants) {
          {"loop_", "_space_group_symop_operation_xyz", "_space_group_symop_id", "x, y, z 1", "-x, y, -z 2", "",
           "_chemical_formula_sum", "'C H4'"},
          "C H4", "", "", "x, y, z\r\n-x, y, -z\r\n"},
-        // Rows are dealt by the loop's columns: a row without its id takes
-        // the next row's operation, as CIF reads it.
-        {"a row without its id",
-         {"loop_", "_space_group_symop_id", "_space_group_symop_operation_xyz", "x,y,z", "-x,-y,-z",
-          "3 x,-y,z"},
-         "", "", "", "-x,-y,-z\r\nx,-y,z\r\n"},
         {"a single operation as a plain item",
          {"_symmetry_space_group_name_H-M 'P 1'", "_symmetry_equiv_pos_as_xyz 'x, y, z'", "_cell_length_a 4.5"},
          "", "P 1", "4.5", "x, y, z\r\n"},
@@ -3000,6 +2994,40 @@ TEST(CifImport, SymmetryRowsAreDealtFromTheLoopsValues) {
         EXPECT_TRUE(f.messages.shown.empty()) << f.messages.shown[0].message;
         EXPECT_EQ(f.form.TextField9, c.form);
         EXPECT_EQ(f.m.SymCount, 2);
+    }
+}
+
+// A row short of its id on a line of its own would take the next row's
+// values, so that an operation is lost or two read as one: the line's
+// operation is the row, and the rows are named.
+TEST(CifImport, SymmetryRowsShortOfAValueAreReadByTheirLineAndNamed) {
+    const struct {
+        const char* what;
+        std::vector<std::string> loop;
+        std::string form, named;
+    } cases[] = {
+        {"the first rows without their id",
+         {"x,y,z", "-x,-y,-z", "3 x,-y,z"},
+         "x,y,z\r\n-x,-y,-z\r\nx,-y,z\r\n", "\"x,y,z\" (line 10) and \"-x,-y,-z\" (line 11)"},
+        {"a row amid the others without its id",
+         {"1 x,y,z", "-x,-y,-z", "3 -x,y,-z", "4 x,-y,z"},
+         "x,y,z\r\n-x,-y,-z\r\n-x,y,-z\r\nx,-y,z\r\n", "\"-x,-y,-z\" (line 11)"},
+        {"the last row without its id", {"1 x,y,z", "'-x, -y, -z'"}, "x,y,z\r\n-x, -y, -z\r\n",
+         "\"-x, -y, -z\" (line 11)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> rows = {"_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10",
+                                         "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90",
+                                         "loop_", "_space_group_symop_id", "_space_group_symop_operation_xyz"};
+        rows.insert(rows.end(), c.loop.begin(), c.loop.end());
+        rows.insert(rows.end(), TwoSites.begin(), TwoSites.end());
+        Fixture f;
+        f.import(lines(rows));
+        EXPECT_EQ(f.form.TextField9, c.form);
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message,
+                  "The file test.cif lists symmetry rows short of a value: " + c.named + ".");
     }
 }
 
