@@ -46,7 +46,7 @@ bool importText(Model& m, ParamForm& form, std::string_view text, const std::str
     ReportCifStructure(m, fileName, s);
     if (!s.symmetryRead) {
         form.TextField9 = "x, y, z" + m.LineTerminator;
-        ReportNoSymmetry(m, fileName);
+        ReportNoSymmetry(m, fileName, s);
     }
     // What replaces the structure held besides the form's values; applied
     // when the form is interpreted.

@@ -196,8 +196,13 @@ void ReportCifStructure(Model& m, const std::string& fileName, const CifStructur
                                      "earlier shifts every row after it.");
 }
 
-void ReportNoSymmetry(Model& m, const std::string& fileName) {
-    m.messages().showMessage("The file " + fileName + " lists no symmetry operations.", "x, y, z alone is used.");
+void ReportNoSymmetry(Model& m, const std::string& fileName, const CifStructure& s) {
+    m.messages().showMessage("The file " + fileName + " lists no symmetry operations.",
+                             s.superspaceOperations
+                                 ? "x, y, z alone is used. Its superspace operations "
+                                   "(_space_group_symop_ssg_operation_algebraic) act in more than three dimensions "
+                                   "and are not read."
+                                 : "x, y, z alone is used.");
 }
 
 void ReportFormToMend(Model& m, const std::string& fileName, const std::string& problem, bool decimalComma) {

@@ -32,7 +32,7 @@ bool AskForStructure(Model& m, std::int64_t structure);
 // symmetry rows that are no operations and those beyond MaxSymOps, cell
 // values missing or unusable, incomplete loop rows.
 void ReportCifStructure(Model& m, const std::string& fileName, const CifStructure& s);
-void ReportNoSymmetry(Model& m, const std::string& fileName);
+void ReportNoSymmetry(Model& m, const std::string& fileName, const CifStructure& s);
 // A form the interpretation cannot read: it waits to be mended.
 void ReportFormToMend(Model& m, const std::string& fileName, const std::string& problem, bool decimalComma);
 // After the interpretation: atoms beyond MaxAtoms and their Uij rows,

@@ -332,6 +332,10 @@ private:
             view.line = symmetryLine;
         }
         if (role == TagRole::None && !items) {
+            // A modulated structure's operations act in more than three
+            // dimensions: named when the file gives no others.
+            if (std::find(view.keys.begin(), view.keys.end(), SuperspaceOperationKey) != view.keys.end())
+                structure_.superspaceOperations = true;
             for (const CifMark& mk : l.marks)
                 if (!mark(mk.line)) return false;
             return true;

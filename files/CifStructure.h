@@ -66,6 +66,7 @@ struct CifStructure {
     std::vector<std::string> operations;     // every operation listed
     std::vector<std::string> notOperations;  // rows left out
     std::vector<std::string> shortOperationRows;  // rows short of a value (no id), read by their line
+    bool superspaceOperations = false;  // a loop of them, which the import does not read
     std::vector<CifAtomRow> atoms;
     std::vector<CifAnisoRow> aniso;
     std::string anisoOrder;  // the order the rows' six values are held in, or the columns of rows as given

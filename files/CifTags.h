@@ -43,6 +43,7 @@ inline constexpr std::array<std::array<std::string_view, 2>, AtomColumn::Count> 
     {"_atom_site_occupancy", ""},
 }};
 inline constexpr std::string_view IsotropicBKey = "_atom_site_b_iso_or_equiv";
+inline constexpr std::string_view SuperspaceOperationKey = "_space_group_symop_ssg_operation_algebraic";
 inline constexpr std::string_view CalcFlagKey = "_atom_site_calc_flag";
 inline constexpr std::array<std::string_view, 3> CartesianKeys = {"_atom_site_cartn_x", "_atom_site_cartn_y",
                                                                   "_atom_site_cartn_z"};

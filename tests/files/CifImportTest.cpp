@@ -2885,6 +2885,27 @@ TEST(CifImport, LoopsOfOtherAtomSiteCategoriesArePassedOver) {
         EXPECT_EQ(got.atoms.size(), 2u);
         EXPECT_EQ(got.messages, std::vector<std::string>{});
     }
+
+    // Superspace operations are not read: a file that gives no others says
+    // so where it says that x, y, z alone is used.
+    for (const bool superspace : {false, true}) {
+        std::vector<std::string> rows = {"_cell_length_a 10", "_cell_length_b 10", "_cell_length_c 10",
+                                         "_cell_angle_alpha 90", "_cell_angle_beta 90", "_cell_angle_gamma 90"};
+        if (superspace)
+            rows.insert(rows.end(), {"loop_", "_space_group_symop_ssg_id", "_space_group_symop_ssg_operation_algebraic",
+                                     "1 x1,x2,x3,x4", "2 -x1,-x2,-x3,-x4"});
+        rows.insert(rows.end(), TwoSites.begin(), TwoSites.end());
+        Fixture f;
+        f.import(lines(rows));
+        ASSERT_EQ(f.messages.shown.size(), 1u);
+        EXPECT_EQ(f.messages.shown[0].message, "The file test.cif lists no symmetry operations.");
+        EXPECT_EQ(f.messages.shown[0].explanation,
+                  superspace ? "x, y, z alone is used. Its superspace operations "
+                               "(_space_group_symop_ssg_operation_algebraic) act in more than three dimensions and "
+                               "are not read."
+                             : "x, y, z alone is used.");
+        EXPECT_EQ(f.m.AtomCount, 2);
+    }
 }
 
 // The atom line is written from the row's values and reads back as them:
