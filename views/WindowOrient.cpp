@@ -70,7 +70,7 @@ WindowOrient::WindowOrient(App& app) : ToolWindowBase(app, ToolWindow::Orient) {
     setMinimumSize(64, 64);
     resize(800, 600);
 
-    auto hint = [this](QWidget* parent, const char* name, const char* text, int l, int t, int w, int h) {
+    auto hint = [](QWidget* parent, const char* name, const char* text, int l, int t, int w, int h) {
         auto* label = Make<QLabel>(parent, name, l, t, w, h);
         label->setText(QString::fromUtf8(text));
         viewform::SetPointSize(label, 10);
