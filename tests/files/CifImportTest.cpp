@@ -1385,7 +1385,13 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
             EXPECT_NEAR(f.m.CellParams(elements[k]), std::stod(row[2 + k]), 1e-4) << "cell value " << k + 1;
         EXPECT_EQ(f.m.SymCount, std::min<std::int64_t>(std::stoll(row[8]), MaxSymOps));
         EXPECT_EQ(f.m.AtomCount, std::min<std::int64_t>(std::stoll(row[9]), MaxAtoms));
-        EXPECT_EQ(static_cast<std::int64_t>(SplitLines(f.m.CifAnisoText).size()), std::stoll(row[10]));
+        // A file of more atoms than a structure holds keeps the rows of the
+        // atoms taken; they are counted against the axes table below.
+        const bool atomsLeftOut = std::stoll(row[9]) > MaxAtoms;
+        const auto anisoRows = static_cast<std::int64_t>(SplitLines(f.m.CifAnisoText).size());
+        if (!atomsLeftOut) {
+            EXPECT_EQ(anisoRows, std::stoll(row[10]));
+        }
         if (std::stoll(row[10]) > 0) {
             // A known order stays as the file has it; any other is rewritten.
             const std::string fileOrder = row.size() > 11 ? row[11] + " " : std::string();
@@ -1410,6 +1416,7 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
             std::int64_t n = 0;
             for (std::int64_t k = 1, skip = rowsOfLabel[a[1]]++; k <= f.m.AtomCount && n == 0; ++k)
                 if (f.m.AtomName(k) == a[1] && skip-- == 0) n = k;
+            if (n == 0 && atomsLeftOut) continue;  // an atom beyond those a structure holds
             ASSERT_GT(n, 0);
             EXPECT_EQ(f.m.AtomThermal(7, n), 9.0f);
             float lengths[3] = {f.m.AtomAxisLength(1, n), f.m.AtomAxisLength(2, n), f.m.AtomAxisLength(3, n)};
@@ -1419,6 +1426,10 @@ TEST(CifImport, PublishedFilesImportAsTabulated) {
         }
         if (std::stoll(row[10]) > 0) {
             EXPECT_GT(axesChecked[file], 0) << "no axes listed for a file with anisotropic rows";
+        }
+        if (atomsLeftOut) {
+            EXPECT_EQ(anisoRows, axesChecked[file]);
+            EXPECT_LT(anisoRows, std::stoll(row[10]));
         }
     }
     // Every file named in the axes table was imported, and every file of

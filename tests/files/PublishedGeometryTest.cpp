@@ -148,10 +148,16 @@ TEST(PublishedStructures, RmsAndOutOfPlaneRowsMatchDoublePrecisionReferences) {
             SCOPED_TRACE(row);
             const test::V3 r{points[n][0] - centroid[0], points[n][1] - centroid[1], points[n][2] - centroid[2]};
             const double want = test::Dot(r, normal);
+            // The row is worked in floats, as the places and the view are
+            // held: about 16 float steps per Å of the atom's reach from the
+            // centroid (in a cell of 20 Å, 2e-5 Å), so the last digit is
+            // checked where the reference lies further than that from a
+            // rounding boundary.
+            const double margin = 2e-6 + 1e-6 * std::sqrt(test::Dot(r, r));
             std::string shown;
             const double got = NumberAfter(row, row.find(" is ") + 4, &shown);
-            EXPECT_NEAR(got, want, 5.1e-5);
-            const std::string printed = Printed(want, 4, 2e-6);
+            EXPECT_NEAR(got, want, 5e-5 + margin);
+            const std::string printed = Printed(want, 4, margin);
             if (!printed.empty()) {
                 EXPECT_EQ(shown, printed);
             }
