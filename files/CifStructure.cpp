@@ -96,16 +96,17 @@ private:
         CifRefusal refusal;
     };
 
-    // The first fault of the file the walk can meet: its syntax, or a value
-    // of no tag or a line too long in a block the import reads (a block
-    // passed over is not read, so these do not matter there).
+    // The first fault of the file the walk can meet: its syntax, or a
+    // block's fault (a value of no tag, global_, ...) or a line too long in
+    // a block the import reads (a block passed over is not read, so these
+    // do not matter there).
     std::optional<Fault> firstFault() const {
         std::optional<Fault> fault;
         if (doc_.error) fault = Fault{doc_.error->line, *doc_.error};
         for (std::size_t b = 0; b < doc_.blocks.size(); ++b) {
-            const std::optional<CifSyntaxError>& stray = doc_.blocks[b].strayValue;
-            if (!stray || !readsBlock(b)) continue;
-            if (!fault || stray->line < fault->line) fault = Fault{stray->line, *stray};
+            const std::optional<CifSyntaxError>& blockFault = doc_.blocks[b].blockFault;
+            if (!blockFault || !readsBlock(b)) continue;
+            if (!fault || blockFault->line < fault->line) fault = Fault{blockFault->line, *blockFault};
             break;
         }
         for (const CifLongLine& l : doc_.longLines) {

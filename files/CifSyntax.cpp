@@ -63,7 +63,7 @@ private:
     // A fault that leaves the rest readable: the block's first is kept.
     void note(const CifSyntaxError& e) { note(e, doc_.blocks.size() - 1); }
     void note(const CifSyntaxError& e, std::size_t b) {
-        if (!doc_.blocks[b].strayValue) doc_.blocks[b].strayValue = e;
+        if (!doc_.blocks[b].blockFault) doc_.blocks[b].blockFault = e;
     }
 
     // A fault after which nothing more can be read; the first fault of the

@@ -73,7 +73,7 @@ struct CifLoop {
 
 // What makes the file no CIF: the first fault. Reading stops at a text field
 // or save frame never closed and at a frame inside a frame; the other faults
-// are noted in their block (CifBlock::strayValue) and the rest read.
+// are noted in their block (CifBlock::blockFault) and the rest read.
 struct CifSyntaxError {
     enum class Kind : std::uint8_t {
         UnclosedTextField,  // line: where it opens
@@ -113,7 +113,7 @@ struct CifBlock {
     // byte-order mark. It refuses the file only where the import reads the
     // block: a slip in a journal's publication block leaves the structure
     // beside it readable.
-    std::optional<CifSyntaxError> strayValue;
+    std::optional<CifSyntaxError> blockFault;
 };
 
 // A line outside text fields longer than the bound the reader was given:

@@ -50,7 +50,7 @@ TEST(CifFaultsNamed, SyntaxNotesEachAtItsLine) {
         const CifDocument doc = ReadCifSyntax(c.text);
         EXPECT_FALSE(doc.error);
         ASSERT_FALSE(doc.blocks.empty());
-        const std::optional<CifSyntaxError>& fault = doc.blocks[0].strayValue;
+        const std::optional<CifSyntaxError>& fault = doc.blocks[0].blockFault;
         ASSERT_TRUE(fault);
         EXPECT_EQ(fault->kind, c.kind);
         EXPECT_EQ(fault->line, c.line);
@@ -65,7 +65,7 @@ TEST(CifFaultsNamed, SyntaxNotesEachAtItsLine) {
         SCOPED_TRACE(text);
         const CifDocument doc = ReadCifSyntax(text);
         EXPECT_FALSE(doc.error);
-        for (const CifBlock& block : doc.blocks) EXPECT_FALSE(block.strayValue);
+        for (const CifBlock& block : doc.blocks) EXPECT_FALSE(block.blockFault);
     }
     const CifDocument two = ReadCifSyntax("loop_ _a _b\n1 2\ndata_x\n_c 3\n");
     ASSERT_EQ(two.blocks.size(), 2u);

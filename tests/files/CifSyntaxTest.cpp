@@ -169,7 +169,7 @@ TEST(CifSyntax, FaultsNameTheirLine) {
         // A value of no tag is noted in its block, the rest read.
         std::optional<CifSyntaxError> fault = doc.error;
         for (const CifBlock& block : doc.blocks)
-            if (!fault && block.strayValue) fault = block.strayValue;
+            if (!fault && block.blockFault) fault = block.blockFault;
         ASSERT_TRUE(fault);
         EXPECT_EQ(fault->kind, c.kind);
         EXPECT_EQ(fault->line, c.line);
