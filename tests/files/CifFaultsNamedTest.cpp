@@ -9,7 +9,6 @@
 #include <string>
 
 #include "files/CifImport.h"
-#include "files/CifSyntax.h"
 #include "support/Recorders.h"
 
 namespace ovalyx {
@@ -28,49 +27,6 @@ std::string structure(const std::string& secondRow, const std::string& after = {
 const std::string UijLoop =
     "loop_\n_atom_site_aniso_label\n_atom_site_aniso_U_11\n_atom_site_aniso_U_22\n_atom_site_aniso_U_33\n"
     "_atom_site_aniso_U_12\n_atom_site_aniso_U_13\n_atom_site_aniso_U_23\nC1 .01 .01 .01 0 0 0\n";
-
-TEST(CifFaultsNamed, SyntaxNotesEachAtItsLine) {
-    using K = CifSyntaxError::Kind;
-    const struct {
-        const char* what;
-        std::string text;
-        K kind;
-        std::size_t line, outer;
-    } cases[] = {
-        {"values after an item's quote never closed", "_a 'abc\nY0.3 def\n", K::UnclosedQuote, 1, 0},
-        {"a data_name within a row, a tag after it", "loop_ _a _b\n1 2\n3 data_x\n_c 4\n", K::BlockInLoop, 3, 1},
-        {"a data_name at a row's end, values after it", "loop_ _a _b\n1 2\ndata_x 3 4\n", K::BlockInLoop, 3, 1},
-        {"a data_name at a row's end, a text field after it", "loop_ _a _b\n1 2\ndata_x\n;\nt\n;\n", K::BlockInLoop,
-         3, 1},
-        {"global_", "_a 1\nglobal_\n_b 2\n", K::GlobalBlock, 2, 0},
-        {"a byte-order mark amid the file", "_a 1\n\xEF\xBB\xBF" "data_x\n_b 2\n", K::ByteOrderMark, 2, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const CifDocument doc = ReadCifSyntax(c.text);
-        EXPECT_FALSE(doc.error);
-        ASSERT_FALSE(doc.blocks.empty());
-        const std::optional<CifSyntaxError>& fault = doc.blocks[0].blockFault;
-        ASSERT_TRUE(fault);
-        EXPECT_EQ(fault->kind, c.kind);
-        EXPECT_EQ(fault->line, c.line);
-        EXPECT_EQ(fault->outer, c.outer);
-    }
-
-    // The ordinary road: a block after a loop's last row, the file's own
-    // mark at its start, a quoted value closed on its line.
-    for (const std::string& text : {std::string("loop_ _a _b\n1 2\ndata_x\n_c 3\n"),
-                                   std::string("loop_ _a _b\n1 2\ndata_x\nloop_ _c 3\n"),
-                                   std::string("\xEF\xBB\xBF" "data_x\n_a 'abc'\n_b 2\n")}) {
-        SCOPED_TRACE(text);
-        const CifDocument doc = ReadCifSyntax(text);
-        EXPECT_FALSE(doc.error);
-        for (const CifBlock& block : doc.blocks) EXPECT_FALSE(block.blockFault);
-    }
-    const CifDocument two = ReadCifSyntax("loop_ _a _b\n1 2\ndata_x\n_c 3\n");
-    ASSERT_EQ(two.blocks.size(), 2u);
-    EXPECT_EQ(two.blocks[1].name, "x");
-}
 
 TEST(CifFaultsNamed, ImportRefusesNamingTheLine) {
     const struct {

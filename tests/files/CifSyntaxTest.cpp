@@ -162,6 +162,13 @@ TEST(CifSyntax, FaultsNameTheirLine) {
         {"a value after a quoted item value", "_a 'P 21' c\n", K::ValueWithoutTag, 1, 0},
         {"a value after a block's name", "data_x 1\n", K::ValueWithoutTag, 1, 0},
         {"a value after loop_ with no tag", "_a 1\nloop_\n1 2\n", K::ValueWithoutTag, 3, 0},
+        {"values after an item's quote never closed", "_a 'abc\nY0.3 def\n", K::UnclosedQuote, 1, 0},
+        {"a data_name within a row, a tag after it", "loop_ _a _b\n1 2\n3 data_x\n_c 4\n", K::BlockInLoop, 3, 1},
+        {"a data_name at a row's end, values after it", "loop_ _a _b\n1 2\ndata_x 3 4\n", K::BlockInLoop, 3, 1},
+        {"a data_name at a row's end, a text field after it", "loop_ _a _b\n1 2\ndata_x\n;\nt\n;\n", K::BlockInLoop,
+         3, 1},
+        {"global_", "_a 1\nglobal_\n_b 2\n", K::GlobalBlock, 2, 0},
+        {"a byte-order mark amid the file", "_a 1\n\xEF\xBB\xBF" "data_x\n_b 2\n", K::ByteOrderMark, 2, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,6 +191,19 @@ TEST(CifSyntax, FaultsNameTheirLine) {
         EXPECT_EQ(doc.blocks[0].items[0].value.text, "P 21/c");
         EXPECT_EQ(doc.blocks[0].items[1].value.text, "2");
     }
+    // The ordinary road: a block after a loop's last row, the file's own
+    // mark at its start, a quoted value closed on its line.
+    for (const std::string& text : {std::string("loop_ _a _b\n1 2\ndata_x\n_c 3\n"),
+                                   std::string("loop_ _a _b\n1 2\ndata_x\nloop_ _c 3\n"),
+                                   std::string("\xEF\xBB\xBF" "data_x\n_a 'abc'\n_b 2\n")}) {
+        SCOPED_TRACE(text);
+        const CifDocument doc = ReadCifSyntax(text);
+        EXPECT_FALSE(doc.error);
+        for (const CifBlock& block : doc.blocks) EXPECT_FALSE(block.blockFault);
+    }
+    const CifDocument two = ReadCifSyntax("loop_ _a _b\n1 2\ndata_x\n_c 3\n");
+    ASSERT_EQ(two.blocks.size(), 2u);
+    EXPECT_EQ(two.blocks[1].name, "x");
     // In a text field or a quoted value the same words are text.
     const CifDocument text = ReadCifSyntax("_a\n;\nsave_f\nfree text\n;\n_b 'save_g 1'\n");
     EXPECT_FALSE(text.error);
